@@ -1,0 +1,37 @@
+# kt_library(NAME DIR DEPS...): a static library of every .cpp/.h/.qrc directly in DIR.
+# A folder that holds no sources yet gives an interface library, so the tree always configures.
+function(kt_library name dir)
+  file(GLOB srcs CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h ${CMAKE_SOURCE_DIR}/${dir}/*.qrc)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  set(cpp ${srcs})
+  list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+  if(cpp)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# kt_tests(DIR LABEL DEPS...): one Qt Test executable per DIR/tst_*.cpp, registered with CTest.
+# Tests run on the offscreen platform unless they set their own.
+function(kt_tests dir label)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tst_*.cpp)
+  foreach(t ${tests})
+    get_filename_component(n ${t} NAME_WE)
+    add_executable(${n} ${t})
+    # A test names the libraries it needs in a first-lines comment: "// deps: kt_rtf kt_pages".
+    file(STRINGS ${t} deps_line LIMIT_COUNT 5 REGEX "^// deps:")
+    string(REGEX REPLACE "^// deps:" "" deps "${deps_line}")
+    separate_arguments(deps)
+    target_link_libraries(${n} PRIVATE Qt6::Test ${deps} ${ARGN})
+    target_compile_definitions(${n} PRIVATE KT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KT_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    add_test(NAME ${label}/${n} COMMAND ${n})
+    set_tests_properties(${label}/${n} PROPERTIES LABELS ${label}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FATAL_WARNINGS=0")
+  endforeach()
+endfunction()

@@ -1,0 +1,67 @@
+#include "platform/desktopshell.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace platform {
+
+QString urlForShellText(const QString &text)
+{
+    // The shell opened "www.example.com" as a web address; xdg-open would take it for a file.
+    if (text.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return QStringLiteral("http://") + text;
+    return text;
+}
+
+namespace {
+
+class RealShell final : public DesktopShell {
+public:
+    bool open(const QString &text) override
+    {
+        const QString target = urlForShellText(text);
+        // TolerantMode keeps the text as the document wrote it; openUrl hands it to the
+        // desktop's opener as one argument, no command line is parsed.
+        QUrl url(target, QUrl::TolerantMode);
+        if (url.isRelative())
+            url = QUrl::fromLocalFile(target);
+        return QDesktopServices::openUrl(url);
+    }
+
+    bool startProgram(const QString &program, const QStringList &arguments) override
+    {
+        QString path = program;
+        if (!program.contains(QLatin1Char('/'))) {
+            const QString inCurrent = QDir::current().absoluteFilePath(program);
+            const QString besideUs = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(program);
+            if (QFileInfo(inCurrent).isExecutable())
+                path = inCurrent;
+            else if (QFileInfo(besideUs).isExecutable())
+                path = besideUs;
+            else
+                return false;
+        }
+        return QProcess::startDetached(path, arguments);
+    }
+};
+
+DesktopShell *g_replacement = nullptr;
+
+} // namespace
+
+DesktopShell &desktopShell()
+{
+    static RealShell real;
+    return g_replacement ? *g_replacement : real;
+}
+
+void setDesktopShell(DesktopShell *replacement)
+{
+    g_replacement = replacement;
+}
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// Handing texts to the desktop (the shell's open operation) and starting programs.
+// Tests replace it (setDesktopShell); the real one uses QDesktopServices and QProcess.
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+class DesktopShell {
+public:
+    virtual ~DesktopShell() = default;
+    // Opens a web or mail address, or a file, with the program the desktop has for it. The
+    // text is handed over unchanged as one argument, never through a command line; a bare
+    // "www." address opens as http. The result is not reported to the visitor.
+    virtual bool open(const QString &text) = 0;
+    // Starts a program without waiting for it. A program named without a folder is looked up
+    // in the current directory first, then beside the running program file.
+    virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+};
+
+DesktopShell &desktopShell();
+void setDesktopShell(DesktopShell *replacement);  // nullptr restores the real one
+
+// What open() hands to the desktop for a text (exposed for tests): the URL it becomes.
+QString urlForShellText(const QString &text);
+
+} // namespace platform

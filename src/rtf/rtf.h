@@ -1,0 +1,33 @@
+#pragma once
+// Reading rich text (RTF) into a QTextDocument and writing a QTextDocument back as RTF.
+// No widgets: the document view, the disc tool and the tests all use this.
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+namespace rtf {
+
+struct ReadOptions {
+    // Code page for text whose font names no character set and for documents that are not
+    // RTF at all (the view's default character set): "windows-1251", "windows-1250", ...
+    QByteArray defaultCodec = "windows-1252";
+};
+
+// True when the bytes start like an RTF document ("{\rtf", blanks allowed before).
+bool looksLikeRtf(const QByteArray &data);
+
+// Replaces doc's whole content by the document in data: RTF when it looks like RTF, plain text
+// in the default code page otherwise. Broken RTF shows what can be read. Throws
+// platform::Failure("Failed to Load Stream") when nothing can be read at all.
+void read(const QByteArray &data, QTextDocument *doc, const ReadOptions &options = {});
+
+// The document as RTF 1.9 (ANSI code page 1252 fallback, \uN for all other text).
+QByteArray write(const QTextDocument *doc);
+
+// Writes write(doc) to path atomically (temporary file in the target folder, then rename), so
+// a failed save never destroys an existing file. Throws "Cannot create file %s" when the
+// target cannot be created, "Failed to Save Stream" when writing fails.
+void saveToFile(const QTextDocument *doc, const QString &path);
+
+} // namespace rtf

@@ -1,0 +1,43 @@
+#pragma once
+// The catalogue's process-wide state and the few operations by which the subsystems reach
+// one another: page switching in a language's menu, and the title window's music.
+// Everything here is touched only on the user-interface thread.
+#include <QString>
+#include <functional>
+
+namespace shell {
+
+enum class Lang { Rus, Eng };
+
+struct AppState {
+    QString AppDir;           // set once while the title window is created
+    QString ImageShowerFile;  // pavilion picture the viewer shows next
+    bool WaveAudioAvailable = false;
+    bool AviVideoAvailable = false;
+    bool VideoPlaying = false;
+    bool MusicPaused = false;
+    bool FontCheckFailed = false;
+};
+
+AppState &appState();
+void resetAppState();  // back to the zeroed start state (tests)
+
+// AppDir + a content path ("\Texts\History.rtf"), resolved without regard to letter case.
+QString contentFile(const QString &relPath);
+// The full path as error messages name it.
+QString contentDisplayPath(const QString &relPath);
+
+// Page switching: makes the page of the page table ("abcPage1", "pagCatalogueEng", ...) the
+// active page of the language's menu frame. Returns when the change is complete.
+void setActivePage(Lang lang, const QString &pageName);
+
+// The title window's music operations used by the menus and the venue page.
+void toggleMusic();          // the menus' sound key (only when WaveAudioAvailable)
+void stopMusicForVideo();    // the venue page's Video key: stop, position kept, only when open
+
+// The menus and the title window install the real operations when they are created; a test
+// that hosts a page on its own installs its own.
+void installPageSwitcher(Lang lang, std::function<void(const QString &)> switcher);
+void installMusicOperations(std::function<void()> toggle, std::function<void()> stopForVideo);
+
+} // namespace shell
