@@ -1,0 +1,44 @@
+#pragma once
+// Reading the catalogue's fixed-width record files (folder "\Dat\" below AppDir, one set per
+// language). Each read opens its file, reads what it needs at computed positions and closes it
+// again; nothing is cached. Every failure is a platform::Failure with the platform's message.
+#include <QString>
+#include <QStringList>
+
+namespace catdata {
+
+enum class Set { Rus, Eng };   // files "_r" in Windows-1251, files "_e" shown in Windows-1250
+
+struct FirmRecord {
+    QString mailField;    // decoded mail field (address = all after its first 7 characters)
+    QString webField;     // decoded web field (address = all after its first 10 characters)
+    QString logo;         // logo file name in "\logos\", empty when the firm has none
+    QString description;  // plain text, CR LF between lines
+};
+
+class RecordFiles {
+public:
+    RecordFiles(QString appDir, Set set);
+
+    QStringList firmNames() const;                 // "\Dat\a_r.dat"
+    QStringList countryNames() const;              // "\Dat\c_r.dat"
+    QStringList productNames() const;              // "\Dat\p_r.dat"
+    QStringList countryFirmNames(int k) const;     // "\dat\<k>_c_r.dat"
+    QStringList productFirmNames(int k) const;     // "\dat\<k>_p_r.dat"
+    int countryFirmNumber(int k, int j) const;     // firm number of entry j of country k
+    int productFirmNumber(int k, int j) const;
+    qint64 recordOffset(int firm) const;           // "\Dat\exhead_r.dat" entry firm
+    FirmRecord recordAt(qint64 offset) const;      // "\Dat\ex_r.dat"
+
+    // The relative path of a file of this set, e.g. relPath("a") == "\Dat\a_r.dat".
+    QString relPath(const QString &stem) const;
+
+private:
+    QString m_appDir;
+    Set m_set;
+};
+
+QString mailAddress(const QString &mailField);   // the field less its first 7 characters
+QString webAddress(const QString &webField);     // the field less its first 10 characters
+
+} // namespace catdata
