@@ -28,10 +28,28 @@ function(kt_tests dir label)
     file(STRINGS ${t} deps_line LIMIT_COUNT 5 REGEX "^// deps:")
     string(REGEX REPLACE "^// deps:" "" deps "${deps_line}")
     separate_arguments(deps)
+    kt_whole_archive(deps ${deps})
     target_link_libraries(${n} PRIVATE Qt6::Test ${deps} ${ARGN})
     target_compile_definitions(${n} PRIVATE KT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KT_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     add_test(NAME ${label}/${n} COMMAND ${n})
     set_tests_properties(${label}/${n} PROPERTIES LABELS ${label}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FATAL_WARNINGS=0")
   endforeach()
+endfunction()
+
+# kt_whole_archive(VAR libs...): VAR = the libraries wrapped so that the linker keeps every
+# object file (self-registering classes); folders without sources stay plain.
+function(kt_whole_archive var)
+  set(out)
+  foreach(lib ${ARGN})
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      # Plain flags rather than CMake's WHOLE_ARCHIVE feature, which refuses a library that
+      # also arrives without the feature through another library's dependencies.
+      list(APPEND out ${lib} "-Wl,--whole-archive" "$<TARGET_FILE:${lib}>" "-Wl,--no-whole-archive")
+    else()
+      list(APPEND out ${lib})
+    endif()
+  endforeach()
+  set(${var} ${out} PARENT_SCOPE)
 endfunction()
