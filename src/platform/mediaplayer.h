@@ -72,19 +72,27 @@ public:
     static bool aviVideoAvailable();
 
 signals:
-    // A play ended or was interrupted, or a requested pause/stop completed.
+    // A play ended or was interrupted, or a requested pause/stop completed. Always delivered
+    // through the event loop, after the command that caused it has returned.
     void notify();
 
 private:
+    void requireOpen() const;
+    void postNotify();
+    void finishPlay();
+    void commandDone();
+
     std::unique_ptr<MediaDevice> m_device;
+    QWidget *m_display = nullptr;
     QString m_fileName;
     QString m_lastError;
     bool m_open = false;
     bool m_notifyNext = false;
     bool m_playNotify = false;
-    qint64 m_keptPosition = 0;
     bool m_stopped = true;
-    friend class MediaPlayerPrivate;
+    bool m_paused = false;
+    bool m_atEnd = false;
+    qint64 m_keptPosition = 0;
 };
 
 } // namespace platform

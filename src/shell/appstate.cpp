@@ -1,5 +1,6 @@
 #include "shell/appstate.h"
 
+#include "platform/contentfile.h"
 #include "platform/contentpath.h"
 
 namespace shell {
@@ -29,6 +30,16 @@ QString contentFile(const QString &relPath)
 QString contentDisplayPath(const QString &relPath)
 {
     return platform::displayPath(g_state.AppDir, relPath);
+}
+
+QByteArray readContentFile(const QString &relPath)
+{
+    return platform::readFile(contentFile(relPath), contentDisplayPath(relPath));
+}
+
+QImage loadContentPicture(const QString &relPath)
+{
+    return platform::loadPicture(contentFile(relPath), contentDisplayPath(relPath));
 }
 
 void setActivePage(Lang lang, const QString &pageName)

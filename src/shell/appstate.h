@@ -2,6 +2,8 @@
 // The catalogue's process-wide state and the few operations by which the subsystems reach
 // one another: page switching in a language's menu, and the title window's music.
 // Everything here is touched only on the user-interface thread.
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <functional>
 
@@ -26,6 +28,9 @@ void resetAppState();  // back to the zeroed start state (tests)
 QString contentFile(const QString &relPath);
 // The full path as error messages name it.
 QString contentDisplayPath(const QString &relPath);
+// A content file read whole / a content picture; both throw "Cannot open file <full path>".
+QByteArray readContentFile(const QString &relPath);
+QImage loadContentPicture(const QString &relPath);
 
 // Page switching: makes the page of the page table ("abcPage1", "pagCatalogueEng", ...) the
 // active page of the language's menu frame. Returns when the change is complete.

@@ -1,0 +1,131 @@
+#include "platform/closenotice.h"
+
+#include <QCryptographicHash>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QtEndian>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr char kMagic[4] = {'K', 'T', 'W', 'M'};
+constexpr int kNoticeSize = 4 + 4 + 8 + 8;
+constexpr int kConnectMs = 200;
+
+// Only a peer of our own user may talk to the window, whatever the socket file's mode is.
+bool peerIsOurUser(QLocalSocket *socket)
+{
+    struct ucred cred {};
+    socklen_t len = sizeof(cred);
+    if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return false;
+    return cred.uid == getuid();
+}
+
+} // namespace
+
+QString noticeSocketName(const QString &windowClass, const QString &windowText)
+{
+    const QByteArray key = (windowClass + QLatin1Char('\n') + windowText).toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16);
+    return QStringLiteral("kavor-tarnivel-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
+}
+
+QByteArray encodeNotice(quint32 message, quint64 wParam, quint64 lParam)
+{
+    QByteArray bytes(kNoticeSize, '\0');
+    char *p = bytes.data();
+    memcpy(p, kMagic, 4);
+    qToLittleEndian(message, p + 4);
+    qToLittleEndian(wParam, p + 8);
+    qToLittleEndian(lParam, p + 16);
+    return bytes;
+}
+
+bool decodeNotice(const QByteArray &bytes, quint32 *message, quint64 *wParam, quint64 *lParam)
+{
+    if (bytes.size() != kNoticeSize || memcmp(bytes.constData(), kMagic, 4) != 0)
+        return false;
+    const char *p = bytes.constData();
+    *message = qFromLittleEndian<quint32>(p + 4);
+    *wParam = qFromLittleEndian<quint64>(p + 8);
+    *lParam = qFromLittleEndian<quint64>(p + 16);
+    return true;
+}
+
+void postNotice(const QString &windowClass, const QString &windowText, quint32 message, quint64 wParam,
+                quint64 lParam)
+{
+    // Connecting to a listening local socket completes in the kernel; the receiver's event
+    // loop is never waited for. Nobody listening: nothing is sent and nothing is reported.
+    QLocalSocket socket;
+    socket.connectToServer(noticeSocketName(windowClass, windowText), QIODevice::WriteOnly);
+    if (!socket.waitForConnected(kConnectMs))
+        return;
+    socket.write(encodeNotice(message, wParam, lParam));
+    socket.waitForBytesWritten(kConnectMs);
+    socket.disconnectFromServer();
+}
+
+NoticeReceiver::NoticeReceiver(const QString &windowClass, const QString &windowText, QObject *parent)
+    : QObject(parent), m_server(new QLocalServer(this))
+{
+    const QString name = noticeSocketName(windowClass, windowText);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(name)) {
+        // A socket file left by a crashed run: remove it only once nobody answers on it.
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (!probe.waitForConnected(kConnectMs)) {
+            QLocalServer::removeServer(name);
+            m_server->listen(name);
+        }
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+            if (!peerIsOurUser(socket)) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            auto *buffer = new QByteArray;
+            auto consume = [this, socket, buffer] {
+                buffer->append(socket->readAll());
+                while (buffer->size() >= kNoticeSize) {
+                    quint32 message = 0;
+                    quint64 w = 0, l = 0;
+                    const bool wellFormed = decodeNotice(buffer->left(kNoticeSize), &message, &w, &l);
+                    buffer->remove(0, kNoticeSize);
+                    if (!wellFormed) {   // not our protocol: drop the rest of this connection
+                        buffer->clear();
+                        socket->abort();
+                        return;
+                    }
+                    if (message == WM_USER_MESSAGE && w == 0 && l == 0)
+                        emit wmUser();
+                }
+            };
+            connect(socket, &QLocalSocket::readyRead, this, consume);
+            connect(socket, &QLocalSocket::disconnected, this, [socket, buffer, consume] {
+                consume();
+                delete buffer;
+                socket->deleteLater();
+            });
+            if (socket->bytesAvailable() > 0)
+                consume();
+        }
+    });
+}
+
+NoticeReceiver::~NoticeReceiver() = default;
+
+bool NoticeReceiver::isListening() const
+{
+    return m_server->isListening();
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// The real media device: QMediaPlayer with an audio output and, for clips, a video widget that
+// fills the display widget (the picture scaled to the whole panel).
+#include "platform/mediaplayer.h"
+
+#include <QPointer>
+#include <QVideoWidget>
+
+class QMediaPlayer;
+class QAudioOutput;
+
+namespace platform {
+
+class QtMediaDevice final : public MediaDevice {
+    Q_OBJECT
+public:
+    explicit QtMediaDevice(QObject *parent = nullptr);
+    ~QtMediaDevice() override;
+
+    bool open(const QString &file, QString *errorText) override;
+    void close() override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    qint64 position() const override;
+    void setPosition(qint64 ms) override;
+    qint64 duration() const override;
+    bool isPlaying() const override;
+    bool isPaused() const override;
+    bool hasVideo() const override;
+    void setVideoOutput(QWidget *display) override;
+
+    QMediaPlayer *player() const { return m_player; }
+    QVideoWidget *videoWidget() const { return m_video; }
+
+    static bool hasAudioOutput();
+    static bool canDecodeAvi();
+
+private:
+    QMediaPlayer *m_player = nullptr;
+    QAudioOutput *m_audio = nullptr;
+    QPointer<QVideoWidget> m_video;
+    qint64 m_pendingPosition = -1;
+};
+
+} // namespace platform
