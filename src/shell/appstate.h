@@ -22,6 +22,9 @@ struct AppState {
 };
 
 AppState &appState();
+
+// The software maker's mail address (maker and presentations pages), without "mailto:".
+inline QString makerMailAddress() { return QStringLiteral("info@morvi-soft.example"); }
 void resetAppState();  // back to the zeroed start state (tests)
 
 // AppDir + a content path ("\Texts\History.rtf"), resolved without regard to letter case.
