@@ -1,0 +1,39 @@
+#pragma once
+// The demo disc: every content file the catalogue reads, drawn, written and synthesised here.
+// Each part of the disc has its own writer; demo.cpp runs them in order.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QVector>
+
+namespace disctool::demo {
+
+enum class Lang { Rus, Eng };
+inline constexpr Lang kLangs[] = {Lang::Rus, Lang::Eng};
+
+// Picks the text of the disc's language from a Russian/English pair.
+inline QString tr2(Lang lang, const char *rus, const char *eng)
+{
+    return QString::fromUtf8(lang == Lang::Rus ? rus : eng);
+}
+
+// Files below the demo folder, written with a forward-slash relative path ("Images/Title.bmp").
+// Folders are created as needed; a failure throws platform::Failure naming the file.
+void writeFile(const QString &disc, const QString &relPath, const QByteArray &bytes);
+void writeBmp(const QString &disc, const QString &relPath, const QImage &image);   // 24-bit BMP
+QByteArray bmpBytes(const QImage &image);
+
+// Mono 16-bit PCM at kSampleRate.
+inline constexpr int kSampleRate = 22050;
+QVector<qint16> musicLoop();        // the title screen's loop: ends where it begins
+QVector<qint16> introFanfare(int samples);
+QByteArray wavBytes(const QVector<qint16> &samples);
+
+void writePictures(const QString &disc);
+void writeDocuments(const QString &disc);
+void writeFairgroundTexts(const QString &disc);
+void writeSound(const QString &disc);
+void writeVideo(const QString &disc);
+void writeCatalogues(const QString &disc);
+
+} // namespace disctool::demo
