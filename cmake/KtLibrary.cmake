@@ -18,7 +18,8 @@ function(kt_library name dir)
 endfunction()
 
 # kt_tests(DIR LABEL DEPS...): one Qt Test executable per DIR/tst_*.cpp, registered with CTest.
-# Tests run on the offscreen platform unless they set their own.
+# Tests run on the offscreen platform unless KT_TEST_ENVIRONMENT says otherwise; with
+# KT_TEST_FIXTURE set they also require that CTest fixture.
 function(kt_tests dir label)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tst_*.cpp)
   foreach(t ${tests})
@@ -32,8 +33,15 @@ function(kt_tests dir label)
     target_link_libraries(${n} PRIVATE Qt6::Test ${deps} ${ARGN})
     target_compile_definitions(${n} PRIVATE KT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KT_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     add_test(NAME ${label}/${n} COMMAND ${n})
-    set_tests_properties(${label}/${n} PROPERTIES LABELS ${label}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FATAL_WARNINGS=0")
+    if(DEFINED KT_TEST_ENVIRONMENT)
+      set(env "${KT_TEST_ENVIRONMENT}")
+    else()
+      set(env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    set_tests_properties(${label}/${n} PROPERTIES LABELS ${label} ENVIRONMENT "${env}")
+    if(DEFINED KT_TEST_FIXTURE)
+      set_tests_properties(${label}/${n} PROPERTIES FIXTURES_REQUIRED ${KT_TEST_FIXTURE} RUN_SERIAL ON)
+    endif()
   endforeach()
 endfunction()
 

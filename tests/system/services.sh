@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# services.sh start|stop: the real services the system tests use, started once per test run
+# (a CTest fixture) under /tmp/kt-system:
+#   Xvfb on :87; PulseAudio with a null sink as its default sink; a private cupsd with one
+#   default PDF queue "kt-pdf" (cups-pdf) writing finished jobs to pdf/; xdg-open configured to
+#   hand http, https and mailto to a recorder that appends its argument to opened.log.
+set -uo pipefail
+KT_SYS=${KT_SYS:-/tmp/kt-system}
+DISPLAY_NUM=87
+
+start_xvfb() {
+  Xvfb :$DISPLAY_NUM -screen 0 1024x768x24 -nolisten tcp -dpi 96 >"$KT_SYS/log/xvfb.log" 2>&1 &
+  echo $! >"$KT_SYS/xvfb.pid"
+  for _ in $(seq 100); do DISPLAY=:$DISPLAY_NUM xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "Xvfb did not start" >&2; return 1
+}
+
+start_pulse() {
+  mkdir -p "$KT_SYS/pulse"
+  XDG_RUNTIME_DIR="$KT_SYS/run" HOME="$KT_SYS/home" pulseaudio --daemonize=no --exit-idle-time=-1 -n \
+    --use-pid-file=no --disallow-exit \
+    --load="module-null-sink sink_name=kt_null" \
+    --load="module-native-protocol-unix socket=$KT_SYS/pulse/native auth-anonymous=1" \
+    >"$KT_SYS/log/pulse.log" 2>&1 &
+  echo $! >"$KT_SYS/pulse.pid"
+  for _ in $(seq 100); do PULSE_SERVER=unix:$KT_SYS/pulse/native pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "PulseAudio did not start" >&2; return 1
+}
+
+start_cups() {
+  local c=$KT_SYS/cups
+  mkdir -p "$c"/{spool,cache,state,log,ppd,tmp} "$KT_SYS/pdf"
+  chmod 1777 "$KT_SYS/pdf" "$c/tmp"
+  cat >"$c/cupsd.conf" <<CONF
+Listen $c/cups.sock
+LogLevel warn
+PreserveJobHistory Yes
+PreserveJobFiles No
+Browsing No
+WebInterface No
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  # Job names are what the print tests read back: show them to everybody.
+  JobPrivateAccess all
+  JobPrivateValues none
+  SubscriptionPrivateAccess all
+  SubscriptionPrivateValues none
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+  cat >"$c/cups-files.conf" <<CONF
+ServerRoot $c
+RequestRoot $c/spool
+CacheDir $c/cache
+StateDir $c/state
+TempDir $c/tmp
+AccessLog $c/log/access_log
+ErrorLog $c/log/error_log
+PageLog $c/log/page_log
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+FileDevice No
+CONF
+  # cups-pdf reads /etc/cups/cups-pdf-<queue name in the device URI>.conf: ours has its own
+  # name and leaves the machine's configuration alone.
+  cat >/etc/cups/cups-pdf-ktsystem.conf <<CONF
+Out $KT_SYS/pdf
+AnonDirName $KT_SYS/pdf
+Label 0
+TitlePref 1
+Grp root
+Log $KT_SYS/log
+LogType 3
+CONF
+  /usr/sbin/cupsd -f -c "$c/cupsd.conf" -s "$c/cups-files.conf" >"$KT_SYS/log/cupsd.log" 2>&1 &
+  echo $! >"$KT_SYS/cupsd.pid"
+  for _ in $(seq 100); do [ -S "$c/cups.sock" ] && lpstat -h "$c/cups.sock" -r >/dev/null 2>&1 && break; sleep 0.1; done
+  lpadmin -h "$c/cups.sock" -p kt-pdf -E -v cups-pdf:/ktsystem -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd &&
+    lpadmin -h "$c/cups.sock" -d kt-pdf
+}
+
+setup_opener() {
+  local data=$KT_SYS/xdg/data config=$KT_SYS/xdg/config
+  mkdir -p "$data/applications" "$config"
+  cat >"$KT_SYS/record-open.sh" <<'REC'
+#!/bin/sh
+# Records what the desktop was asked to open: each argument on a line of its own.
+for arg in "$@"; do printf '%s\n' "$arg" >> "${KT_OPEN_LOG:-/tmp/kt-system/opened.log}"; done
+REC
+  chmod +x "$KT_SYS/record-open.sh"
+  cat >"$data/applications/kt-recorder.desktop" <<DESK
+[Desktop Entry]
+Type=Application
+Name=Opened-address recorder
+Exec=$KT_SYS/record-open.sh %u
+MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;text/html;
+NoDisplay=true
+DESK
+  cat >"$config/mimeapps.list" <<LIST
+[Default Applications]
+x-scheme-handler/http=kt-recorder.desktop
+x-scheme-handler/https=kt-recorder.desktop
+x-scheme-handler/mailto=kt-recorder.desktop
+text/html=kt-recorder.desktop
+LIST
+  : >"$KT_SYS/opened.log"
+}
+
+stop_all() {
+  for svc in cupsd pulse xvfb; do
+    if [ -f "$KT_SYS/$svc.pid" ]; then
+      kill "$(cat "$KT_SYS/$svc.pid")" 2>/dev/null
+      rm -f "$KT_SYS/$svc.pid"
+    fi
+  done
+  rm -f /etc/cups/cups-pdf-ktsystem.conf
+}
+
+case "${1:-}" in
+  start)
+    stop_all
+    rm -rf "$KT_SYS"
+    mkdir -p "$KT_SYS"/{log,run,home}
+    chmod 700 "$KT_SYS/run"
+    start_xvfb && start_pulse && start_cups && setup_opener || { stop_all; exit 1; }
+    echo "services up under $KT_SYS"
+    ;;
+  stop) stop_all ;;
+  *) echo "usage: $0 start|stop" >&2; exit 2 ;;
+esac
