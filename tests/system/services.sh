@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # services.sh start|stop: the real services the system tests use, started once per test run
-# (a CTest fixture) under /tmp/kt-system:
-#   Xvfb on :87; PulseAudio with a null sink as its default sink; a private cupsd with one
+# (a CTest fixture) under $KT_SYS (the build tree's kt-system folder):
+#   Xvfb on :$KT_DISPLAY; PulseAudio with a null sink as its default sink; a private cupsd with one
 #   default PDF queue "kt-pdf" (cups-pdf) writing finished jobs to pdf/; xdg-open configured to
 #   hand http, https and mailto to a recorder that appends its argument to opened.log.
 set -uo pipefail
 KT_SYS=${KT_SYS:-/tmp/kt-system}
-DISPLAY_NUM=87
+DISPLAY_NUM=${KT_DISPLAY:-87}
+PDF_CONF=ktsystem$DISPLAY_NUM   # one cups-pdf configuration per build tree
 
 start_xvfb() {
   Xvfb :$DISPLAY_NUM -screen 0 1024x768x24 -nolisten tcp -dpi 96 >"$KT_SYS/log/xvfb.log" 2>&1 &
@@ -68,7 +69,7 @@ FileDevice No
 CONF
   # cups-pdf reads /etc/cups/cups-pdf-<queue name in the device URI>.conf: ours has its own
   # name and leaves the machine's configuration alone.
-  cat >/etc/cups/cups-pdf-ktsystem.conf <<CONF
+  cat >/etc/cups/cups-pdf-$PDF_CONF.conf <<CONF
 Out $KT_SYS/pdf
 AnonDirName $KT_SYS/pdf
 Label 0
@@ -80,17 +81,17 @@ CONF
   /usr/sbin/cupsd -f -c "$c/cupsd.conf" -s "$c/cups-files.conf" >"$KT_SYS/log/cupsd.log" 2>&1 &
   echo $! >"$KT_SYS/cupsd.pid"
   for _ in $(seq 100); do [ -S "$c/cups.sock" ] && lpstat -h "$c/cups.sock" -r >/dev/null 2>&1 && break; sleep 0.1; done
-  lpadmin -h "$c/cups.sock" -p kt-pdf -E -v cups-pdf:/ktsystem -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd &&
+  lpadmin -h "$c/cups.sock" -p kt-pdf -E -v cups-pdf:/$PDF_CONF -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd &&
     lpadmin -h "$c/cups.sock" -d kt-pdf
 }
 
 setup_opener() {
   local data=$KT_SYS/xdg/data config=$KT_SYS/xdg/config
   mkdir -p "$data/applications" "$config"
-  cat >"$KT_SYS/record-open.sh" <<'REC'
+  cat >"$KT_SYS/record-open.sh" <<REC
 #!/bin/sh
 # Records what the desktop was asked to open: each argument on a line of its own.
-for arg in "$@"; do printf '%s\n' "$arg" >> "${KT_OPEN_LOG:-/tmp/kt-system/opened.log}"; done
+for arg in "\$@"; do printf '%s\\n' "\$arg" >> "$KT_SYS/opened.log"; done
 REC
   chmod +x "$KT_SYS/record-open.sh"
   cat >"$data/applications/kt-recorder.desktop" <<DESK
@@ -118,7 +119,7 @@ stop_all() {
       rm -f "$KT_SYS/$svc.pid"
     fi
   done
-  rm -f /etc/cups/cups-pdf-ktsystem.conf
+  rm -f /etc/cups/cups-pdf-$PDF_CONF.conf
 }
 
 case "${1:-}" in
