@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the tree in build/ (or $KT_BUILD_DIR). Extra arguments go to
-# CMake's configure step.
+# Configures and builds the tree in build/ (or $KT_BUILD_DIR). Extra arguments go to CMake's
+# configure step; $KT_TARGETS, when set, limits the build to those targets.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KT_BUILD_DIR:-$top/build}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-fi
-cmake --build "$build" --parallel "$(nproc)"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+targets=()
+for t in ${KT_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
