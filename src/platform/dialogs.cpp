@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/trace.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -31,12 +33,14 @@ class QtDialogs final : public Dialogs {
 public:
     void error(QWidget *parent, const QString &text) override
     {
+        trace(QStringLiteral("error"), text);
         QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, parent);
         box.exec();
     }
 
     void information(QWidget *parent, const QString &caption, const QString &text) override
     {
+        trace(QStringLiteral("information"), text);
         QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
         box.exec();
     }
