@@ -16,6 +16,7 @@ struct FirmRow {
     QString description;   // lines separated by "\n"; written with CR LF
     QStringList countries; // names from CatalogueTable::countries
     QStringList groups;    // names from CatalogueTable::groups
+    int row = 0;           // the row of the source table, for messages; 0: place in firms + 1
 };
 
 struct CatalogueTable {
@@ -28,6 +29,14 @@ struct CatalogueTable {
 // discDir/Dat (created when missing). Throws platform::Failure naming the row and the field
 // for a text the code page cannot hold, a field longer than its width or a description over
 // 15000 bytes; on failure nothing is left half-written.
+// The mail field is "e-mail:" + address and the web field "Internet: " + address (empty
+// fields when the firm has none); the second number of an index entry holds the record's
+// length. Single-line fields lose blanks and control bytes at both ends, as the reader would;
+// every file is written beside the folder and renamed into place, and place files of a
+// longer earlier list are removed.
+inline constexpr char kMailPrefix[] = "e-mail:";
+inline constexpr char kWebPrefix[] = "Internet: ";
+
 void writeCatalogue(const QString &discDir, Set set, const CatalogueTable &table);
 
 } // namespace catdata
