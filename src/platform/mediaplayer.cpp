@@ -20,7 +20,9 @@ MediaPlayer::MediaPlayer(MediaDevice *device, QObject *parent)
 {
     m_device->setParent(nullptr);
     connect(m_device.get(), &MediaDevice::endOfMedia, this, [this] {
-        if (!m_open)
+        // An end reported after a stop or pause was overtaken by that command: the position
+        // the command kept stands.
+        if (!m_open || m_stopped || m_paused)
             return;
         m_keptPosition = m_device->duration();
         m_stopped = true;
@@ -77,8 +79,11 @@ void MediaPlayer::open()
     m_paused = false;
     m_atEnd = false;
     m_keptPosition = 0;
-    if (m_display)
+    if (m_display) {
         m_device->setVideoOutput(m_display);
+        if (m_displayRect.isValid())
+            m_device->setDisplayRect(m_displayRect);
+    }
 }
 
 void MediaPlayer::play()
@@ -93,8 +98,10 @@ void MediaPlayer::play()
     m_stopped = false;
     m_paused = false;
     m_device->play();
+    // A requested notification is this play's own: it comes when the play ends or is
+    // interrupted, not at once.
     m_playNotify = true;
-    commandDone();
+    m_notifyNext = false;
 }
 
 void MediaPlayer::pause()
@@ -162,6 +169,13 @@ void MediaPlayer::setDisplay(QWidget *widget)
     m_display = widget;
     if (m_open && widget)
         m_device->setVideoOutput(widget);
+}
+
+void MediaPlayer::setDisplayRect(const QRect &rect)
+{
+    m_displayRect = rect;
+    if (m_open && m_display)
+        m_device->setDisplayRect(rect);
 }
 
 qint64 MediaPlayer::position() const

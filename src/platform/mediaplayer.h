@@ -7,11 +7,14 @@
 //   pause()     - position kept;  stop() - position kept (unlike QMediaPlayer::stop)
 //   seekToStart(), close(), mode()
 //   requestNotify() - the next command (play, pause, stop) also raises notify() when it
-//                 completes
+//                 completes; a play completes when it ends or is interrupted, so a request
+//                 made before a play is that play's own notification, raised once
+//   setDisplayRect() - where in the display widget the picture is drawn, scaled to fill it
 // Commands on a player that is not open throw Failure("No MCI device open"), except mode(),
 // which reports NotReady. A failing command during play, pause, stop or mode reports nothing;
 // the player keeps the error code (lastError()).
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <memory>
 
@@ -38,6 +41,8 @@ public:
     virtual bool isPaused() const = 0;
     virtual bool hasVideo() const { return false; }
     virtual void setVideoOutput(QWidget *) {}
+    // The destination rectangle inside the display widget (the whole widget until set).
+    virtual void setDisplayRect(const QRect &) {}
 signals:
     void endOfMedia();                // the clip reached its end
     void failed(const QString &errorText);
@@ -63,6 +68,7 @@ public:
     void requestNotify() { m_notifyNext = true; }
     // Video: the widget the clip is drawn into, scaled to fill it.
     void setDisplay(QWidget *widget);
+    void setDisplayRect(const QRect &rect);
     qint64 position() const;
     QString lastError() const { return m_lastError; }
     MediaDevice *device() const { return m_device.get(); }
@@ -84,6 +90,7 @@ private:
 
     std::unique_ptr<MediaDevice> m_device;
     QWidget *m_display = nullptr;
+    QRect m_displayRect;
     QString m_fileName;
     QString m_lastError;
     bool m_open = false;

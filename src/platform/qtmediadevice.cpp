@@ -9,8 +9,11 @@
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
-#include <QVBoxLayout>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QVideoWidget>
+
+#include <cstdio>
 
 namespace platform {
 
@@ -22,6 +25,7 @@ QtMediaDevice::QtMediaDevice(QObject *parent)
     : MediaDevice(parent), m_player(new QMediaPlayer(this)), m_audio(new QAudioOutput(this))
 {
     m_player->setAudioOutput(m_audio);
+    m_frameTraceEvery = qEnvironmentVariableIntValue("KT_FRAME_TRACE");
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         if (status == QMediaPlayer::EndOfMedia)
             emit endOfMedia();
@@ -136,12 +140,21 @@ void QtMediaDevice::setVideoOutput(QWidget *display)
     if (!m_video) {
         m_video = new QVideoWidget(display);
         m_video->setAspectRatioMode(Qt::IgnoreAspectRatio);
-        auto *layout = new QVBoxLayout(display);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_video);
+        m_video->setGeometry(display->rect());
         m_video->show();
+        if (m_frameTraceEvery > 0)
+            connect(m_video->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+                if (frame.isValid() && ++m_framesShown % m_frameTraceEvery == 0)
+                    fprintf(stderr, "frames shown: %lld\n", static_cast<long long>(m_framesShown));
+            });
     }
     m_player->setVideoOutput(m_video.data());
+}
+
+void QtMediaDevice::setDisplayRect(const QRect &rect)
+{
+    if (m_video)
+        m_video->setGeometry(rect);
 }
 
 bool QtMediaDevice::hasAudioOutput()

@@ -1,6 +1,9 @@
 #pragma once
 // The real media device: QMediaPlayer with an audio output and, for clips, a video widget that
-// fills the display widget (the picture scaled to the whole panel).
+// fills the display widget or the destination rectangle in it (the picture scaled to fill it).
+// With KT_FRAME_TRACE=N in the environment it writes "frames shown: <count>" to stderr every N
+// frames that reach the video widget, so that a test of the real program can see the clip
+// arrive (a native video window cannot be grabbed like other widgets).
 #include "platform/mediaplayer.h"
 
 #include <QPointer>
@@ -29,6 +32,7 @@ public:
     bool isPaused() const override;
     bool hasVideo() const override;
     void setVideoOutput(QWidget *display) override;
+    void setDisplayRect(const QRect &rect) override;
 
     QMediaPlayer *player() const { return m_player; }
     QVideoWidget *videoWidget() const { return m_video; }
@@ -41,6 +45,8 @@ private:
     QAudioOutput *m_audio = nullptr;
     QPointer<QVideoWidget> m_video;
     qint64 m_pendingPosition = -1;
+    qint64 m_framesShown = 0;
+    int m_frameTraceEvery = 0;   // KT_FRAME_TRACE=N: a line on stderr every N frames shown
 };
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/mediaplayer.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -42,13 +43,14 @@ public:
 
     // --- what the test reads ----------------------------------------------------------
     // Every command in order: "open <file>", "close", "play", "pause", "stop",
-    // "setPosition <ms>", "setVideoOutput".
+    // "setPosition <ms>", "setVideoOutput", "setDisplayRect <x> <y> <w> <h>".
     QStringList commands() const { return m_commands; }
     void clearCommands() { m_commands.clear(); }
     int count(const QString &command) const { return int(m_commands.count(command)); }
     bool isOpen() const { return m_open; }
     QString openedFile() const { return m_file; }
     QWidget *videoOutput() const { return m_output.data(); }
+    QRect displayRect() const { return m_displayRect; }
 
     // --- MediaDevice --------------------------------------------------------------------
     bool open(const QString &file, QString *errorText) override
@@ -110,6 +112,11 @@ public:
         m_commands << QStringLiteral("setVideoOutput");
         m_output = display;
     }
+    void setDisplayRect(const QRect &rect) override
+    {
+        m_commands << QStringLiteral("setDisplayRect %1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+        m_displayRect = rect;
+    }
 
 private:
     void reachEnd()
@@ -123,6 +130,7 @@ private:
     QString m_openError;
     QString m_file;
     QPointer<QWidget> m_output;
+    QRect m_displayRect;
     qint64 m_duration;
     qint64 m_position = 0;
     bool m_open = false;
