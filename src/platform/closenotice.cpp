@@ -3,7 +3,10 @@
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QtEndian>
+
+#include <memory>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -32,7 +35,11 @@ QString noticeSocketName(const QString &windowClass, const QString &windowText)
 {
     const QByteArray key = (windowClass + QLatin1Char('\n') + windowText).toUtf8();
     const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16);
-    return QStringLiteral("kavor-tarnivel-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
+    const QString name = QStringLiteral("kavor-tarnivel-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
+    // In the user's own runtime folder nobody else can take the name first or plant a file
+    // there; the shared temporary folder is the fallback when the session has none.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? name : runtime + QLatin1Char('/') + name;
 }
 
 QByteArray encodeNotice(quint32 message, quint64 wParam, quint64 lParam)
@@ -75,50 +82,63 @@ NoticeReceiver::NoticeReceiver(const QString &windowClass, const QString &window
     : QObject(parent), m_server(new QLocalServer(this))
 {
     const QString name = noticeSocketName(windowClass, windowText);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name)) {
-        // A socket file left by a crashed run: remove it only once nobody answers on it.
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (!probe.waitForConnected(kConnectMs)) {
-            QLocalServer::removeServer(name);
-            m_server->listen(name);
-        }
+    // Ask before listening: listening with access options replaces whatever file holds the
+    // name, which would take the notices away from a window that is still running. A file
+    // nobody answers on was left by a crashed run and is removed.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(kConnectMs)) {
+        probe.abort();
+        return;
     }
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-            if (!peerIsOurUser(socket)) {
-                socket->abort();
-                socket->deleteLater();
-                continue;
-            }
-            auto *buffer = new QByteArray;
-            auto consume = [this, socket, buffer] {
-                buffer->append(socket->readAll());
-                while (buffer->size() >= kNoticeSize) {
-                    quint32 message = 0;
-                    quint64 w = 0, l = 0;
-                    const bool wellFormed = decodeNotice(buffer->left(kNoticeSize), &message, &w, &l);
-                    buffer->remove(0, kNoticeSize);
-                    if (!wellFormed) {   // not our protocol: drop the rest of this connection
-                        buffer->clear();
-                        socket->abort();
-                        return;
-                    }
-                    if (message == WM_USER_MESSAGE && w == 0 && l == 0)
-                        emit wmUser();
-                }
-            };
-            connect(socket, &QLocalSocket::readyRead, this, consume);
-            connect(socket, &QLocalSocket::disconnected, this, [socket, buffer, consume] {
-                consume();
-                delete buffer;
-                socket->deleteLater();
-            });
-            if (socket->bytesAvailable() > 0)
-                consume();
+    QLocalServer::removeServer(name);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->listen(name);
+    connect(m_server, &QLocalServer::newConnection, this, &NoticeReceiver::acceptConnections);
+}
+
+void NoticeReceiver::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (!peerIsOurUser(socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
         }
-    });
+        auto state = std::make_shared<Connection>();
+        auto consume = [this, socket, state] { readNotices(socket, *state); };
+        connect(socket, &QLocalSocket::readyRead, this, consume);
+        connect(socket, &QLocalSocket::disconnected, this, [socket, consume] {
+            consume();
+            socket->deleteLater();
+        });
+        if (socket->bytesAvailable() > 0)
+            consume();
+    }
+}
+
+// Takes every whole message that has arrived on the connection; a connection that speaks
+// anything else is dropped with the rest of what it sends.
+void NoticeReceiver::readNotices(QLocalSocket *socket, Connection &connection)
+{
+    if (connection.dropped)
+        return;
+    QByteArray &buffer = connection.buffer;
+    buffer.append(socket->readAll());
+    while (buffer.size() >= kNoticeSize) {
+        quint32 message = 0;
+        quint64 w = 0, l = 0;
+        const bool wellFormed = decodeNotice(buffer.left(kNoticeSize), &message, &w, &l);
+        buffer.remove(0, kNoticeSize);
+        if (!wellFormed) {
+            buffer.clear();
+            connection.dropped = true;
+            socket->abort();
+            return;
+        }
+        if (message == WM_USER_MESSAGE && w == 0 && l == 0)
+            emit wmUser();
+    }
 }
 
 NoticeReceiver::~NoticeReceiver() = default;

@@ -7,12 +7,14 @@
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace platform {
 
 constexpr quint32 WM_USER_MESSAGE = 1024;
 
-// The socket name for a window class and text, private to the current user.
+// The socket name for a window class and text, private to the current user: a path in the
+// user's runtime folder (the shared temporary folder only when there is none).
 QString noticeSocketName(const QString &windowClass, const QString &windowText);
 
 // The wire form of a message (message, wParam, lParam).
@@ -36,6 +38,13 @@ public:
 signals:
     void wmUser();
 private:
+    struct Connection {
+        QByteArray buffer;      // the start of a message still on its way
+        bool dropped = false;   // spoke something else; the rest is ignored
+    };
+    void acceptConnections();
+    void readNotices(QLocalSocket *socket, Connection &connection);
+
     QLocalServer *m_server = nullptr;
 };
 
