@@ -54,7 +54,9 @@ function(kt_whole_archive var)
     if(type STREQUAL "STATIC_LIBRARY")
       # Plain flags rather than CMake's WHOLE_ARCHIVE feature, which refuses a library that
       # also arrives without the feature through another library's dependencies.
-      list(APPEND out ${lib} "-Wl,--whole-archive" "$<TARGET_FILE:${lib}>" "-Wl,--no-whole-archive")
+      # The whole archive comes first: were the plain library first, the members it pulled in
+      # would be loaded a second time by the whole archive and clash.
+      list(APPEND out "-Wl,--whole-archive" "$<TARGET_FILE:${lib}>" "-Wl,--no-whole-archive" ${lib})
     else()
       list(APPEND out ${lib})
     endif()
