@@ -1,0 +1,60 @@
+#pragma once
+// The splash picture: a borderless window on top of everything in the middle of the screen,
+// its picture inside a 5-pixel bevel. It rolls open from left to right, stays, closes early on
+// a click, and rolls closed from left to right. Whoever shows it goes on working meanwhile;
+// showAndWait() is for the end of the program, which waits until it has closed.
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+namespace platform {
+
+struct SplashTiming {
+    int openMs = 1000;
+    int stayMs = 5000;
+    int closeMs = 200;
+};
+
+// Whether the command line asks for no splash: "-ns" or "/ns", in any letter case.
+bool splashSuppressed(const QStringList &arguments);
+
+// The picture to show: a .bmp with the program's own name beside the program file replaces
+// the stored one.
+QImage splashPicture(const QString &programFile, const QImage &stored);
+
+class Splash : public QWidget {
+    Q_OBJECT
+public:
+    explicit Splash(const QImage &picture, SplashTiming timing = {});
+
+    void start();          // shows it; returns at once
+    void showAndWait();    // shows it and returns once it has closed
+    bool isRunning() const { return m_phase != Phase::Idle; }
+    // How far it is open, 0..width (for drawing and for tests).
+    int revealedFrom() const { return m_from; }
+    int revealedTo() const { return m_to; }
+
+signals:
+    void finished();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+
+private:
+    enum class Phase { Idle, Opening, Staying, Closing };
+    void tick();
+    void enter(Phase phase);
+    void applyMask();
+
+    QImage m_picture;
+    SplashTiming m_timing;
+    QTimer m_frameTimer;
+    QElapsedTimer m_clock;
+    Phase m_phase = Phase::Idle;
+    int m_from = 0;
+    int m_to = 0;
+};
+
+} // namespace platform
