@@ -6,8 +6,11 @@
 #include "platform/hostedform.h"
 #include "shell/appstate.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <QString>
+
+#include <functional>
 
 class QLabel;
 class QPrinter;
@@ -64,13 +67,23 @@ protected:
     QPushButton *documentButton(const QString &caption, const QRect &place, int pixelHeight = 13);
     QPushButton *actionButton(const QString &caption, const QRect &place);
     QPushButton *backButton(const QString &caption, const QRect &place);
+    // Connects a key's click to its handler, run inside the error guard.
+    void wire(QPushButton *button, const std::function<void()> &handler);
+    // Names a key after its control and wires it; returns the key.
+    QPushButton *key(QPushButton *button, const char *name, const std::function<void()> &handler);
 
     // Russian pages: Cyrillic; English: Central European (the English information page sets
     // Western). Used as the view's default character set.
     QByteArray defaultCodec() const;
+    // The view's default font family and character set for text without formatting of its
+    // own; the English information page sets Arial and the Western set.
+    void setViewDefaults(const QString &family, const QByteArray &codec);
+    QFont viewDefaultFont() const;
 
 private:
     shell::Lang m_lang;
+    QString m_viewFamily;
+    QByteArray m_viewCodec;
     QString m_lastSavePath;   // last file chosen in this page's save dialog
 };
 

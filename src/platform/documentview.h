@@ -13,10 +13,31 @@ public:
     // Marks web addresses (with a scheme or beginning "www.") and "mailto:" links in the
     // current document as links; run after the content changed.
     void detectLinks();
+    // Shows doc in place of the current document, from its beginning, with its links marked.
+    // The view takes doc over and frees the document it showed before.
+    void replaceDocument(QTextDocument *doc);
+    // The link under a point of the viewport: its text and where its run of text begins.
+    struct LinkSpan {
+        QString url;
+        int start = -1;
+        bool isValid() const { return start >= 0; }
+        bool operator==(const LinkSpan &o) const { return start == o.start && url == o.url; }
+    };
+    LinkSpan linkAt(const QPoint &viewportPos) const;
+
 signals:
     // Raised once per click on a link, left or right button. A handler sets cancel to true so
     // that the view takes no action of its own.
     void linkEvent(QObject *sender, Qt::MouseButton button, const QString &url, bool &cancel);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    LinkSpan m_pressedLink;
+    Qt::MouseButton m_pressedButton = Qt::NoButton;
 };
 
 } // namespace platform

@@ -1,0 +1,274 @@
+#include "pages/allview.h"
+
+#include "platform/desktopshell.h"
+#include "platform/dialogs.h"
+#include "platform/documentview.h"
+#include "platform/failure.h"
+#include "platform/guard.h"
+#include "platform/pagebuttons.h"
+#include "platform/picturebox.h"
+#include "rtf/rtf.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace pages {
+
+namespace {
+
+// The view's default font: MS Sans Serif of 11 pixels on a 96 dpi screen, given in points so
+// that a printed page gets the same size of letters.
+constexpr qreal kViewFontPoints = 11.0 * 72.0 / 96.0;
+
+QFont pixelFont(const QString &family, int pixelHeight, bool bold)
+{
+    QFont f(family);
+    f.setPixelSize(pixelHeight);
+    f.setBold(bold);
+    return f;
+}
+
+bool anyPrinterExists(const QPrinter &printer)
+{
+    // A printer told to write a file needs no print queue.
+    return !printer.outputFileName().isEmpty() || !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+// Lays a copy of doc out over the printer's printable area and prints it sheet by sheet.
+void printWhole(const QTextDocument &doc, QPrinter &printer)
+{
+    std::unique_ptr<QTextDocument> copy(doc.clone());
+    copy->documentLayout()->setPaintDevice(&printer);
+    copy->setDocumentMargin(0);
+    const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
+    copy->setPageSize(page);
+    const int sheets = qMax(1, copy->pageCount());
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw platform::Failure(QStringLiteral("Printer is not currently printing"));
+    for (int i = 0; i < sheets; ++i) {
+        if (i > 0)
+            printer.newPage();
+        const QRectF slice(0, i * page.height(), page.width(), page.height());
+        painter.save();
+        painter.translate(0, -slice.top());
+        painter.setClipRect(slice);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = slice;
+        copy->documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+    painter.end();
+}
+
+} // namespace
+
+QPrinter &applicationPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+TfmAllView::TfmAllView(shell::Lang lang, QWidget *parent)
+    : platform::HostedForm(parent), m_lang(lang),
+      m_viewFamily(QStringLiteral("MS Sans Serif")),
+      m_viewCodec(lang == shell::Lang::Rus ? "windows-1251" : "windows-1250")
+{
+    setWindowFlags(Qt::Widget);
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, false));
+    resize(690, 499);
+
+    Image1 = new platform::PictureBox(this);
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Image1, 0, 0);
+
+    lbCaption = new QLabel(this);
+    lbCaption->setObjectName(QStringLiteral("lbCaption"));
+    lbCaption->setAlignment(Qt::AlignCenter);
+    lbCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette pal = lbCaption->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 64, 128));
+    lbCaption->setPalette(pal);
+    setCaption(QString(), QRect(200, 32, 417, 33));
+
+    backgroundPath = lang == shell::Lang::Rus ? QStringLiteral("\\Images\\02rus_bg.bmp")
+                                               : QStringLiteral("\\Images\\02eng_bg.bmp");
+}
+
+TfmAllView::~TfmAllView() = default;
+
+void TfmAllView::setCaption(const QString &text, const QRect &box, int pixelHeight)
+{
+    lbCaption->setFont(pixelFont(QStringLiteral("Arial"), pixelHeight, true));
+    lbCaption->setText(text);
+    lbCaption->setGeometry(box);
+    lbCaption->raise();
+}
+
+void TfmAllView::FormShow()
+{
+    loadBackground(backgroundPath);
+    if (!firstDocument.isEmpty())
+        LoadDocument(firstDocument);
+}
+
+void TfmAllView::loadBackground(const QString &path)
+{
+    Image1->setPicture(shell::loadContentPicture(path));
+}
+
+void TfmAllView::LoadDocument(const QString &path)
+{
+    if (!re)
+        return;
+    const QByteArray data = shell::readContentFile(path);
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDefaultFont(viewDefaultFont());
+    rtf::ReadOptions options;
+    options.defaultCodec = m_viewCodec;
+    rtf::read(data, doc.get(), options);
+    re->replaceDocument(doc.release());
+}
+
+void TfmAllView::jumpTo(const QString &pageName)
+{
+    shell::setActivePage(m_lang, pageName);
+}
+
+void TfmAllView::btBackClick()
+{
+    jumpTo(backTarget);
+}
+
+void TfmAllView::PrintDocument(const QString &title)
+{
+    if (!re)
+        return;
+    QPrinter &printer = applicationPrinter();
+    if (!anyPrinterExists(printer))
+        throw platform::Failure(QStringLiteral("There is no default printer currently selected"));
+    if (!platform::dialogs().printerSetup(this, printer))
+        return;
+    printer.setDocName(title);
+    printWhole(*re->document(), printer);
+}
+
+void TfmAllView::SaveDocument(const QString &filter, bool confirmOverwrite)
+{
+    if (!re)
+        return;
+    platform::SaveRequest request;
+    request.filter = filter;
+    request.defaultSuffix = QStringLiteral("rtf");
+    request.initialPath = m_lastSavePath;
+    request.confirmOverwrite = confirmOverwrite;
+    QString chosen = platform::dialogs().saveFile(this, request);
+    if (chosen.isEmpty())
+        return;
+    if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += QStringLiteral(".rtf");
+    m_lastSavePath = chosen;
+    // The save dialog leaves the process in the folder of the chosen file; the content is
+    // reached through AppDir, so only the player's start notices.
+    QDir::setCurrent(QFileInfo(chosen).absolutePath());
+    rtf::saveToFile(re->document(), chosen);
+}
+
+void TfmAllView::OpenWithShell(const QString &text)
+{
+    platform::desktopShell().open(text);
+}
+
+void TfmAllView::OpenMail(const QString &address)
+{
+    OpenWithShell(QStringLiteral("MailTo:") + address);
+}
+
+void TfmAllView::reHyperLink(QObject *, Qt::MouseButton, const QString &url, bool &cancel)
+{
+    OpenWithShell(url);
+    cancel = true;
+}
+
+platform::DocumentView *TfmAllView::createDocumentView(const QRect &place)
+{
+    re = new platform::DocumentView(this);
+    re->setObjectName(QStringLiteral("re"));
+    re->setGeometry(place);
+    re->setFont(viewDefaultFont());
+    re->document()->setDefaultFont(viewDefaultFont());
+    connect(re, &platform::DocumentView::linkEvent, this,
+            [this](QObject *sender, Qt::MouseButton button, const QString &url, bool &cancel) {
+                reHyperLink(sender, button, url, cancel);
+            });
+    return re;
+}
+
+QPushButton *TfmAllView::documentButton(const QString &caption, const QRect &place, int pixelHeight)
+{
+    auto *button = new platform::PageButton(platform::PageButton::Kind::Document, caption, this, pixelHeight);
+    button->setGeometry(place);
+    return button;
+}
+
+QPushButton *TfmAllView::actionButton(const QString &caption, const QRect &place)
+{
+    auto *button = new platform::PageButton(platform::PageButton::Kind::Action, caption, this);
+    button->setGeometry(place);
+    return button;
+}
+
+QPushButton *TfmAllView::backButton(const QString &caption, const QRect &place)
+{
+    auto *button = new platform::PageButton(platform::PageButton::Kind::Back, caption, this);
+    button->setGeometry(place);
+    return button;
+}
+
+void TfmAllView::wire(QPushButton *button, const std::function<void()> &handler)
+{
+    connect(button, &QPushButton::clicked, this, platform::guarded(this, handler));
+}
+
+QPushButton *TfmAllView::key(QPushButton *button, const char *name, const std::function<void()> &handler)
+{
+    button->setObjectName(QLatin1String(name));
+    wire(button, handler);
+    return button;
+}
+
+QByteArray TfmAllView::defaultCodec() const
+{
+    return m_viewCodec;
+}
+
+void TfmAllView::setViewDefaults(const QString &family, const QByteArray &codec)
+{
+    m_viewFamily = family;
+    m_viewCodec = codec;
+    if (re) {
+        re->setFont(viewDefaultFont());
+        re->document()->setDefaultFont(viewDefaultFont());
+    }
+}
+
+QFont TfmAllView::viewDefaultFont() const
+{
+    QFont f(m_viewFamily);
+    f.setPointSizeF(kViewFontPoints);
+    return f;
+}
+
+} // namespace pages
