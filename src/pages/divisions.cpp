@@ -1,0 +1,113 @@
+#include "pages/divisions.h"
+
+#include "platform/formregistry.h"
+#include "platform/picturebox.h"
+
+#include <QPushButton>
+
+namespace pages {
+
+namespace {
+constexpr int kDivisions = 8;
+}
+
+// Everything in which the two divisions pages differ.
+struct DivisionsTexts {
+    QString caption;
+    QRect captionBox;
+    QString captions[kDivisions];
+    QString documents[kDivisions];
+    QString print, save, back;
+    QString saveFilter;
+    QString venuePage;
+    platform::PictureBox::Placement backgroundPlacement;
+};
+
+namespace {
+
+const DivisionsTexts kRus{
+    QStringLiteral("ОСНОВНЫЕ ПОДРАЗДЕЛЕНИЯ"), QRect(320, 32, 353, 33),
+    {QStringLiteral("Фирма Орбанта"), QStringLiteral("Фирма Сельвира"), QStringLiteral("Фирма Пенталуз"),
+     QStringLiteral("Фирма Дравента"), QStringLiteral("Фирма Холлистра"), QStringLiteral("Фирма Зинтаро"),
+     QStringLiteral("Отдел внешних сношений"), QStringLiteral("Фирма Люмивар")},
+    {QStringLiteral("\\Texts\\Orbanta.rtf"), QStringLiteral("\\Texts\\Selvira.rtf"),
+     QStringLiteral("\\Texts\\Pentaluz.rtf"), QStringLiteral("\\Texts\\Draventa.rtf"),
+     QStringLiteral("\\Texts\\Hollistra.rtf"), QStringLiteral("\\Texts\\Zintaro.rtf"),
+     QStringLiteral("\\Texts\\Vnesh.rtf"), QStringLiteral("\\Texts\\Lumivar.rtf")},
+    QStringLiteral("Печать"), QStringLiteral("Сохранить"), QStringLiteral("Назад"),
+    QStringLiteral("Текст в формате RTF(*.rtf)|*.rtf"), QStringLiteral("pagVorsalindRus"),
+    platform::PictureBox::Placement::Centre};
+
+const DivisionsTexts kEng{
+    QStringLiteral("MAIN DIVISIONS"), QRect(328, 32, 353, 33),
+    {QStringLiteral("Firm Orbanta"), QStringLiteral("Firm Selvira"), QStringLiteral("Firm Pentaluz"),
+     QStringLiteral("Firm Draventa"), QStringLiteral("Firm Hollistra"), QStringLiteral("Firm Zintaro"),
+     QStringLiteral("Foreign relations depart"), QStringLiteral("Firm Lumivar")},
+    {QStringLiteral("\\Texts\\OrbantaEng.rtf"), QStringLiteral("\\Texts\\SelviraEng.rtf"),
+     QStringLiteral("\\Texts\\PentaluzEng.rtf"), QStringLiteral("\\Texts\\DraventaEng.rtf"),
+     QStringLiteral("\\Texts\\HollistraEng.rtf"), QStringLiteral("\\Texts\\ZintaroEng.rtf"),
+     QStringLiteral("\\Texts\\VneshEng.rtf"), QStringLiteral("\\Texts\\LumivarEng.rtf")},
+    QStringLiteral("Print"), QStringLiteral("Save"), QStringLiteral("Back"),
+    QStringLiteral("Rich text RTF(*.rtf)|*.rtf"), QStringLiteral("pagVorsalindEng"),
+    platform::PictureBox::Placement::TopLeft};
+
+} // namespace
+
+TfmDivisions::TfmDivisions(shell::Lang lang, const DivisionsTexts &texts, QWidget *parent)
+    : TfmAllView(lang, parent), m_texts(texts)
+{
+    setCaption(texts.caption, texts.captionBox);
+    Image1->setPlacement(texts.backgroundPlacement);
+    firstDocument = texts.documents[0];
+    backTarget = texts.venuePage;
+    createDocumentView(QRect(182, 98, 491, 383));
+
+    QPushButton **keys[kDivisions] = {&btOrbantaRus, &btSelviraRus, &btPentaluzRus, &btDraventaRus,
+                                      &btHollistraRus, &btZintaroRus, &btForAffRus, &btLumivar};
+    const char *names[kDivisions] = {"btOrbantaRus", "btSelviraRus", "btPentaluzRus", "btDraventaRus",
+                                     "btHollistraRus", "btZintaroRus", "btForAffRus", "btLumivar"};
+    for (int i = 0; i < kDivisions; ++i) {
+        *keys[i] = documentButton(texts.captions[i], QRect(18, 104 + 32 * i, 121, 32), 11);
+        (*keys[i])->setObjectName(QLatin1String(names[i]));
+    }
+    wire(btOrbantaRus, [this] { btOrbantaRusClick(); });
+    wire(btSelviraRus, [this] { btSelviraRusClick(); });
+    wire(btPentaluzRus, [this] { btPentaluzRusClick(); });
+    wire(btDraventaRus, [this] { btDraventaRusClick(); });
+    wire(btHollistraRus, [this] { btHollistraRusClick(); });
+    wire(btZintaroRus, [this] { btZintaroRusClick(); });
+    wire(btForAffRus, [this] { btForAffRusClick(); });
+    wire(btLumivar, [this] { btLumivarClick(); });
+
+    btPrint = key(actionButton(texts.print, QRect(18, 376, 121, 32)), "btPrint", [this] { btPrintClick(); });
+    btSave = key(actionButton(texts.save, QRect(18, 414, 121, 32)), "btSave", [this] { btSaveClick(); });
+    btBack = key(backButton(texts.back, QRect(18, 452, 121, 32)), "btBack", [this] { btBackClick(); });
+}
+
+void TfmDivisions::loadDivision(int index)
+{
+    LoadDocument(m_texts.documents[index]);
+}
+
+void TfmDivisions::btPrintClick()
+{
+    PrintDocument(QStringLiteral("Main divisions"));
+}
+
+void TfmDivisions::btSaveClick()
+{
+    SaveDocument(m_texts.saveFilter, true);
+}
+
+TfmDivisionsRus::TfmDivisionsRus(QWidget *parent) : TfmDivisions(shell::Lang::Rus, kRus, parent) {}
+TfmDivisionsEng::TfmDivisionsEng(QWidget *parent) : TfmDivisions(shell::Lang::Eng, kEng, parent) {}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    platform::registerFormClass(QStringLiteral("TfmDivisionsRus"), [](QWidget *p) { return new TfmDivisionsRus(p); });
+    platform::registerFormClass(QStringLiteral("TfmDivisionsEng"), [](QWidget *p) { return new TfmDivisionsEng(p); });
+    return true;
+}();
+} // namespace
+
+} // namespace pages

@@ -1,0 +1,78 @@
+#include "pages/morvi.h"
+
+#include "pages/label3d.h"
+#include "platform/formregistry.h"
+#include "platform/picturebox.h"
+
+#include <QPushButton>
+
+namespace pages {
+
+// Everything in which the two maker pages differ.
+struct MorviTexts {
+    QString caption;
+    QRect captionBox;
+    int lightDepth;
+    int letterSpacing;
+    QString picture;
+    QString back;
+};
+
+namespace {
+
+const MorviTexts kRus{QStringLiteral("О РАЗРАБОТЧИКЕ"), QRect(336, 28, 345, 33), 3, 1,
+                      QStringLiteral("\\Images\\morv.bmp"), QStringLiteral("Назад")};
+const MorviTexts kEng{QStringLiteral("ABOUT PRODUCER"), QRect(352, 30, 305, 33), 2, 2,
+                      QStringLiteral("\\Images\\morveng.bmp"), QStringLiteral("Back")};
+
+} // namespace
+
+TfmMorvi::TfmMorvi(shell::Lang lang, const MorviTexts &texts, QWidget *parent)
+    : TfmAllView(lang, parent), m_texts(texts)
+{
+    // The caption is set in Arial Black with a raised look instead of the plain label.
+    auto *caption = new Label3D(this);
+    caption->setObjectName(QStringLiteral("lbCaption"));
+    caption->setPalette(lbCaption->palette());
+    delete lbCaption;
+    lbCaption = caption;
+    QFont f(QStringLiteral("Arial Black"));
+    f.setPixelSize(21);
+    caption->setFont(f);
+    caption->setText(texts.caption);
+    caption->setGeometry(texts.captionBox);
+    caption->setEffect(QColor(128, 255, 255), texts.lightDepth, texts.letterSpacing);
+
+    Image2 = new platform::PictureBox(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setPlacement(platform::PictureBox::Placement::Fit);
+    Image2->setGeometry(183, 102, 490, 376);
+    caption->raise();
+
+    btEmail = key(actionButton(QStringLiteral("e-Mail"), QRect(18, 424, 121, 32)), "btEmail", [this] { btEmailClick(); });
+    btBack = key(backButton(texts.back, QRect(18, 460, 121, 32)), "btBack", [this] { btBackClick(); });
+}
+
+void TfmMorvi::FormShow()
+{
+    loadBackground(backgroundPath);
+    Image2->setPicture(shell::loadContentPicture(m_texts.picture));
+}
+
+void TfmMorvi::btEmailClick()
+{
+    OpenWithShell(QStringLiteral("mailto:") + shell::makerMailAddress());
+}
+
+TfmMorvRus::TfmMorvRus(QWidget *parent) : TfmMorvi(shell::Lang::Rus, kRus, parent) {}
+TfmMorviEng::TfmMorviEng(QWidget *parent) : TfmMorvi(shell::Lang::Eng, kEng, parent) {}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    platform::registerFormClass(QStringLiteral("TfmMorvRus"), [](QWidget *p) { return new TfmMorvRus(p); });
+    platform::registerFormClass(QStringLiteral("TfmMorviEng"), [](QWidget *p) { return new TfmMorviEng(p); });
+    return true;
+}();
+} // namespace
+
+} // namespace pages

@@ -1,0 +1,110 @@
+#include "pages/vorsalind.h"
+
+#include "platform/desktopshell.h"
+#include "platform/documentview.h"
+#include "platform/formregistry.h"
+
+#include <QPushButton>
+
+namespace pages {
+
+// Everything in which the two venue pages differ.
+struct VorsalindTexts {
+    QString caption, background;
+    QString homeDoc, historyDoc, partnersDoc;
+    QString history, divisions, layout, partners, top, video, print, back;
+    int divisionsPixels;
+    QString divisionsPage, fairgroundPage;
+};
+
+namespace {
+
+const VorsalindTexts kRus{
+    QStringLiteral("ВСЁ ОБ ВОРСАЛИНДЕ"), QStringLiteral("\\Images\\02rus_bg.bmp"),
+    QStringLiteral("\\Texts\\VorsalindRus.rtf"), QStringLiteral("\\Texts\\History.rtf"),
+    QStringLiteral("\\Texts\\Partners.rtf"),
+    QStringLiteral("История"), QStringLiteral("Основные подоазделения"), QStringLiteral("План Zederiduda"),
+    QStringLiteral("Партнеры"), QStringLiteral("В начало"), QStringLiteral("Видео"),
+    QStringLiteral("Печать"), QStringLiteral("Назад"),
+    12, QStringLiteral("pagDivisionsRus"), QStringLiteral("pagFairgroundRus")};
+
+const VorsalindTexts kEng{
+    QStringLiteral("ALL ABOUT VORSALIND"), QStringLiteral("\\Images\\02Eng_bg.bmp"),
+    QStringLiteral("\\Texts\\VorsalindEng.rtf"), QStringLiteral("\\Texts\\Historye.rtf"),
+    QStringLiteral("\\Texts\\Partnerse.rtf"),
+    QStringLiteral("History"), QStringLiteral("Main divisions"), QStringLiteral("Fairground"),
+    QStringLiteral("Partners"), QStringLiteral("Top"), QStringLiteral("Video"),
+    QStringLiteral("Print"), QStringLiteral("Back"),
+    13, QStringLiteral("pagDivisionsEng"), QStringLiteral("pagFairgroundEng")};
+
+QRect column(int top, int height = 32)
+{
+    return QRect(18, top, 121, height);
+}
+
+} // namespace
+
+TfmVorsalind::TfmVorsalind(shell::Lang lang, const VorsalindTexts &texts, QWidget *parent)
+    : TfmAllView(lang, parent), m_texts(texts)
+{
+    setCaption(texts.caption, QRect(336, 32, 345, 33));
+    backgroundPath = texts.background;
+    firstDocument = texts.homeDoc;
+    createDocumentView(QRect(182, 98, 491, 383));
+
+    btHistory = key(documentButton(texts.history, column(104)), "btHistory", [this] { btHistoryClick(); });
+    btDivisionsEng = documentButton(texts.divisions, column(144), texts.divisionsPixels);
+    btLayoutEng = documentButton(texts.layout, column(184));
+    btPartners = key(documentButton(texts.partners, column(224)), "btPartners", [this] { btPartnersClick(); });
+    btTop = key(documentButton(texts.top, column(264)), "btTop", [this] { btTopClick(); });
+    btVideoEng = actionButton(texts.video, column(374));
+    btPrint = key(actionButton(texts.print, column(408)), "btPrint", [this] { btPrintClick(); });
+    btBack = key(backButton(texts.back, column(452)), "btBack", [this] { btBackClick(); });
+}
+
+void TfmVorsalind::btHistoryClick() { LoadDocument(m_texts.historyDoc); }
+void TfmVorsalind::btPartnersClick() { LoadDocument(m_texts.partnersDoc); }
+void TfmVorsalind::btTopClick() { LoadDocument(m_texts.homeDoc); }
+void TfmVorsalind::btPrintClick() { PrintDocument(QStringLiteral("About Vorsalind")); }
+void TfmVorsalind::jumpToDivisions() { jumpTo(m_texts.divisionsPage); }
+void TfmVorsalind::jumpToLayout() { jumpTo(m_texts.fairgroundPage); }
+
+QString TfmVorsalind::playerProgram() { return QStringLiteral("Reelvue"); }
+QString TfmVorsalind::playerArgument() { return QStringLiteral("Intro.avi"); }
+
+void TfmVorsalind::startVideo()
+{
+    shell::AppState &state = shell::appState();
+    if (!state.AviVideoAvailable)
+        return;
+    state.VideoPlaying = true;
+    if (!state.MusicPaused)
+        shell::stopMusicForVideo();
+    // Not waited for; a player that cannot be started is the desktop's to report.
+    platform::desktopShell().startProgram(playerProgram(), {playerArgument()});
+}
+
+TfmVorsalindRus::TfmVorsalindRus(QWidget *parent) : TfmVorsalind(shell::Lang::Rus, kRus, parent)
+{
+    // The jumps and the Video key carry the language in their handlers' names.
+    key(btDivisionsEng, "btDivisionsEng", [this] { btDivisionsRusClick(); });
+    key(btLayoutEng, "btLayoutEng", [this] { btLayoutRusClick(); });
+    key(btVideoEng, "btVideoEng", [this] { btVideoRusClick(); });
+}
+
+TfmVorsalindEng::TfmVorsalindEng(QWidget *parent) : TfmVorsalind(shell::Lang::Eng, kEng, parent)
+{
+    key(btDivisionsEng, "btDivisionsEng", [this] { btDivisionsEngClick(); });
+    key(btLayoutEng, "btLayoutEng", [this] { btLayoutEngClick(); });
+    key(btVideoEng, "btVideoEng", [this] { btVideoEngClick(); });
+}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    platform::registerFormClass(QStringLiteral("TfmVorsalindRus"), [](QWidget *p) { return new TfmVorsalindRus(p); });
+    platform::registerFormClass(QStringLiteral("TfmVorsalindEng"), [](QWidget *p) { return new TfmVorsalindEng(p); });
+    return true;
+}();
+} // namespace
+
+} // namespace pages
