@@ -30,4 +30,12 @@ QByteArray write(const QTextDocument *doc);
 // target cannot be created, "Failed to Save Stream" when writing fails.
 void saveToFile(const QTextDocument *doc, const QString &path);
 
+// The plain text the view shows for doc, one line per paragraph (a table row is one line, its
+// cells separated by tabs; list items carry their marker).
+QString plainText(const QTextDocument *doc);
+
+// Why the document file at path would not load as rich text ("Cannot open file ...", "not
+// rich text ...", "Failed to Load Stream", unclosed groups), or an empty string when it loads.
+QString loadProblem(const QString &path, const ReadOptions &options = {});
+
 } // namespace rtf

@@ -1,0 +1,89 @@
+#include "programme/exhibitions.h"
+
+#include "platform/formregistry.h"
+#include "programme/thickkey.h"
+
+namespace programme {
+
+// Everything in which the two exhibitions pages differ.
+struct ExhibitionsTexts {
+    QString caption;
+    QRect captionBox;
+    int captionPixels;
+    QString programme2002, programme2003;
+    QString print, save, back;
+    QString saveFilter;
+};
+
+namespace {
+
+const ExhibitionsTexts kRus{
+    QStringLiteral("выставочная программа ворсалинда"), QRect(328, 30, 353, 33), 16,
+    QStringLiteral("\\Texts\\2002R.rtf"), QStringLiteral("\\Texts\\2003R.rtf"),
+    QStringLiteral("Печать"), QStringLiteral("Сохранить"), QStringLiteral("Назад"),
+    QStringLiteral("Текст в формате RTF(*.rtf)|*.rtf")};
+
+const ExhibitionsTexts kEng{
+    QStringLiteral("THE PROGRAMMS OF EXHIBITIONS OF VORSALIND"), QRect(328, 32, 361, 33), 13,
+    QStringLiteral("\\Texts\\2002E.rtf"), QStringLiteral("\\Texts\\2003E.rtf"),
+    QStringLiteral("Print"), QStringLiteral("Save"), QStringLiteral("Back"),
+    QStringLiteral("Rich text format RTF(*.rtf)|*.rtf")};
+
+// Both languages print under the same English job title.
+const QString kJobTitle = QStringLiteral("Exhibition information");
+constexpr int kYearKeyPixels = 19;
+
+QRect keyPlace(int top)
+{
+    return QRect(18, top, 121, 32);
+}
+
+} // namespace
+
+TfmExhibitions::TfmExhibitions(shell::Lang lang, const ExhibitionsTexts &texts, QWidget *parent)
+    : TfmAllView(lang, parent), m_texts(texts)
+{
+    setCaption(texts.caption, texts.captionBox, texts.captionPixels);
+    // Every showing opens on the 2002 programme, whatever year was chosen before.
+    firstDocument = texts.programme2002;
+    createDocumentView(QRect(184, 98, 489, 385));
+
+    using Kind = platform::PageButton::Kind;
+    bt2003 = new ThickKey(Kind::Action, QStringLiteral("   2003"), this, kYearKeyPixels);
+    bt2002 = new ThickKey(Kind::Action, QStringLiteral("   2002"), this, kYearKeyPixels);
+    btPrint = new ThickKey(Kind::Action, texts.print, this);
+    btSave = new ThickKey(Kind::Action, texts.save, this);
+    btBack = new ThickKey(Kind::Back, texts.back, this);
+    const struct { QPushButton *button; const char *name; int top; void (TfmExhibitions::*handler)(); } wiring[] = {
+        {bt2003, "bt2003", 110, &TfmExhibitions::bt2003Click},
+        {bt2002, "bt2002", 146, &TfmExhibitions::bt2002Click},
+        {btPrint, "btPrint", 368, &TfmExhibitions::btPrintClick},
+        {btSave, "btSave", 406, &TfmExhibitions::btSaveClick},
+        {btBack, "btBack", 456, &TfmExhibitions::btBackClick},
+    };
+    for (const auto &w : wiring) {
+        w.button->setObjectName(QLatin1String(w.name));
+        w.button->setGeometry(keyPlace(w.top));
+        wire(w.button, [this, h = w.handler] { (this->*h)(); });
+    }
+}
+
+void TfmExhibitions::bt2003Click() { LoadDocument(m_texts.programme2003); }
+void TfmExhibitions::bt2002Click() { LoadDocument(m_texts.programme2002); }
+void TfmExhibitions::btPrintClick() { PrintDocument(kJobTitle); }
+// The exhibitions pages overwrite an existing file without asking.
+void TfmExhibitions::btSaveClick() { SaveDocument(m_texts.saveFilter, false); }
+QString TfmExhibitions::saveFilter() const { return m_texts.saveFilter; }
+
+TfmExhibitionsRus::TfmExhibitionsRus(QWidget *parent) : TfmExhibitions(shell::Lang::Rus, kRus, parent) {}
+TfmExhibitionsEng::TfmExhibitionsEng(QWidget *parent) : TfmExhibitions(shell::Lang::Eng, kEng, parent) {}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    platform::registerFormClass(QStringLiteral("TfmExhibitionsRus"), [](QWidget *p) { return new TfmExhibitionsRus(p); });
+    platform::registerFormClass(QStringLiteral("TfmExhibitionsEng"), [](QWidget *p) { return new TfmExhibitionsEng(p); });
+    return true;
+}();
+} // namespace
+
+} // namespace programme

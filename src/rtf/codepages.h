@@ -1,0 +1,36 @@
+#pragma once
+// Windows code pages as RTF names them (\ansicpgN, \cpgN, \fcharsetN) and decoding of the
+// 8-bit text written in them.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringDecoder>
+
+namespace rtf {
+
+// The code page a font character set stands for; 0 for "the document's default" (charset 1)
+// and for sets we do not know.
+int codePageForCharset(int charset);
+// The ICU/Qt codec name of a Windows code page; empty for code pages we cannot decode.
+QByteArray codecNameForCodePage(int codePage);
+
+// Decodes byte runs in one of several code pages, keeping one decoder per code page so that
+// a document that switches fonts often does not build a decoder for every run.
+class TextDecoder {
+public:
+    explicit TextDecoder(QByteArray fallbackCodec);
+    // codePage 0 means the fallback codec (the view's default character set).
+    QString decode(int codePage, QByteArrayView bytes);
+
+private:
+    QStringDecoder &decoderFor(int codePage);
+    QByteArray m_fallbackCodec;
+    QHash<int, QStringDecoder *> m_decoders;
+    QStringDecoder m_fallback;
+public:
+    ~TextDecoder();
+    TextDecoder(const TextDecoder &) = delete;
+    TextDecoder &operator=(const TextDecoder &) = delete;
+};
+
+} // namespace rtf

@@ -1,0 +1,673 @@
+// deps: kt_rtf kt_platform
+// The RTF reader and writer: a table of small documents, each written to catch one fault,
+// the formats they must produce, broken input, the round trip through our own writer, and
+// the round trip of every document on the demo disc.
+#include "platform/failure.h"
+#include "rtf/rtf.h"
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+namespace {
+
+QString textOf(const QByteArray &rtfBytes, const QByteArray &codec = "windows-1252")
+{
+    QTextDocument doc;
+    rtf::read(rtfBytes, &doc, {codec});
+    return rtf::plainText(&doc);
+}
+
+// The character format at the first occurrence of needle in the document.
+QTextCharFormat formatAt(const QTextDocument &doc, const QString &needle)
+{
+    const QTextCursor found = doc.find(needle);
+    if (found.isNull())
+        return {};
+    QTextCursor at(found);
+    at.setPosition(found.selectionStart() + 1);
+    return at.charFormat();
+}
+
+QString describeCharFormat(const QTextCharFormat &f)
+{
+    QStringList parts;
+    const QStringList families = f.fontFamilies().toStringList();
+    if (!families.isEmpty())
+        parts << "family=" + families.front();
+    if (f.hasProperty(QTextFormat::FontPointSize))
+        parts << "size=" + QString::number(f.fontPointSize());
+    if (f.fontWeight() >= QFont::DemiBold)
+        parts << "bold";
+    if (f.fontItalic())
+        parts << "italic";
+    if (f.underlineStyle() != QTextCharFormat::NoUnderline)
+        parts << "underline=" + QString::number(f.underlineStyle());
+    if (f.fontStrikeOut())
+        parts << "strike";
+    if (f.verticalAlignment() != QTextCharFormat::AlignNormal)
+        parts << "valign=" + QString::number(f.verticalAlignment());
+    if (f.fontCapitalization() != QFont::MixedCase)
+        parts << "caps=" + QString::number(f.fontCapitalization());
+    if (f.hasProperty(QTextFormat::ForegroundBrush))
+        parts << "fg=" + f.foreground().color().name();
+    if (f.hasProperty(QTextFormat::BackgroundBrush))
+        parts << "bg=" + f.background().color().name();
+    if (f.isAnchor())
+        parts << "href=" + f.anchorHref();
+    if (f.isImageFormat()) {
+        const QTextImageFormat image = f.toImageFormat();
+        parts << QStringLiteral("image=%1x%2").arg(qRound(image.width())).arg(qRound(image.height()));
+    }
+    return parts.join(',');
+}
+
+QString describeBlock(const QTextBlock &block)
+{
+    const QTextBlockFormat f = block.blockFormat();
+    QString line = QStringLiteral("P[a%1 l%2 r%3 i%4 t%5 b%6 h%7/%8 tabs%9")
+                       .arg(int(f.alignment() & Qt::AlignHorizontal_Mask))
+                       .arg(qRound(f.leftMargin()))
+                       .arg(qRound(f.rightMargin()))
+                       .arg(qRound(f.textIndent()))
+                       .arg(qRound(f.topMargin()))
+                       .arg(qRound(f.bottomMargin()))
+                       .arg(qRound(f.lineHeight()))
+                       .arg(f.lineHeightType())
+                       .arg(f.tabPositions().size());
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        line += " pagebreak";
+    if (QTextList *list = block.textList())
+        line += QStringLiteral(" list%1/%2").arg(list->format().style()).arg(list->format().indent());
+    line += "]";
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        line += "{" + describeCharFormat(it.fragment().charFormat()) + "|" + it.fragment().text() + "}";
+    return line;
+}
+
+void describeFrame(QTextFrame::iterator it, const QTextFrame::iterator &end, QStringList &out)
+{
+    for (; !(it == end) && !it.atEnd(); ++it) {
+        if (!it.currentFrame()) {
+            out << describeBlock(it.currentBlock());
+            continue;
+        }
+        auto *table = qobject_cast<QTextTable *>(it.currentFrame());
+        if (!table) {
+            describeFrame(it.currentFrame()->begin(), it.currentFrame()->end(), out);
+            continue;
+        }
+        out << QStringLiteral("TABLE %1x%2").arg(table->rows()).arg(table->columns());
+        for (int r = 0; r < table->rows(); ++r) {
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue;
+                out << QStringLiteral("CELL %1,%2 span %3x%4 bg %5").arg(r).arg(c).arg(cell.rowSpan()).arg(cell.columnSpan())
+                           .arg(cell.format().background().color().name());
+                describeFrame(cell.begin(), cell.end(), out);
+            }
+        }
+        out << "END TABLE";
+    }
+}
+
+// Everything a round trip must keep, one line per block, cell and table.
+QStringList describe(const QTextDocument &doc)
+{
+    QStringList out;
+    describeFrame(doc.rootFrame()->begin(), doc.rootFrame()->end(), out);
+    return out;
+}
+
+QByteArray pngBytes(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+QByteArray pictureRtf()
+{
+    return "{\\rtf1\\ansi{\\pict\\pngblip\\picw4\\pich3\\picwgoal900\\pichgoal450 "
+         + pngBytes({4, 3}, Qt::red).toHex() + "}}";
+}
+
+const QByteArray kWordPadRussian =
+    "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fswiss\\fcharset204{\\*\\fname Arial;}Arial CYR;}"
+    "{\\f1\\froman\\fcharset0 Times New Roman;}}\n"
+    "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}\n"
+    "\\viewkind4\\uc1\\pard\\qc\\b\\f0\\fs28 \\'c2\\'fb\\'f1\\'f2\\'e0\\'e2\\'ea\\'e0\\b0\\par\n"
+    "\\pard\\li720\\sa120\\cf1\\fs20 \\'cf\\'f0\\'e5\\'f1\\'f1-\\'f0\\'e5\\'eb\\'e8\\'e7 \\cf2\\i\\f1 Press\\i0\\par\n}";
+
+} // namespace
+
+class TestRtf : public QObject {
+    Q_OBJECT
+private slots:
+    void plainTextOfFixtures_data();
+    void plainTextOfFixtures();
+    void formatsOfFixtures_data();
+    void formatsOfFixtures();
+    void paragraphsListsAndTables();
+    void picturesKeepTheirSize();
+    void notRtfIsPlainText();
+    void unreadableHeaderFailsAndKeepsTheDocument();
+    void brokenInputNeverCrashesOrHangs_data();
+    void brokenInputNeverCrashesOrHangs();
+    void everyTruncationReadsAPrefix();
+    void writerOutputIsValidRtf();
+    void roundTripKeepsEverything_data();
+    void roundTripKeepsEverything();
+    void saveToFileIsAtomicAndReportsFailures();
+    void demoDiscRoundTrips();
+};
+
+void TestRtf::plainTextOfFixtures_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("Cyrillic \\'xx under \\fcharset204 (not the Western default)")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}") << QByteArray("windows-1252")
+        << QString::fromUtf8("Привет");
+    QTest::newRow("\\ansicpg1251 is the default when the font names no charset")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0 \\'e4\\'e0}") << QByteArray("windows-1250")
+        << QString::fromUtf8("да");
+    QTest::newRow("the view's character set when the document names none")
+        << QByteArray("{\\rtf1\\ansi \\'e4\\'e0}") << QByteArray("windows-1251") << QString::fromUtf8("да");
+    QTest::newRow("\\fcharset238 Central European beats \\ansicpg1251")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0 \\'9ala\\'9e}") << QByteArray("windows-1252")
+        << QString::fromUtf8("šlaž");
+    QTest::newRow("\\u with \\uc1 skips one fallback character")
+        << QByteArray("{\\rtf1\\uc1 a\\u1046?b}") << QByteArray() << QString::fromUtf8("aЖb");
+    QTest::newRow("\\u with \\uc0 skips nothing")
+        << QByteArray("{\\rtf1\\uc0 a\\u1046 b}") << QByteArray() << QString::fromUtf8("aЖb");
+    QTest::newRow("a \\'xx fallback counts as one skipped character")
+        << QByteArray("{\\rtf1\\uc1\\u1046\\'c6b}") << QByteArray() << QString::fromUtf8("Жb");
+    QTest::newRow("\\uc2 skips two, the count belongs to the group")
+        << QByteArray("{\\rtf1{\\uc2\\u1046??}\\u1046?c}") << QByteArray() << QString::fromUtf8("ЖЖc");
+    QTest::newRow("negative \\u wraps to 16 bits")
+        << QByteArray("{\\rtf1\\u-3913?}") << QByteArray() << QString(QChar(0xF0B7));
+    QTest::newRow("surrogate pair written as two \\u")
+        << QByteArray("{\\rtf1\\u-10179?\\u-8704?}") << QByteArray() << QString::fromUtf8("😀");
+    QTest::newRow("Shift_JIS double-byte \\'xx decoded together")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'93\\'fa\\'96\\'7b}") << QByteArray()
+        << QString::fromUtf8("日本");
+    QTest::newRow("special characters")
+        << QByteArray("{\\rtf1 a\\tab b\\line c\\~d\\emdash e\\endash f\\lquote g\\rquote\\ldblquote h\\rdblquote\\bullet\\{\\}\\\\}")
+        << QByteArray() << QString::fromUtf8("a\tb\nc\u00A0d—e–f‘g’“h”•{}\\");
+    QTest::newRow("paragraphs, \\pard, \\page")
+        << QByteArray("{\\rtf1 one\\par\\pard two\\page three}") << QByteArray() << QStringLiteral("one\ntwo\nthree");
+    QTest::newRow("\\* destinations and unknown destinations are skipped")
+        << QByteArray("{\\rtf1{\\*\\generator Writer;}{\\info{\\title T}}{\\*\\unknownthing x}A{\\header h}B}")
+        << QByteArray() << QStringLiteral("AB");
+    QTest::newRow("hidden text stays hidden")
+        << QByteArray("{\\rtf1 see{\\v secret} this}") << QByteArray() << QStringLiteral("see this");
+    QTest::newRow("\\bin data is not text")
+        << QByteArray("{\\rtf1 a{\\*\\blob\\bin3 }{x}b}") << QByteArray() << QStringLiteral("ab");
+    QTest::newRow("a table row is one line, cells separated by tabs")
+        << QByteArray("{\\rtf1 Before\\par\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row\\pard After}")
+        << QByteArray() << QStringLiteral("Before\nA\tB\nAfter");
+    QTest::newRow("Word's nested table (\\itap2, \\nestcell, \\nestrow)")
+        << QByteArray("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\par"
+                      "\\pard\\intbl\\itap2 x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+                      "{\\nonesttables\\par}\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}")
+        << QByteArray() << QStringLiteral("\nouter x y tail\tsecond\nend");
+    QTest::newRow("field results show, instructions do not")
+        << QByteArray("{\\rtf1 Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 7}} of 9}") << QByteArray() << QStringLiteral("Page 7 of 9");
+    QTest::newRow("numbered list through \\pntext and \\pn")
+        << QByteArray("{\\rtf1\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}\\li720 one\\par{\\pntext 2.\\tab}two\\par\\pard plain}")
+        << QByteArray() << QStringLiteral("1. one\n2. two\nplain");
+    QTest::newRow("Word list through \\listtext and \\ls")
+        << QByteArray("{\\rtf1\\pard{\\listtext\\pard\\plain \\'b7\\tab}\\ls1 first\\par{\\listtext \\'b7\\tab}\\ls1 second\\par\\pard x}")
+        << QByteArray() << QString::fromUtf8("• first\n• second\nx");
+    QTest::newRow("object results show, object data does not")
+        << QByteArray("{\\rtf1{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result shown}}}") << QByteArray()
+        << QStringLiteral("shown");
+    QTest::newRow("truncated: missing closing braces do not hang")
+        << QByteArray("{\\rtf1{\\b bold{\\i both") << QByteArray() << QStringLiteral("boldboth");
+    QTest::newRow("text after the document's closing brace is ignored")
+        << QByteArray("{\\rtf1 in}out") << QByteArray() << QStringLiteral("in");
+    QTest::newRow("plain text in the view's character set")
+        << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2\r\nline two") << QByteArray("windows-1251")
+        << QString::fromUtf8("Привет\nline two");
+}
+
+void TestRtf::plainTextOfFixtures()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QByteArray, codec);
+    QFETCH(QString, expected);
+    QCOMPARE(textOf(rtf, codec.isEmpty() ? QByteArray("windows-1252") : codec), expected);
+}
+
+void TestRtf::formatsOfFixtures_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray fonts = "{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Times New Roman;}}"
+                             "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+    auto doc = [&](const char *body) { return "{\\rtf1\\ansi\\deff0" + fonts + body + "}"; };
+    QTest::newRow("nested groups restore the outer state")
+        << doc("{\\b bold{\\i both}again}after") << "after" << "";
+    QTest::newRow("inner group adds to the outer state") << doc("{\\b bold{\\i both}}") << "both" << "bold,italic";
+    QTest::newRow("outer state back after the inner group") << doc("{\\b bold{\\i both}again}") << "again" << "bold";
+    QTest::newRow("font and size") << doc("\\f1\\fs28 big") << "big" << "family=Times New Roman,size=14";
+    QTest::newRow("\\plain resets to the default font") << doc("\\f1\\b\\fs28 x\\plain plain") << "plain" << "family=Arial";
+    QTest::newRow("\\b0 switches off") << doc("\\b on\\b0 off") << "off" << "";
+    QTest::newRow("colours") << doc("\\cf1\\highlight2 red") << "red" << "fg=#ff0000,bg=#0000ff";
+    QTest::newRow("\\cb background") << doc("\\cb1 back") << "back" << "bg=#ff0000";
+    QTest::newRow("underline variants") << doc("\\ulwave wave") << "wave" << "underline=6";
+    QTest::newRow("\\ulnone ends underline") << doc("\\ul u\\ulnone n") << "n" << "";
+    QTest::newRow("strike, super, caps") << doc("\\strike\\super\\caps sup") << "sup" << "strike,valign=1,caps=1";
+    QTest::newRow("sub") << doc("\\sub low") << "low" << "valign=2";
+    QTest::newRow("HYPERLINK field becomes a link")
+        << doc("{\\field{\\*\\fldinst{HYPERLINK \"http://example.org/a\"}}{\\fldrslt{\\ul\\cf2 site}}}")
+        << "site" << "underline=1,fg=#0000ff,href=http://example.org/a";
+    QTest::newRow("HYPERLINK with a place") << doc("{\\field{\\*\\fldinst HYPERLINK \"doc.rtf\" \\\\l \"part\"}{\\fldrslt go}}")
+                                            << "go" << "href=doc.rtf#part";
+    QTest::newRow("text after a link is no link")
+        << doc("{\\field{\\*\\fldinst HYPERLINK \"http://x.org\"}{\\fldrslt x}} tail") << "tail" << "";
+    QTest::newRow("style sheet inheritance")
+        << "{\\rtf1\\ansi" + fonts + "{\\stylesheet{\\s0 Normal;}{\\s1\\b\\f1\\fs32 heading 1;}}\\pard\\s1 Title\\par}"
+        << "Title" << "family=Times New Roman,size=16,bold";
+}
+
+void TestRtf::formatsOfFixtures()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, needle);
+    QFETCH(QString, expected);
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    QVERIFY2(!doc.find(needle).isNull(), qPrintable(doc.toPlainText()));
+    QCOMPARE(describeCharFormat(formatAt(doc, needle)), expected);
+}
+
+void TestRtf::paragraphsListsAndTables()
+{
+    QTextDocument doc;
+    rtf::read("{\\rtf1{\\colortbl;\\red200\\green220\\blue240;}"
+              "\\pard\\qc\\li1440\\ri720\\fi-360\\sb240\\sa120\\sl360\\slmult1\\tqr\\tx4320 Centred\\par"
+              "\\pard\\qj\\sl-300\\slmult0 Exact\\par"
+              "\\pard\\trowd\\trgaph108\\clcbpat1\\clbrdrt\\brdrs\\brdrw15\\cellx1500\\clmgf\\cellx3000\\clmrg\\cellx4500"
+              "\\intbl a\\cell b\\cell\\cell\\row"
+              "\\trowd\\cellx1500\\cellx3000\\cellx4500\\intbl c\\cell d\\cell e\\cell\\row\\pard after}",
+              &doc);
+    const QTextBlock first = doc.begin();
+    const QTextBlockFormat f = first.blockFormat();
+    QCOMPARE(first.text(), QStringLiteral("Centred"));
+    QCOMPARE(f.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(f.leftMargin(), 96.0);
+    QCOMPARE(f.rightMargin(), 48.0);
+    QCOMPARE(f.textIndent(), -24.0);
+    QCOMPARE(f.topMargin(), 16.0);
+    QCOMPARE(f.bottomMargin(), 8.0);
+    QCOMPARE(f.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    QCOMPARE(f.lineHeight(), 150.0);
+    QCOMPARE(f.tabPositions().size(), 1);
+    QCOMPARE(f.tabPositions().front().type, QTextOption::RightTab);
+    QCOMPARE(f.tabPositions().front().position, 288.0);
+    const QTextBlockFormat exact = first.next().blockFormat();
+    QCOMPARE(exact.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+    QCOMPARE(exact.lineHeightType(), int(QTextBlockFormat::FixedHeight));
+    QCOMPARE(exact.lineHeight(), 20.0);
+
+    QTextCursor inTable(first.next().next());
+    QTextTable *table = inTable.currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 2);
+    QCOMPARE(table->columns(), 3);
+    QCOMPARE(table->cellAt(0, 0).format().background().color(), QColor(200, 220, 240));
+    QCOMPARE(table->cellAt(0, 0).format().toTableCellFormat().topBorder(), 1.0);
+    QCOMPARE(table->cellAt(0, 1).columnSpan(), 2);
+    QCOMPARE(table->format().columnWidthConstraints().size(), 3);
+    QCOMPARE(table->format().columnWidthConstraints().at(0).rawValue(), 100.0);
+    QCOMPARE(rtf::plainText(&doc), QStringLiteral("Centred\nExact\na\tb\t\nc\td\te\nafter"));
+}
+
+void TestRtf::picturesKeepTheirSize()
+{
+    QTextDocument doc;
+    rtf::read(pictureRtf(), &doc);
+    const QTextCharFormat f = formatAt(doc, QString(QChar::ObjectReplacementCharacter));
+    QVERIFY(f.isImageFormat());
+    QCOMPARE(f.toImageFormat().width(), 60.0);
+    QCOMPARE(f.toImageFormat().height(), 30.0);
+    const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name())).value<QImage>();
+    QCOMPARE(image.size(), QSize(4, 3));
+    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::red));
+
+    // A metafile we cannot draw keeps its place as an empty box of its size.
+    QTextDocument meta;
+    rtf::read("{\\rtf1 a{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1500\\pichgoal750 0100090000}b}", &meta);
+    const QTextCharFormat box = formatAt(meta, QString(QChar::ObjectReplacementCharacter));
+    QCOMPARE(describeCharFormat(box), QStringLiteral("image=100x50"));
+    const QImage boxImage = meta.resource(QTextDocument::ImageResource, QUrl(box.toImageFormat().name())).value<QImage>();
+    QCOMPARE(boxImage.size(), QSize(100, 50));
+}
+
+void TestRtf::notRtfIsPlainText()
+{
+    QVERIFY(rtf::looksLikeRtf("  \r\n{\\rtf1}"));
+    QVERIFY(!rtf::looksLikeRtf("rtf1 {\\rtf"));
+    QVERIFY(!rtf::looksLikeRtf(""));
+    QCOMPARE(textOf("{ not rich text", "windows-1250"), QStringLiteral("{ not rich text"));
+    QCOMPARE(textOf("\xEF\xBB\xBFUTF-8 \xC3\xA9", "windows-1251"), QString::fromUtf8("UTF-8 é"));
+}
+
+void TestRtf::unreadableHeaderFailsAndKeepsTheDocument()
+{
+    for (const QByteArray &bad : {QByteArray("{\\rtfx1 text}"), QByteArray("{\\rtfdoc}"), QByteArray("{\\rtfe x}")}) {
+        QTextDocument doc;
+        doc.setPlainText("previous");
+        try {
+            rtf::read(bad, &doc);
+            QFAIL(bad.constData());
+        } catch (const platform::Failure &failure) {
+            QCOMPARE(failure.message(), QStringLiteral("Failed to Load Stream"));
+        }
+        QCOMPARE(doc.toPlainText(), QStringLiteral("previous"));
+    }
+}
+
+void TestRtf::brokenInputNeverCrashesOrHangs_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expectedText");
+
+    QTest::newRow("unbalanced closing braces") << QByteArray("{\\rtf1 a}}}}b") << "a";
+    QTest::newRow("garbage control words") << QByteArray("{\\rtf1\\zzqq\\x\\12\\'zz\\'4 ok\\}") << "2zz ok}";
+    QTest::newRow("absurd numbers") << QByteArray("{\\rtf1\\fs99999999999999\\li-99999999999\\uc99999\\u99999999 x y}") << QString(QChar(0xE0FF));
+    QTest::newRow("\\bin longer than the file") << QByteArray("{\\rtf1 a\\bin999999999 xyz") << "a";
+    QTest::newRow("\\bin negative") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab";
+    QTest::newRow("backslash at the end") << QByteArray("{\\rtf1 a\\") << "a";
+    QTest::newRow("control word of 1000 letters") << QByteArray("{\\rtf1 \\" + QByteArray(1000, 'a') + " b}") << "b";
+    QTest::newRow("100000 nested groups") << QByteArray("{\\rtf1 " + QByteArray(100000, '{') + "deep" + QByteArray(100000, '}') + "}")
+                                          << "deep";
+    QTest::newRow("200 cells in a row") << QByteArray("{\\rtf1\\trowd" + QByteArray("\\cellx100").repeated(200) + "\\intbl"
+                                                      + QByteArray("c\\cell ").repeated(200) + "\\row}")
+                                        << QString();
+    QTest::newRow("tables nested 50 deep") << QByteArray("{\\rtf1\\intbl\\itap50 x\\nestcell\\nestrow}") << "\nx\n";
+    QTest::newRow("huge picture goal") << QByteArray("{\\rtf1{\\pict\\wmetafile8\\picwgoal2147483647\\pichgoal2147483647\\picscalex99999 00}}")
+                                       << "";
+    QTest::newRow("PNG header claiming a giant image") << QByteArray("{\\rtf1{\\pict\\pngblip 89504e470d0a1a0a0000000d4948445200ffffff00ffffff0806000000}}")
+                                                       << "";
+    QTest::newRow("\\cell and \\row outside any table") << QByteArray("{\\rtf1 a\\cell b\\row c\\nestrow d}") << "a\n\tb\ncd\t\n";
+    QTest::newRow("fldrslt without field") << QByteArray("{\\rtf1{\\fldrslt r}{\\*\\fldinst HYPERLINK x}}") << "r";
+}
+
+void TestRtf::brokenInputNeverCrashesOrHangs()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expectedText);
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    const QString text = rtf::plainText(&doc);
+    if (!expectedText.isNull())
+        QCOMPARE(text, expectedText);
+    // Whatever was read must survive our own writer and reader.
+    QTextDocument again;
+    rtf::read(rtf::write(&doc), &again);
+    QCOMPARE(rtf::plainText(&again), text);
+    QTextCursor cursor(&doc);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        cursor.setPosition(b.position());
+        if (QTextTable *table = cursor.currentTable())
+            QVERIFY(table->columns() <= 63);
+    }
+}
+
+void TestRtf::everyTruncationReadsAPrefix()
+{
+    QByteArray full = kWordPadRussian;
+    full.chop(2); // the closing "}\n": every cut below is a truncated file
+    const QString whole = textOf(full);
+    for (qsizetype cut = 5; cut <= full.size(); ++cut) {
+        const QByteArray part = full.first(cut);
+        QTextDocument doc;
+        try {
+            rtf::read(part, &doc);
+        } catch (const platform::Failure &) {
+            QVERIFY2(cut < 8, part.constData()); // only a cut inside "{\rtf1" is unreadable
+            continue;
+        }
+        const QString text = rtf::plainText(&doc);
+        // A cut can end inside a multi-byte sequence or a word; all before it must be there.
+        QVERIFY2(whole.startsWith(text.left(std::max<qsizetype>(0, text.size() - 1))), qPrintable(text));
+    }
+    QCOMPARE(whole, QString::fromUtf8("Выставка\nПресс-релиз Press\n"));
+}
+
+void TestRtf::writerOutputIsValidRtf()
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    QTextCharFormat cyrillic;
+    cyrillic.setFontFamilies({QStringLiteral("Arial")});
+    cursor.insertText(QString::fromUtf8("Ёлка {x} \\ Čeština\t€"), cyrillic);
+    const QByteArray out = rtf::write(&doc);
+    QVERIFY(out.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
+    QVERIFY(out.trimmed().endsWith('}'));
+    QCOMPARE(out.count('{') - out.count("\\{"), out.count('}') - out.count("\\}"));
+    for (char c : out)
+        QVERIFY2(uchar(c) < 0x80, "the writer emits 7-bit text only");
+    QVERIFY(out.contains("\\fcharset204 Arial;"));
+    QVERIFY(out.contains("\\u1025\\'a8")); // Ё with its Cyrillic fallback byte
+    QVERIFY(out.contains("\\u8364"));      // € outside the font's code page
+    QCOMPARE(textOf(out), QString::fromUtf8("Ёлка {x} \\ Čeština\t€"));
+}
+
+static void buildRichDocument(QTextDocument &doc)
+{
+    QTextCursor c(&doc);
+    QTextBlockFormat heading;
+    heading.setAlignment(Qt::AlignHCenter);
+    heading.setBottomMargin(8);
+    c.setBlockFormat(heading);
+    QTextCharFormat title;
+    title.setFontFamilies({QStringLiteral("Times New Roman")});
+    title.setFontPointSize(16);
+    title.setFontWeight(QFont::Bold);
+    title.setForeground(QColor(0, 64, 128));
+    c.insertText(QString::fromUtf8("Каталог выставки"), title);
+
+    QTextBlockFormat body;
+    body.setLeftMargin(24);
+    body.setTextIndent(12);
+    body.setLineHeight(120, QTextBlockFormat::ProportionalHeight);
+    c.insertBlock(body, QTextCharFormat());
+    QTextCharFormat plain;
+    plain.setFontFamilies({QStringLiteral("Arial")});
+    plain.setFontPointSize(10);
+    c.insertText(QString::fromUtf8("Обычный текст, "), plain);
+    QTextCharFormat styled = plain;
+    styled.setFontItalic(true);
+    styled.setUnderlineStyle(QTextCharFormat::DashUnderline);
+    styled.setBackground(QColor(255, 255, 0));
+    c.insertText(QStringLiteral("styled"), styled);
+    QTextCharFormat sup = plain;
+    sup.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    sup.setFontStrikeOut(true);
+    c.insertText(QStringLiteral("2"), sup);
+    QTextCharFormat link = plain;
+    link.setAnchor(true);
+    link.setAnchorHref(QStringLiteral("http://www.example.org/?a=1&b=\"q\""));
+    link.setForeground(Qt::blue);
+    c.insertText(QStringLiteral(" link"), link);
+    c.insertText(QString::fromUtf8(" Łódź\u2028next line\ttab"), plain);
+
+    QTextBlockFormat pageBreak;
+    pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    c.insertBlock(pageBreak, plain);
+    c.insertText(QStringLiteral("After the page break"), plain);
+
+    c.insertBlock(QTextBlockFormat(), plain);
+    QTextListFormat numbered;
+    numbered.setStyle(QTextListFormat::ListDecimal);
+    numbered.setIndent(1);
+    c.createList(numbered);
+    c.insertText(QStringLiteral("first"), plain);
+    c.insertBlock();
+    c.insertText(QStringLiteral("second"), plain);
+    c.insertBlock(QTextBlockFormat(), plain);
+    QTextListFormat bullets;
+    bullets.setStyle(QTextListFormat::ListDisc);
+    bullets.setIndent(2);
+    c.createList(bullets);
+    c.insertText(QStringLiteral("bullet"), plain);
+
+    c.insertBlock(QTextBlockFormat(), plain);
+    c.insertText(QStringLiteral("Before the table"), plain);
+    QTextTableFormat tf;
+    tf.setBorder(0);
+    tf.setCellPadding(4);
+    tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 100), QTextLength(QTextLength::FixedLength, 150),
+                                  QTextLength(QTextLength::FixedLength, 80)});
+    QTextTable *table = c.insertTable(3, 3, tf);
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col)
+            table->cellAt(r, col).firstCursorPosition().insertText(QString::fromUtf8("ячейка %1.%2").arg(r).arg(col), plain);
+    QTextTableCellFormat shaded;
+    shaded.setBackground(QColor(230, 230, 250));
+    table->cellAt(0, 0).setFormat(shaded);
+    table->mergeCells(1, 0, 2, 1);
+    table->mergeCells(0, 1, 1, 2);
+    QTextCursor inCell = table->cellAt(1, 1).lastCursorPosition();
+    inCell.insertBlock();
+    QTextTable *nested = inCell.insertTable(2, 2, tf);
+    nested->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("nested"), plain);
+    c = table->lastCursorPosition();
+    c.movePosition(QTextCursor::NextBlock);
+    c.insertText(QStringLiteral("After the table"), plain);
+    c.insertBlock(QTextBlockFormat(), plain);
+    QImage picture(5, 4, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("mem:green")), picture);
+    QTextImageFormat image;
+    image.setName(QStringLiteral("mem:green"));
+    image.setWidth(50);
+    image.setHeight(40);
+    c.insertImage(image);
+}
+
+void TestRtf::roundTripKeepsEverything_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::newRow("WordPad Russian") << kWordPadRussian;
+    QTest::newRow("picture") << pictureRtf();
+    QTest::newRow("nested table") << QByteArray("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\par"
+                                                "\\pard\\intbl\\itap2 x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+                                                "{\\nonesttables\\par}\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}");
+    QTest::newRow("table first, table last") << QByteArray("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\pard mid\\par\\trowd\\cellx1000\\intbl b\\cell\\row}");
+    QTest::newRow("two tables in a row") << QByteArray("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\pard\\par\\trowd\\cellx900\\intbl b\\cell\\row}");
+    QTest::newRow("built in Qt") << QByteArray();
+}
+
+void TestRtf::roundTripKeepsEverything()
+{
+    QFETCH(QByteArray, source);
+    QTextDocument original;
+    if (source.isEmpty())
+        buildRichDocument(original);
+    else
+        rtf::read(source, &original);
+    const QByteArray written = rtf::write(&original);
+    QTextDocument again;
+    rtf::read(written, &again);
+    const QStringList before = describe(original);
+    const QStringList after = describe(again);
+    if (before != after) {
+        for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i)
+            if (before.value(i) != after.value(i))
+                qWarning().noquote() << "line" << i << "\n  before:" << before.value(i) << "\n  after: " << after.value(i);
+        qWarning().noquote() << written;
+    }
+    QCOMPARE(after, before);
+    const QList<QByteArray> first = written.split('\n');
+    const QList<QByteArray> second = rtf::write(&again).split('\n');
+    for (qsizetype i = 0; i < std::min(first.size(), second.size()); ++i)
+        QCOMPARE(second.at(i), first.at(i));
+    QCOMPARE(second.size(), first.size());
+}
+
+void TestRtf::saveToFileIsAtomicAndReportsFailures()
+{
+    QTemporaryDir dir;
+    QTextDocument doc;
+    doc.setPlainText(QString::fromUtf8("Сохранено"));
+    const QString path = dir.filePath("saved.rtf");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old content that is longer than the new one would be if it were only overwritten in place");
+    old.close();
+    rtf::saveToFile(&doc, path);
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QCOMPARE(bytes, rtf::write(&doc));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"saved.rtf"});
+
+    const QString missing = dir.filePath("no/such/folder/x.rtf");
+    try {
+        rtf::saveToFile(&doc, missing);
+        QFAIL("saving into a missing folder must fail");
+    } catch (const platform::Failure &failure) {
+        QCOMPARE(failure.message(), "Cannot create file " + QDir::toNativeSeparators(missing));
+    }
+    // A folder standing where the file should be: nothing is created and the folder stays.
+    QVERIFY(QDir(dir.path()).mkdir("taken.rtf"));
+    QVERIFY_THROWS_EXCEPTION(platform::Failure, rtf::saveToFile(&doc, dir.filePath("taken.rtf")));
+    QVERIFY(QFileInfo(dir.filePath("taken.rtf")).isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"saved.rtf"});
+}
+
+void TestRtf::demoDiscRoundTrips()
+{
+    const QString disctool = QStringLiteral(KT_BIN_DIR "/disctool");
+    if (!QFileInfo::exists(disctool))
+        QSKIP("the disc tool is not built");
+    QTemporaryDir disc;
+    QProcess make;
+    make.start(disctool, {QStringLiteral("demo"), disc.path()});
+    QVERIFY(make.waitForFinished(120000));
+    QVERIFY2(make.exitCode() == 0, make.readAllStandardError().constData());
+    int documents = 0;
+    QDirIterator it(disc.path(), {QStringLiteral("*.rtf"), QStringLiteral("*.RTF")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+        QVERIFY2(rtf::looksLikeRtf(data), qPrintable(path));
+        QVERIFY2(rtf::loadProblem(path).isEmpty(), qPrintable(path + ": " + rtf::loadProblem(path)));
+        QTextDocument original;
+        rtf::read(data, &original, {"windows-1251"});
+        QVERIFY2(!rtf::plainText(&original).trimmed().isEmpty(), qPrintable(path));
+        QTextDocument again;
+        rtf::read(rtf::write(&original), &again);
+        QVERIFY2(describe(again) == describe(original), qPrintable(path));
+        ++documents;
+    }
+    QVERIFY2(documents > 0, "the demo disc holds no RTF documents");
+}
+
+QTEST_GUILESS_MAIN(TestRtf)
+#include "tst_rtf.moc"
