@@ -22,6 +22,15 @@ QString langName(Lang lang)
     return QStringLiteral("both");
 }
 
+std::optional<catdata::Set> setOfLang(const QString &lang)
+{
+    if (lang == QLatin1String("ru"))
+        return catdata::Set::Rus;
+    if (lang == QLatin1String("en"))
+        return catdata::Set::Eng;
+    return std::nullopt;
+}
+
 namespace {
 
 ManifestEntry picture(const QString &path, Lang lang, const QString &usedBy, QSize size = {},
@@ -40,8 +49,8 @@ void addDocuments(QList<ManifestEntry> &list, const QString &page,
                   std::initializer_list<std::pair<const char *, const char *>> pairs)
 {
     for (const auto &[rus, eng] : pairs) {
-        list << document(QString::fromLatin1(rus), Lang::Rus, page + QStringLiteral(" (Russian)"));
-        list << document(QString::fromLatin1(eng), Lang::Eng, page + QStringLiteral(" (English)"));
+        list << document(QString::fromLatin1(rus), Lang::Rus, QStringLiteral("Russian ") + page);
+        list << document(QString::fromLatin1(eng), Lang::Eng, QStringLiteral("English ") + page);
     }
 }
 
@@ -70,37 +79,37 @@ void addMenus(QList<ManifestEntry> &list)
 void addPageBackgrounds(QList<ManifestEntry> &list)
 {
     // The venue page writes the English background with a capital E; the same file.
-    list << picture(QStringLiteral("\\Images\\02rus_bg.bmp"), Lang::Rus, QStringLiteral("section pages (Russian)"),
+    list << picture(QStringLiteral("\\Images\\02rus_bg.bmp"), Lang::Rus, QStringLiteral("Russian section pages"),
                     kPageSize, SizeRule::Exact);
-    list << picture(QStringLiteral("\\Images\\02eng_bg.bmp"), Lang::Eng, QStringLiteral("section pages (English)"),
+    list << picture(QStringLiteral("\\Images\\02eng_bg.bmp"), Lang::Eng, QStringLiteral("English section pages"),
                     kPageSize, SizeRule::Exact);
-    list << picture(QStringLiteral("\\Images\\02Eng_bg.bmp"), Lang::Eng, QStringLiteral("venue page (English)"),
+    list << picture(QStringLiteral("\\Images\\02Eng_bg.bmp"), Lang::Eng, QStringLiteral("English venue page"),
                     kPageSize, SizeRule::Exact);
-    list << picture(QStringLiteral("\\Images\\03rus_bg.bmp"), Lang::Rus, QStringLiteral("catalogue page (Russian)"),
+    list << picture(QStringLiteral("\\Images\\03rus_bg.bmp"), Lang::Rus, QStringLiteral("Russian catalogue page"),
                     kPageSize, SizeRule::Exact);
-    list << picture(QStringLiteral("\\Images\\03eng_bg.bmp"), Lang::Eng, QStringLiteral("catalogue page (English)"),
+    list << picture(QStringLiteral("\\Images\\03eng_bg.bmp"), Lang::Eng, QStringLiteral("English catalogue page"),
                     kPageSize, SizeRule::Exact);
-    list << picture(QStringLiteral("\\Images\\morv.bmp"), Lang::Rus, QStringLiteral("maker page (Russian)"));
-    list << picture(QStringLiteral("\\Images\\morveng.bmp"), Lang::Eng, QStringLiteral("maker page (English)"));
+    list << picture(QStringLiteral("\\Images\\morv.bmp"), Lang::Rus, QStringLiteral("Russian maker page"));
+    list << picture(QStringLiteral("\\Images\\morveng.bmp"), Lang::Eng, QStringLiteral("English maker page"));
 }
 
 void addFairground(QList<ManifestEntry> &list)
 {
-    list << picture(QStringLiteral("\\Images\\fg_rus_scr.bmp"), Lang::Rus, QStringLiteral("plan page (Russian)"),
+    list << picture(QStringLiteral("\\Images\\fg_rus_scr.bmp"), Lang::Rus, QStringLiteral("Russian plan page"),
                     kScreenPlanSize, SizeRule::AtMost);
-    list << picture(QStringLiteral("\\Images\\fg_eng_scr.bmp"), Lang::Eng, QStringLiteral("plan page (English)"),
+    list << picture(QStringLiteral("\\Images\\fg_eng_scr.bmp"), Lang::Eng, QStringLiteral("English plan page"),
                     kScreenPlanSize, SizeRule::AtMost);
     list << ManifestEntry{QStringLiteral("\\Texts\\FairgroundRus.txt"), FileKind::PlainText, Lang::Rus,
-                          QStringLiteral("plan page (Russian)"), {}, SizeRule::Any};
+                          QStringLiteral("Russian plan page"), {}, SizeRule::Any};
     list << ManifestEntry{QStringLiteral("\\Texts\\FairgroundEng.txt"), FileKind::PlainText, Lang::Eng,
-                          QStringLiteral("plan page (English)"), {}, SizeRule::Any};
+                          QStringLiteral("English plan page"), {}, SizeRule::Any};
     // The picture viewer forms "\images\" + the region's picture name.
     for (const char *name : {"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "forum.bmp", "congress.bmp"})
         list << picture(QStringLiteral("\\images\\") + QLatin1String(name), Lang::Both,
                         QStringLiteral("picture viewer"));
-    list << picture(QStringLiteral("\\Images\\fg_rus.bmp"), Lang::Rus, QStringLiteral("printed plan (Russian)"),
+    list << picture(QStringLiteral("\\Images\\fg_rus.bmp"), Lang::Rus, QStringLiteral("Russian printed plan"),
                     kPrintPlanSize, SizeRule::AtMost);
-    list << picture(QStringLiteral("\\Images\\fg_eng.bmp"), Lang::Eng, QStringLiteral("printed plan (English)"),
+    list << picture(QStringLiteral("\\Images\\fg_eng.bmp"), Lang::Eng, QStringLiteral("English printed plan"),
                     kPrintPlanSize, SizeRule::AtMost);
 }
 
@@ -139,7 +148,7 @@ QList<ManifestEntry> build()
     addDocuments(list, QStringLiteral("presentations page"),
                  {{"\\Presentations\\Morvi.rtf", "\\Presentations\\MorviE.rtf"}});
     list << document(QStringLiteral("\\Presentations\\morvi.rtf"), Lang::Rus,
-                     QStringLiteral("presentations page (Russian)"));
+                     QStringLiteral("Russian presentations page"));
     addFairground(list);
     list << ManifestEntry{QStringLiteral("\\video\\Intro.avi"), FileKind::Video, Lang::Both,
                           QStringLiteral("video player"), {}, SizeRule::Any, Base::VolumeRoot};

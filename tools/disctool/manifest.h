@@ -4,9 +4,13 @@
 // pavilion pictures are reached through "\images\"), the language it belongs to and the pixel
 // size the pages lay it out for. `check` walks this list; `demo` writes one file for each
 // distinct path (see distinctFiles()).
+#include "catalogue/data/records.h"
+
 #include <QList>
 #include <QSize>
 #include <QString>
+
+#include <optional>
 
 namespace disctool {
 
@@ -54,5 +58,8 @@ inline constexpr QSize kScreenPlanSize{355, 481};   // plan picture on the plan 
 inline constexpr QSize kPrintPlanSize{665, 895};    // plan picture of the printed plan (96 ppi)
 
 QString langName(Lang lang);   // "both", "ru", "en"
+
+// The record file set of a LANG argument: "ru" or "en".
+std::optional<catdata::Set> setOfLang(const QString &lang);
 
 } // namespace disctool
