@@ -228,17 +228,6 @@ W lookup(QByteArrayView name)
     return found == table.end() ? W::Unknown : found->second;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 ListKind guessListKind(const QString &marker)
 {
     const QString text = marker.trimmed();
@@ -556,7 +545,7 @@ void Reader::text(QByteArrayView bytes)
         break;
     case Dest::Picture:
         for (char c : bytes) {
-            const int nibble = hexValue(c);
+            const int nibble = hexDigitValue(c);
             if (nibble < 0)
                 continue;
             if (m_picture.highNibble < 0) {

@@ -17,17 +17,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c)
-{
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 constexpr int kMaxNameLength = 32;
 constexpr int kMaxDigits = 10;
 
@@ -83,8 +72,8 @@ Token Tokenizer::controlWord()
     if (!isLetter(c)) {
         ++m_pos;
         if (c == '\'') {
-            int high = m_pos < size ? hexValue(m_data[m_pos]) : -1;
-            int low = m_pos + 1 < size ? hexValue(m_data[m_pos + 1]) : -1;
+            int high = m_pos < size ? hexDigitValue(m_data[m_pos]) : -1;
+            int low = m_pos + 1 < size ? hexDigitValue(m_data[m_pos + 1]) : -1;
             if (high < 0) { // not an escape after all: a symbol the reader ignores
                 Token stray = make(Token::Symbol);
                 stray.symbol = '\'';

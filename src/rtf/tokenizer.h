@@ -6,6 +6,18 @@
 
 namespace rtf {
 
+// The value of a hexadecimal digit, or -1.
+inline int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 struct Token {
     enum Kind { End, GroupOpen, GroupClose, Word, Symbol, HexByte, Text };
     Kind kind = End;
