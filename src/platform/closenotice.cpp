@@ -19,8 +19,10 @@ constexpr char kMagic[4] = {'K', 'T', 'W', 'M'};
 constexpr int kNoticeSize = 4 + 4 + 8 + 8;
 constexpr int kConnectMs = 200;
 
+} // namespace
+
 // Only a peer of our own user may talk to the window, whatever the socket file's mode is.
-bool peerIsOurUser(QLocalSocket *socket)
+bool localPeerIsOurUser(QLocalSocket *socket)
 {
     struct ucred cred {};
     socklen_t len = sizeof(cred);
@@ -28,8 +30,6 @@ bool peerIsOurUser(QLocalSocket *socket)
         return false;
     return cred.uid == getuid();
 }
-
-} // namespace
 
 QString noticeSocketName(const QString &windowClass, const QString &windowText)
 {
@@ -100,7 +100,7 @@ NoticeReceiver::NoticeReceiver(const QString &windowClass, const QString &window
 void NoticeReceiver::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (!peerIsOurUser(socket)) {
+        if (!localPeerIsOurUser(socket)) {
             socket->abort();
             socket->deleteLater();
             continue;

@@ -22,6 +22,9 @@ QByteArray encodeNotice(quint32 message, quint64 wParam, quint64 lParam);
 // True, with the fields, when bytes hold exactly one well-formed message.
 bool decodeNotice(const QByteArray &bytes, quint32 *message, quint64 *wParam, quint64 *lParam);
 
+// Whether the other end of a local connection runs as the current user.
+bool localPeerIsOurUser(QLocalSocket *socket);
+
 // Posts the message to the window if it is listening; returns at once, never waits for the
 // receiver, and reports nothing when nobody listens.
 void postNotice(const QString &windowClass, const QString &windowText, quint32 message = WM_USER_MESSAGE,
