@@ -1,0 +1,116 @@
+#include "fairground/imageshower.h"
+
+#include "platform/bevelpanel.h"
+#include "platform/formregistry.h"
+#include "platform/guard.h"
+#include "platform/picturebox.h"
+#include "shell/appstate.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+
+namespace fairground {
+
+namespace {
+
+QPointer<TfmImageShower> g_viewer;
+
+// The empty frame the viewer has before its first picture.
+const QSize kDesignClient(248, 157);
+
+} // namespace
+
+TfmImageShower::TfmImageShower(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("fmImageShower"));
+    setModal(true);
+    LMDSimplePanel1 = new platform::BevelPanel(this, FrameWidth / 2);
+    LMDSimplePanel1->setLightColour(Qt::white);
+    Image1 = new platform::PictureBox(LMDSimplePanel1);
+    Image1->setPlacement(platform::PictureBox::Placement::TopLeft);
+    Image1->installEventFilter(this);
+    setClientSize(kDesignClient);
+    if (!g_viewer)
+        g_viewer = this;
+}
+
+TfmImageShower::~TfmImageShower() = default;
+
+TfmImageShower *TfmImageShower::instance()
+{
+    if (!g_viewer)
+        new TfmImageShower;   // lives until the program ends, like the one start-up makes
+    return g_viewer;
+}
+
+void TfmImageShower::setClientSize(const QSize &size)
+{
+    setFixedSize(size);
+    LMDSimplePanel1->setGeometry(rect());
+    Image1->setGeometry(LMDSimplePanel1->contentsRect());
+}
+
+void TfmImageShower::FormShow()
+{
+    const QImage picture = shell::loadContentPicture(QStringLiteral("\\images\\") + shell::appState().ImageShowerFile);
+    Image1->setPicture(picture);
+    setClientSize(picture.size() + QSize(2 * FrameWidth, 2 * FrameWidth));
+}
+
+void TfmImageShower::Image1Click()
+{
+    accept();
+}
+
+void TfmImageShower::place(QWidget *caller)
+{
+    // Centred for the size of the first picture, clamped to the screen's top-left corner;
+    // every later opening keeps that corner whatever the picture's size.
+    if (!m_placed) {
+        const QScreen *screen = caller && caller->screen() ? caller->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+        m_corner = QPoint(qMax(area.left(), area.left() + (area.width() - width()) / 2),
+                          qMax(area.top(), area.top() + (area.height() - height()) / 2));
+        m_placed = true;
+    }
+    move(m_corner);
+}
+
+void TfmImageShower::showModal(QWidget *caller)
+{
+    platform::runGuarded(caller, [this] { FormShow(); });
+    place(caller);
+    exec();
+}
+
+bool TfmImageShower::eventFilter(QObject *watched, QEvent *event)
+{
+    // A press and release of the left button on the picture closes; the frame takes no clicks.
+    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && Image1->rect().contains(mouse->position().toPoint())) {
+            Image1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfmImageShower::keyPressEvent(QKeyEvent *event)
+{
+    // The viewer has no keys: Escape does not close it either.
+    event->accept();
+}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    platform::registerFormClass(QStringLiteral("TfmImageShower"), [](QWidget *p) { return new TfmImageShower(p); });
+    return true;
+}();
+} // namespace
+
+} // namespace fairground

@@ -1,0 +1,176 @@
+#include "fairground/planpage.h"
+
+#include "fairground/fairgroundreport.h"
+#include "fairground/imageshower.h"
+#include "fairground/pavilionhints.h"
+#include "platform/formregistry.h"
+#include "platform/guard.h"
+#include "platform/mouseregion.h"
+#include "platform/picturebox.h"
+#include "platform/scrollingtext.h"
+#include "platform/shapedhint.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QStringDecoder>
+
+namespace fairground {
+
+// Everything in which the two plan pages differ.
+struct PlanTexts {
+    QRect captionBox;
+    QString plan, description;
+    const char *descriptionCodec;
+    platform::PictureBox::Placement planPlacement;
+    QString print, back, venuePage;
+    // Places of mr1, mr2, mr3, mf4, mr5, mr6, mrForum, mrCongress.
+    QRect regions[8];
+};
+
+namespace {
+
+const PlanTexts kRus{
+    QRect(296, 32, 257, 33), QStringLiteral("\\Images\\fg_rus_scr.bmp"), QStringLiteral("\\Texts\\FairgroundRus.txt"),
+    "windows-1251", platform::PictureBox::Placement::Stretch,
+    QStringLiteral("Печать"), QStringLiteral("Назад"), QStringLiteral("pagVorsalindRus"),
+    {QRect(208, 136, 113, 97), QRect(168, 296, 249, 65), QRect(424, 296, 73, 65), QRect(456, 136, 25, 57),
+     QRect(176, 80, 153, 41), QRect(328, 376, 89, 40), QRect(352, 136, 89, 81), QRect(416, 72, 41, 49)}};
+
+const PlanTexts kEng{
+    QRect(272, 32, 297, 33), QStringLiteral("\\Images\\fg_eng_scr.bmp"), QStringLiteral("\\Texts\\FairgroundEng.txt"),
+    "windows-1252", platform::PictureBox::Placement::TopLeft,
+    QStringLiteral("Print"), QStringLiteral("Back"), QStringLiteral("pagVorsalindEng"),
+    {QRect(200, 136, 113, 97), QRect(160, 296, 249, 65), QRect(432, 296, 73, 65), QRect(456, 144, 25, 57),
+     QRect(168, 80, 153, 41), QRect(328, 376, 89, 40), QRect(352, 136, 89, 81), QRect(424, 72, 41, 49)}};
+
+// The regions in the order of the places above, with their pictures and handlers.
+struct RegionRow {
+    const char *name;
+    Pavilion pavilion;
+    platform::MouseRegion *TfmLayout::*member;
+    void (TfmLayout::*handler)();
+};
+
+const RegionRow kRegions[8] = {
+    {"mr1", Pavilion::P1, &TfmLayout::mr1, &TfmLayout::mr1Click},
+    {"mr2", Pavilion::P2, &TfmLayout::mr2, &TfmLayout::mr2Click},
+    {"mr3", Pavilion::P3, &TfmLayout::mr3, &TfmLayout::mr3Click},
+    {"mf4", Pavilion::P4, &TfmLayout::mf4, &TfmLayout::mf4Click},
+    {"mr5", Pavilion::P5, &TfmLayout::mr5, &TfmLayout::mr5Click},
+    {"mr6", Pavilion::P6, &TfmLayout::mr6, &TfmLayout::mr6Click},
+    {"mrForum", Pavilion::Forum, &TfmLayout::mrForum, &TfmLayout::mrForumClick},
+    {"mrCongress", Pavilion::Congress, &TfmLayout::mrCongress, &TfmLayout::mrCongressClick},
+};
+
+QFont pixelFont(const QString &family, int pixels)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// One displayed line per line of the file; an empty line stays an empty line.
+QStringList splitLines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return lines;
+}
+
+} // namespace
+
+TfmLayout::TfmLayout(shell::Lang lang, const PlanTexts &texts, QWidget *parent)
+    : TfmAllView(lang, parent), m_texts(texts)
+{
+    setCaption(QString(), texts.captionBox);
+    backTarget = texts.venuePage;
+
+    Image2 = new platform::PictureBox(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(166, 8, 355, 481);
+    Image2->setPlacement(texts.planPlacement);
+
+    st = new platform::ScrollingText(this);
+    st->setObjectName(QStringLiteral("st"));
+    st->setGeometry(520, 8, 161, 481);
+    st->setFont(pixelFont(QStringLiteral("Arial Narrow"), 9));
+    st->setBlendedBackground(QColor(128, 255, 255), 0.6);
+
+    for (int i = 0; i < 8; ++i) {
+        const RegionRow &row = kRegions[i];
+        auto *region = new platform::MouseRegion(texts.regions[i], pavilionHint(row.pavilion, lang), this);
+        region->setObjectName(QLatin1String(row.name));
+        this->*row.member = region;
+        connect(region, &platform::MouseRegion::clicked, this, platform::guarded(this, [this, h = row.handler] { (this->*h)(); }));
+    }
+
+    btPrint = actionButton(texts.print, QRect(18, 112, 121, 32));
+    btPrint->setObjectName(QStringLiteral("btPrint"));
+    wire(btPrint, [this] { btPrintClick(); });
+    btBack = backButton(texts.back, QRect(18, 452, 121, 32));
+    btBack->setObjectName(QStringLiteral("btBack"));
+    wire(btBack, [this] { btBackClick(); });
+}
+
+void TfmLayout::applyHintLook()
+{
+    // From the first showing of a plan page on, every hint of the program looks like this.
+    platform::HintLook look = platform::ShapedHint::install()->look();
+    look.font = pixelFont(QStringLiteral("MS Sans Serif"), 11);
+    look.text = QApplication::palette().color(QPalette::ToolTipText);
+    platform::ShapedHint::instance()->setLook(look);
+}
+
+void TfmLayout::FormShow()
+{
+    applyHintLook();
+    Image2->setPicture(shell::loadContentPicture(m_texts.plan));
+    loadBackground(backgroundPath);
+    st->setLines(readDescription());
+    st->setScrolling(true);
+}
+
+QStringList TfmLayout::readDescription() const
+{
+    const QByteArray data = shell::readContentFile(m_texts.description);
+    QStringDecoder decode(m_texts.descriptionCodec);
+    return splitLines(decode(data));
+}
+
+void TfmLayout::openPavilion(const QString &pictureName)
+{
+    shell::appState().ImageShowerFile = pictureName;
+    TfmImageShower::instance()->showModal(this);
+}
+
+void TfmLayout::mr1Click() { openPavilion(QStringLiteral("1.bmp")); }
+void TfmLayout::mr2Click() { openPavilion(QStringLiteral("2.bmp")); }
+void TfmLayout::mr3Click() { openPavilion(QStringLiteral("3.bmp")); }
+void TfmLayout::mf4Click() { openPavilion(QStringLiteral("4.bmp")); }
+void TfmLayout::mr5Click() { openPavilion(QStringLiteral("5.bmp")); }
+void TfmLayout::mr6Click() { openPavilion(QStringLiteral("6.bmp")); }
+void TfmLayout::mrForumClick() { openPavilion(QStringLiteral("forum.bmp")); }
+void TfmLayout::mrCongressClick() { openPavilion(QStringLiteral("congress.bmp")); }
+
+void TfmLayout::btPrintClick()
+{
+    fairgroundReport(lang())->print(this);
+}
+
+TfmLayoutRus::TfmLayoutRus(QWidget *parent) : TfmLayout(shell::Lang::Rus, kRus, parent) {}
+TfmLayoutEng::TfmLayoutEng(QWidget *parent) : TfmLayout(shell::Lang::Eng, kEng, parent) {}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    platform::registerFormClass(QStringLiteral("TfmLayoutRus"), [](QWidget *p) { return new TfmLayoutRus(p); });
+    platform::registerFormClass(QStringLiteral("TfmLayoutEng"), [](QWidget *p) { return new TfmLayoutEng(p); });
+    return true;
+}();
+} // namespace
+
+} // namespace fairground
