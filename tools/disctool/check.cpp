@@ -75,12 +75,40 @@ void checkPictureSize(const Disc &disc, const QString &path, QSize size, const M
                                          .arg(sizeText(size), sizeText(entry.size), entry.usedBy));
 }
 
+// Qt decodes a cut bitmap into a picture with a blank lower part; a disc copy that lost its
+// tail must be reported all the same. Only uncompressed bitmaps have a size to compare with.
+QString bitmapCutShort(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray head = file.read(54);
+    if (head.size() < 54 || !head.startsWith("BM"))
+        return QString();
+    const char *p = head.constData();
+    const qint64 dataAt = qFromLittleEndian<quint32>(p + 10);
+    const qint64 width = qAbs(qFromLittleEndian<qint32>(p + 18));
+    const qint64 height = qAbs(qFromLittleEndian<qint32>(p + 22));
+    const qint64 bits = qFromLittleEndian<quint16>(p + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(p + 30);
+    if (compression != 0 && compression != 3)
+        return QString();
+    const qint64 needed = dataAt + (width * bits + 31) / 32 * 4 * height;
+    if (file.size() >= needed)
+        return QString();
+    return QStringLiteral("is cut short: %1 of its %2 bytes").arg(file.size()).arg(needed);
+}
+
 bool checkImage(const Disc &disc, const QString &path, Report &report, QSize *size = nullptr)
 {
     QImageReader reader(path);
     const QImage image = reader.read();
     if (image.isNull()) {
         report.add(disc.shown(path), QStringLiteral("does not decode as a picture (%1)").arg(reader.errorString()));
+        return false;
+    }
+    if (const QString cut = bitmapCutShort(path); !cut.isEmpty()) {
+        report.add(disc.shown(path), cut);
         return false;
     }
     if (size)
@@ -188,7 +216,9 @@ QString logoProblem(const QString &path, const QString &name)
         QImageReader reader(path);
         if (!ext.isEmpty())
             reader.setFormat(ext.toLatin1());   // the extension selects the format
-        return reader.read().isNull() ? QStringLiteral("does not decode (%1)").arg(reader.errorString()) : QString();
+        if (reader.read().isNull())
+            return QStringLiteral("does not decode (%1)").arg(reader.errorString());
+        return bitmapCutShort(path);
     }
     if (ext == QLatin1String("wmf") || ext == QLatin1String("emf"))
         return isMetafile(readAll(path), ext == QLatin1String("emf")) ? QString()
@@ -208,8 +238,9 @@ struct DataFile {
 
 class SetCheck {
 public:
-    SetCheck(const Disc &disc, catdata::Set set, Report &report)
-        : m_disc(disc), m_set(set), m_report(report), m_decoder(catdata::codecName(set))
+    // logosSeen: logos already checked, by path; both sets often share a logo.
+    SetCheck(const Disc &disc, catdata::Set set, Report &report, QSet<QString> &logosSeen)
+        : m_disc(disc), m_set(set), m_report(report), m_decoder(catdata::codecName(set)), m_logosSeen(logosSeen)
     {
     }
 
@@ -364,7 +395,7 @@ private:
     Report &m_report;
     QStringDecoder m_decoder;
     QStringList m_firmNames;
-    QSet<QString> m_logosSeen;
+    QSet<QString> &m_logosSeen;
 };
 
 int runCheck(const QStringList &arguments)
@@ -380,8 +411,9 @@ int runCheck(const QStringList &arguments)
     const Disc disc(arguments[0]);
     Report report;
     checkManifest(disc, report);
+    QSet<QString> logosSeen;
     for (const catdata::Set set : {catdata::Set::Rus, catdata::Set::Eng})
-        SetCheck(disc, set, report).run();
+        SetCheck(disc, set, report, logosSeen).run();
     for (const QString &line : report.lines())
         out() << line << "\n";
     if (report.lines().isEmpty())

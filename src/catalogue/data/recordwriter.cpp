@@ -84,7 +84,7 @@ private:
                 if (single.hasError() || QStringDecoder(codecName(m_set)).decode(one) != QString(c))
                     throw refusal(where, field, QStringLiteral("the character '%1' (U+%2) is not in %3")
                                                     .arg(c)
-                                                    .arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                                                    .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')))
                                                     .arg(QLatin1String(codecName(m_set))));
             }
             throw refusal(where, field, QStringLiteral("cannot be written in %1").arg(QLatin1String(codecName(m_set))));
