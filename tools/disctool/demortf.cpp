@@ -1,0 +1,200 @@
+#include "demortf.h"
+
+#include <QStringEncoder>
+#include <QStringList>
+
+namespace disctool::demo {
+
+namespace {
+
+// Fonts of the table: 0 text, 1 headings, 2 Central European text. The charset of the font
+// in force decides how a character is written.
+struct FontSet {
+    const char *codePage;   // \ansicpgN
+    int lang;               // \deflangN
+    int textCharset;
+};
+
+const FontSet kRus{"1251", 1049, 204};
+const FontSet kEng{"1252", 1033, 0};
+
+QByteArray header(const FontSet &f)
+{
+    const QByteArray cs = QByteArray::number(f.textCharset);
+    return "{\\rtf1\\ansi\\ansicpg" + QByteArray(f.codePage) + "\\deff0\\deflang" + QByteArray::number(f.lang)
+           + "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset" + cs + " Times New Roman;}"
+           + "{\\f1\\fswiss\\fprq2\\fcharset" + cs + " Arial;}"
+           + "{\\f2\\fswiss\\fprq2\\fcharset238 Arial;}}\r\n"
+           + "{\\colortbl ;\\red0\\green64\\blue128;\\red102\\green0\\blue153;\\red192\\green0\\blue0;"
+             "\\red0\\green0\\blue255;\\red221\\green221\\blue238;}\r\n"
+           + "{\\*\\generator Msftedit 5.41.15.1507;}\\viewkind4\\uc1";
+}
+
+class Writer {
+public:
+    explicit Writer(const FontSet &fonts) : m_fonts(fonts) {}
+
+    QByteArray out;
+
+    // Text in the font's code page, with RTF's special characters escaped.
+    void text(const QString &s, int charset)
+    {
+        const char *codec = charset == 204 ? "windows-1251" : charset == 238 ? "windows-1250" : "windows-1252";
+        QStringEncoder enc(codec);
+        for (const QChar ch : s) {
+            const ushort u = ch.unicode();
+            if (u == '\\' || u == '{' || u == '}') {
+                out += '\\';
+                out += char(u);
+            } else if (u == 0x00A0) {
+                out += "\\~";
+            } else if (u < 0x80) {
+                out += char(u);
+            } else {
+                const QByteArray b = enc.encode(QString(ch));
+                if (enc.hasError() || b.size() != 1 || b == "?") {
+                    enc.resetState();
+                    out += "\\u" + QByteArray::number(qint16(u)) + '?';
+                } else {
+                    out += "\\'" + QByteArray::number(uchar(b[0]), 16).rightJustified(2, '0');
+                }
+            }
+        }
+    }
+
+    // One line's inline markup.
+    void inlineText(const QString &s, int charset)
+    {
+        int i = 0;
+        while (i < s.size()) {
+            const int open = s.indexOf(QLatin1Char('{'), i);
+            const int colon = open < 0 ? -1 : s.indexOf(QLatin1Char(':'), open);
+            const int close = open < 0 ? -1 : matching(s, open);
+            if (open < 0 || colon < 0 || close < 0 || colon > close) {
+                text(s.mid(i), charset);
+                return;
+            }
+            text(s.mid(i, open - i), charset);
+            const QString tag = s.mid(open + 1, colon - open - 1);
+            const QString body = s.mid(colon + 1, close - colon - 1);
+            if (tag == QLatin1String("link")) {
+                const int bar = body.indexOf(QLatin1Char('|'));
+                const QString url = bar < 0 ? body : body.left(bar);
+                out += "{\\field{\\*\\fldinst{HYPERLINK \"";
+                text(url, 0);
+                out += "\"}}{\\fldrslt{\\ul\\cf4 ";
+                text(bar < 0 ? body : body.mid(bar + 1), charset);
+                out += "}}}";
+            } else {
+                const QByteArray on = tag == QLatin1String("b")    ? "\\b "
+                                      : tag == QLatin1String("i")  ? "\\i "
+                                      : tag == QLatin1String("u")  ? "\\ul "
+                                      : tag == QLatin1String("c")  ? "\\cf3 "
+                                      : tag == QLatin1String("ce") ? "\\f2 "
+                                                                   : "";
+                out += '{' + on;
+                inlineText(body, tag == QLatin1String("ce") ? 238 : charset);
+                out += '}';
+            }
+            i = close + 1;
+        }
+    }
+
+    void paragraph(const QByteArray &format, const QString &s)
+    {
+        out += "\\pard" + format;
+        inlineText(s, m_fonts.textCharset);
+        out += "\\par\r\n";
+    }
+
+    void table(const QList<QStringList> &rows)
+    {
+        const int columns = int(rows.first().size());
+        const int width = 9000;
+        for (int r = 0; r < rows.size(); ++r) {
+            out += "\\trowd\\trgaph108\\trleft-108"
+                   "\\trbrdrt\\brdrs\\brdrw10 \\trbrdrl\\brdrs\\brdrw10 \\trbrdrb\\brdrs\\brdrw10 "
+                   "\\trbrdrr\\brdrs\\brdrw10 ";
+            // The first column is narrow when the table has more than one: years, dates, names.
+            int edge = 0;
+            for (int c = 0; c < columns; ++c) {
+                const int w = columns == 1 ? width : c == 0 ? width / 4 : (width - width / 4) / (columns - 1);
+                edge += w;
+                out += "\\clbrdrt\\brdrw10\\brdrs\\clbrdrl\\brdrw10\\brdrs\\clbrdrb\\brdrw10\\brdrs"
+                       "\\clbrdrr\\brdrw10\\brdrs";
+                if (r == 0)
+                    out += "\\clcbpat5";
+                out += "\\cellx" + QByteArray::number(c == columns - 1 ? width : edge);
+            }
+            out += "\r\n\\pard\\intbl\\sa60\\cf0\\i0\\f0\\fs22";
+            if (r == 0)
+                out += "\\b";
+            out += ' ';
+            for (int c = 0; c < columns; ++c) {
+                inlineText(c < rows[r].size() ? rows[r][c].trimmed() : QString(), m_fonts.textCharset);
+                out += "\\cell ";
+            }
+            if (r == 0)
+                out += "\\b0";
+            out += "\\row\r\n";
+        }
+    }
+
+private:
+    static int matching(const QString &s, int open)
+    {
+        int depth = 0;
+        for (int i = open; i < s.size(); ++i) {
+            if (s[i] == QLatin1Char('{'))
+                ++depth;
+            else if (s[i] == QLatin1Char('}') && --depth == 0)
+                return i;
+        }
+        return -1;
+    }
+
+    const FontSet &m_fonts;
+};
+
+} // namespace
+
+QByteArray rtfDocument(Lang lang, const QString &markup)
+{
+    const FontSet &fonts = lang == Lang::Rus ? kRus : kEng;
+    Writer w(fonts);
+    w.out = header(fonts);
+    const QByteArray langTag = "\\lang" + QByteArray::number(fonts.lang);
+    w.out += "\\pard" + langTag + "\\f0\\fs24\r\n";
+    QList<QStringList> rows;
+    auto flushTable = [&] {
+        if (!rows.isEmpty()) {
+            w.table(rows);
+            rows.clear();
+        }
+    };
+    for (const QString &raw : markup.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('|'))) {
+            rows.append(line.mid(1).split(QLatin1Char('|')));
+            continue;
+        }
+        flushTable();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(QLatin1String("== ")))
+            w.paragraph("\\sb240\\sa120\\keepn\\cf2\\b\\i0\\f1\\fs28 ", line.mid(3));
+        else if (line.startsWith(QLatin1String("= ")))
+            w.paragraph("\\qc\\sb120\\sa240\\keepn\\cf1\\b\\i0\\f1\\fs36 ", line.mid(2));
+        else if (line.startsWith(QLatin1String("* ")))
+            w.paragraph("\\fi-283\\li567\\sa60\\tx567\\cf0\\b0\\i0\\f0\\fs24 \\bullet\\tab ", line.mid(2));
+        else if (line.startsWith(QLatin1String("> ")))
+            w.paragraph("\\li567\\ri567\\sa120\\cf1\\b0\\i\\f0\\fs22 ", line.mid(2));
+        else
+            w.paragraph("\\qj\\fi425\\sa120\\cf0\\b0\\i0\\f0\\fs24 ", line);
+    }
+    flushTable();
+    w.out += "\\pard\\par\r\n}\r\n";
+    return w.out;
+}
+
+} // namespace disctool::demo
