@@ -1,0 +1,325 @@
+#include "catalogue/cataloguepage.h"
+
+#include "catalogue/logopicture.h"
+#include "platform/documentview.h"
+#include "platform/failure.h"
+#include "platform/formregistry.h"
+#include "platform/guard.h"
+#include "platform/picturebox.h"
+#include "platform/typeaheadbox.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextDocument>
+
+namespace catalogue {
+
+// Everything in which the Russian and the English catalogue pages differ.
+struct CatalogueTraits {
+    catdata::Set set;
+    QString background;
+    QString caption;
+    QRect captionBox;
+    QString search, upon, feedback;          // LMDLabel1, LMDLabel3, LMDLabel2
+    QRect searchPlace, uponPlace, feedbackPlace;
+    QString alpha, countries, products, print, back;
+    QString firmsFamily;
+    int firmsHeight;
+    int logoHeight;
+    int viewTop;
+    // The English page sets its view's Central European default again at every showing.
+    bool resetViewOnShow;
+    // The Russian page turns a failed country list into the "no data" line; the English page
+    // reports it in the error box. Both pages catch a failed product list.
+    bool catchCountryFailure;
+    QString noData;
+};
+
+namespace {
+
+const CatalogueTraits kRus{
+    catdata::Set::Rus, QStringLiteral("\\Images\\03rus_bg.bmp"),
+    QStringLiteral("КАТАЛОГ ВЫСТАВКИ"), QRect(360, 32, 313, 33),
+    QStringLiteral("поиск информации"), QStringLiteral("по"), QStringLiteral("обратная связь"),
+    QRect(6, 176, 139, 25), QRect(16, 200, 121, 9), QRect(16, 322, 121, 25),
+    QStringLiteral("Алфавитному списку"), QStringLiteral("Странам"), QStringLiteral("Продуктам, услугам"),
+    QStringLiteral("Печать"), QStringLiteral("Назад"),
+    QStringLiteral("MS Sans Serif"), 24, 73, 220, false, true, QStringLiteral("Данные отсутствуют")};
+
+const CatalogueTraits kEng{
+    catdata::Set::Eng, QStringLiteral("\\Images\\03eng_bg.bmp"),
+    QStringLiteral("THE CATALOGUE OF EXHIBITION"), QRect(352, 32, 329, 33),
+    QStringLiteral("search information"), QStringLiteral("upon"), QStringLiteral("feed back"),
+    QRect(16, 178, 121, 17), QRect(16, 196, 121, 17), QRect(24, 324, 113, 17),
+    QStringLiteral("Alphabetical list"), QStringLiteral("Countries"), QStringLiteral("Products and services"),
+    QStringLiteral("Print"), QStringLiteral("Back"),
+    QStringLiteral("Arial"), 25, 65, 212, true, false, QStringLiteral("No data")};
+
+const QColor kBoxBackground(0xD5, 0xF3, 0xFF);
+
+QFont pixelFont(const QString &family, int pixels, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel *yellowLabel(QWidget *parent, const char *name, const QString &text, const QRect &place)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(pixelFont(QStringLiteral("Arial"), 13, true));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::yellow);
+    label->setPalette(pal);
+    label->setGeometry(place);
+    return label;
+}
+
+platform::TypeAheadBox *dropDown(QWidget *parent, const char *name, const QFont &font, const QRect &place)
+{
+    auto *box = new platform::TypeAheadBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setFont(font);
+    box->setMaxVisibleItems(20);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, kBoxBackground);
+    box->setPalette(pal);
+    box->setGeometry(place);
+    return box;
+}
+
+QString firstOf(const QStringList &names)
+{
+    return names.isEmpty() ? QString() : names.first();
+}
+
+// The place a step reads: the chosen entry's, or 0 while none is chosen.
+int placeOf(const platform::TypeAheadBox *box)
+{
+    return qMax(0, box->chosen());
+}
+
+} // namespace
+
+TfmCatalogue::TfmCatalogue(shell::Lang lang, const CatalogueTraits &traits, QWidget *parent)
+    : TfmAllView(lang, parent), m_traits(traits)
+{
+    backgroundPath = traits.background;
+    setCaption(traits.caption, traits.captionBox, 19);
+    buildControls();
+}
+
+void TfmCatalogue::buildControls()
+{
+    const CatalogueTraits &t = m_traits;
+    LMDLabel1 = yellowLabel(this, "LMDLabel1", t.search, t.searchPlace);
+    LMDLabel3 = yellowLabel(this, "LMDLabel3", t.upon, t.uponPlace);
+    LMDLabel2 = yellowLabel(this, "LMDLabel2", t.feedback, t.feedbackPlace);
+
+    btAlpha = documentButton(t.alpha, QRect(18, 216, 121, 32), 11);
+    btCountries = documentButton(t.countries, QRect(18, 252, 121, 32), 11);
+    btProducts = documentButton(t.products, QRect(18, 288, 121, 32), 11);
+    btEmail = actionButton(QStringLiteral("e-Mail"), QRect(18, 344, 121, 32));
+    btWWW = actionButton(QStringLiteral("WWW"), QRect(18, 380, 121, 32));
+    Bevel1 = new QFrame(this);
+    Bevel1->setFrameStyle(QFrame::HLine | QFrame::Raised);
+    Bevel1->setGeometry(18, 416, 119, 4);
+    btPrint = actionButton(t.print, QRect(18, 424, 121, 32));
+    btBack = backButton(t.back, QRect(18, 460, 121, 32));
+
+    cbCriteria = dropDown(this, "cbCriteria", pixelFont(QStringLiteral("Courier New"), 15, true),
+                          QRect(184, 88, 500, 25));
+    cbCriteria->hide();
+    cbFirms = dropDown(this, "cbFirms", pixelFont(t.firmsFamily, 15, false),
+                       QRect(184, 116, 500, t.firmsHeight));
+
+    Image2 = new platform::PictureBox(this);
+    Image2->setPlacement(platform::PictureBox::Placement::Centre);
+    Image2->setGeometry(184, 144, 497, t.logoHeight);
+    createDocumentView(QRect(152, t.viewTop, 532, 272));
+
+    const std::pair<QPushButton *, const char *> names[] = {
+        {btAlpha, "btAlpha"}, {btCountries, "btCountries"}, {btProducts, "btProducts"},
+        {btEmail, "btEmail"}, {btWWW, "btWWW"}, {btPrint, "btPrint"}, {btBack, "btBack"}};
+    for (const auto &[button, name] : names)
+        button->setObjectName(QLatin1String(name));
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+
+    wire(btAlpha, [this] { btAlphaClick(); });
+    wire(btCountries, [this] { btCountriesClick(); });
+    wire(btProducts, [this] { btProductsClick(); });
+    wire(btEmail, [this] { btEmailClick(); });
+    wire(btWWW, [this] { btWWWClick(); });
+    wire(btPrint, [this] { btPrintClick(); });
+    wire(btBack, [this] { btBackClick(); });
+    connect(cbCriteria, &platform::TypeAheadBox::changed, this,
+            platform::guarded(this, [this] { cbCriteriaChange(); }));
+    connect(cbFirms, &platform::TypeAheadBox::changed, this,
+            platform::guarded(this, [this] { cbFirmsChange(); }));
+    lbCaption->raise();
+}
+
+catdata::RecordFiles TfmCatalogue::files() const
+{
+    return catdata::RecordFiles(shell::appState().AppDir, m_traits.set);
+}
+
+QStringList TfmCatalogue::placeFirmNames(int k) const
+{
+    return SearchMode_ == SearchMode::Countries ? files().countryFirmNames(k) : files().productFirmNames(k);
+}
+
+int TfmCatalogue::placeFirmNumber(int k, int j) const
+{
+    return SearchMode_ == SearchMode::Countries ? files().countryFirmNumber(k, j)
+                                                : files().productFirmNumber(k, j);
+}
+
+void TfmCatalogue::fillBox(platform::TypeAheadBox *box, QStringList names)
+{
+    const QString first = firstOf(names);
+    box->setEntries(std::move(names));
+    box->setText(first);
+}
+
+void TfmCatalogue::showPlainText(const QString &text)
+{
+    auto *doc = new QTextDocument;
+    doc->setDefaultFont(viewDefaultFont());
+    doc->setPlainText(text);
+    re->replaceDocument(doc);
+}
+
+void TfmCatalogue::FormShow()
+{
+    if (m_traits.resetViewOnShow)
+        setViewDefaults(QStringLiteral("MS Sans Serif"), defaultCodec());
+    cbCriteria->hide();
+    cbFirms->clearEntries();
+    loadBackground(backgroundPath);
+    btAlphaClick();
+}
+
+void TfmCatalogue::FormClose()
+{
+    cbCriteria->hide();
+}
+
+void TfmCatalogue::btAlphaClick()
+{
+    cbCriteria->clearEntries();
+    cbCriteria->hide();
+    cbFirms->clearEntries();
+    cbFirms->setText(QString());
+    SearchMode_ = SearchMode::Alphabetical;
+    fillBox(cbFirms, files().firmNames());
+    cbFirmsChange();
+}
+
+void TfmCatalogue::runListStep(bool catchFailure, const std::function<void()> &step)
+{
+    if (!catchFailure) {
+        step();
+        return;
+    }
+    try {
+        step();
+    } catch (const std::exception &) {
+        // The page's own answer to missing data: one line in the view instead of an error box.
+        showPlainText(m_traits.noData);
+        if (SearchMode_ == SearchMode::Products)
+            SearchMode_ = SearchMode::Alphabetical;
+    }
+}
+
+void TfmCatalogue::btCountriesClick()
+{
+    SearchMode_ = SearchMode::Countries;
+    cbCriteria->clearEntries();
+    cbFirms->clearEntries();
+    runListStep(m_traits.catchCountryFailure, [this] {
+        fillBox(cbCriteria, files().countryNames());
+        cbCriteriaChange();
+    });
+    cbCriteria->show();
+}
+
+void TfmCatalogue::btProductsClick()
+{
+    SearchMode_ = SearchMode::Products;
+    cbCriteria->clearEntries();
+    runListStep(true, [this] {
+        fillBox(cbCriteria, files().productNames());
+        cbCriteriaChange();
+    });
+    cbCriteria->show();
+}
+
+void TfmCatalogue::cbCriteriaChange()
+{
+    if (SearchMode_ == SearchMode::Alphabetical)
+        return;
+    cbFirms->clearEntries();
+    cbFirms->setText(QString());
+    fillBox(cbFirms, placeFirmNames(placeOf(cbCriteria)));
+    cbFirmsChange();
+}
+
+void TfmCatalogue::cbFirmsChange()
+{
+    re->clear();
+    const int j = placeOf(cbFirms);
+    const int firm = SearchMode_ == SearchMode::Alphabetical ? j : placeFirmNumber(placeOf(cbCriteria), j);
+    const catdata::RecordFiles set = files();
+    const catdata::FirmRecord record = set.recordAt(set.recordOffset(firm));
+    FirmMail = record.mailField;
+    FirmWeb = record.webField;
+
+    QString description = record.description;
+    description.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    showPlainText(description + QLatin1Char('\n'));
+
+    if (record.logo.isEmpty()) {
+        Image2->hide();
+    } else {
+        Image2->setPicture(loadLogo(record.logo));
+        Image2->show();
+    }
+    btEmail->setEnabled(!FirmMail.isEmpty());
+    btWWW->setEnabled(!FirmWeb.isEmpty());
+}
+
+void TfmCatalogue::btEmailClick()
+{
+    if (!FirmMail.isEmpty())
+        OpenMail(catdata::mailAddress(FirmMail));
+}
+
+void TfmCatalogue::btWWWClick()
+{
+    if (!FirmWeb.isEmpty())
+        OpenWithShell(catdata::webAddress(FirmWeb));
+}
+
+void TfmCatalogue::btPrintClick()
+{
+    PrintDocument(QStringLiteral("Firm information"));
+}
+
+TfmCatalogueRus::TfmCatalogueRus(QWidget *parent) : TfmCatalogue(shell::Lang::Rus, kRus, parent) {}
+TfmCatalogueEng::TfmCatalogueEng(QWidget *parent) : TfmCatalogue(shell::Lang::Eng, kEng, parent) {}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    platform::registerFormClass(QStringLiteral("TfmCatalogueRus"), [](QWidget *p) { return new TfmCatalogueRus(p); });
+    platform::registerFormClass(QStringLiteral("TfmCatalogueEng"), [](QWidget *p) { return new TfmCatalogueEng(p); });
+    return true;
+}();
+} // namespace
+
+} // namespace catalogue

@@ -1,0 +1,593 @@
+// deps: kt_catalogue kt_catdata kt_pages kt_shell kt_rtf kt_platform
+// The catalogue page of both menus hosted on its own over a small disc written with the record
+// writer: the three ways of searching, the firm step with its logo and keys, mail, web, print,
+// Back, and the page's two ways of answering failures (the "no data" line and the error box).
+#include "catalogue/cataloguepage.h"
+#include "catalogue/data/recordformat.h"
+#include "catalogue/data/recordwriter.h"
+#include "platform/desktopshell.h"
+#include "platform/dialogs.h"
+#include "platform/documentview.h"
+#include "platform/formregistry.h"
+#include "platform/guard.h"
+#include "platform/picturebox.h"
+#include "platform/typeaheadbox.h"
+#include "shell/appstate.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using catalogue::SearchMode;
+using catalogue::TfmCatalogue;
+using shell::Lang;
+
+namespace {
+
+struct ScriptedDialogs final : platform::Dialogs {
+    QStringList errors;
+    bool acceptPrinterSetup = false;
+    QString printTo;   // the file the confirmed printer writes
+    int printerSetups = 0;
+
+    void error(QWidget *, const QString &text) override { errors << text; }
+    void information(QWidget *, const QString &, const QString &) override {}
+    bool printerSetup(QWidget *, QPrinter &printer) override
+    {
+        ++printerSetups;
+        if (acceptPrinterSetup) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printTo);
+        }
+        return acceptPrinterSetup;
+    }
+    bool print(QWidget *, QPrinter &, const platform::PrintRequest &) override { return false; }
+    QString saveFile(QWidget *, const platform::SaveRequest &) override { return {}; }
+};
+
+struct RecordingShell final : platform::DesktopShell {
+    QStringList opened;
+    bool open(const QString &text) override
+    {
+        opened << text;
+        return true;
+    }
+    bool startProgram(const QString &, const QStringList &) override { return false; }
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    f.write(bytes);
+}
+
+void writePicture(const QString &path, QSize size, QColor colour, const char *format)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QVERIFY2(image.save(path, format), qPrintable(path));
+}
+
+// A fixed-width field as the record files hold it: the text in the set's code page, NUL-padded.
+QByteArray field(const QByteArray &text, qsizetype width)
+{
+    return text.leftJustified(width, '\0', true);
+}
+
+struct Firm {
+    const char *name;
+    const char *mail, *web, *logo;
+    QStringList countries, groups;
+};
+
+// The firms of the disc, in firm-list order. Place 3 of the countries has no firms.
+const Firm kFirms[] = {
+    {"Alpha Works", "info@alpha.example", "www.alpha.example", "alpha.bmp", {"Austria"}, {"Tools"}},
+    {"Borealis", "sales@borealis.example", "", "", {"Belgium"}, {}},
+    {"Cobalt", "", "http://cobalt.example", "Cobalt.ICO", {"Canada"}, {"Tools"}},
+    {"Delta Foods", "", "", "DELTA", {"Austria"}, {"Food"}},
+    {"Epsilon", "", "", "eps.gif", {"Canada"}, {"Food"}},
+};
+const QStringList kCountries{"Austria", "Belgium", "Canada", "Denmark"};
+const QStringList kGroups{"Tools", "Food"};
+
+QString descriptionOf(const Firm &firm, Lang lang)
+{
+    return QStringLiteral("%1 (%2)\nSee http://%3.example/about for more.")
+        .arg(QString::fromLatin1(firm.name), lang == Lang::Rus ? QStringLiteral("рус") : QStringLiteral("eng"),
+             QString::fromLatin1(firm.name).section(QLatin1Char(' '), 0, 0).toLower());
+}
+
+// What the view shows for a firm: the description, then a line break.
+QString shownFor(int firm, Lang lang)
+{
+    return descriptionOf(kFirms[firm], lang) + QLatin1Char('\n');
+}
+
+catdata::CatalogueTable tableFor(Lang lang)
+{
+    catdata::CatalogueTable table;
+    for (const Firm &f : kFirms) {
+        catdata::FirmRow row;
+        row.name = QString::fromLatin1(f.name);
+        row.mail = QString::fromLatin1(f.mail);
+        row.web = QString::fromLatin1(f.web);
+        row.logo = QString::fromLatin1(f.logo);
+        row.description = descriptionOf(f, lang);
+        row.countries = f.countries;
+        row.groups = f.groups;
+        table.firms << row;
+    }
+    table.countries = kCountries;
+    table.groups = kGroups;
+    return table;
+}
+
+// Picks an entry of a box from its drop-down list with the mouse, as a visitor does.
+void pick(platform::TypeAheadBox *box, int index)
+{
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    const QModelIndex item = list->model()->index(index, 0);
+    list->scrollTo(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(box->chosen(), index);
+}
+
+} // namespace
+
+class TestCatalogue : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_disc;
+    ScriptedDialogs m_dialogs;
+    RecordingShell m_shell;
+    QStringList m_jumps;
+    std::unique_ptr<TfmCatalogue> m_page;
+
+    QString disc(const QString &rel) const { return m_disc.path() + rel; }
+    static QString suffix(Lang lang) { return lang == Lang::Rus ? QStringLiteral("_r") : QStringLiteral("_e"); }
+    QString datFile(const QString &stem, Lang lang) const { return disc("/Dat/" + stem + suffix(lang) + ".dat"); }
+
+    TfmCatalogue *open(Lang lang)
+    {
+        const QString cls = lang == Lang::Rus ? QStringLiteral("TfmCatalogueRus") : QStringLiteral("TfmCatalogueEng");
+        m_page.reset(qobject_cast<TfmCatalogue *>(platform::createForm(cls, nullptr)));
+        if (!m_page)
+            return nullptr;
+        m_page->show();
+        // The menu's frame runs FormShow inside its guard.
+        platform::runGuarded(m_page.get(), [this] { m_page->FormShow(); });
+        return m_page.get();
+    }
+
+    // The view's text as a document: the plain text with its last paragraph break.
+    QString shown() const { return m_page->view()->document()->toPlainText(); }
+
+    void writeDisc()
+    {
+        for (Lang lang : {Lang::Rus, Lang::Eng})
+            catdata::writeCatalogue(m_disc.path(), lang == Lang::Rus ? catdata::Set::Rus : catdata::Set::Eng,
+                                    tableFor(lang));
+        QDir(m_disc.path()).mkpath("Images");
+        QDir(m_disc.path()).mkpath("logos");
+        writePicture(disc("/Images/03rus_bg.bmp"), {690, 499}, QColor(10, 20, 30), "BMP");
+        writePicture(disc("/Images/03eng_bg.bmp"), {690, 499}, QColor(30, 20, 10), "BMP");
+        writePicture(disc("/logos/alpha.bmp"), {40, 20}, Qt::red, "BMP");
+        writePicture(disc("/logos/cobalt.ico"), {32, 32}, Qt::blue, "ICO");
+        writePicture(disc("/logos/DELTA"), {24, 12}, Qt::green, "PNG");   // decoded by its content
+        writePicture(disc("/logos/eps.gif"), {8, 8}, Qt::black, "PNG");
+        // Country 2's own file names its firm differently from the firm list, so that what the
+        // firm box shows proves which file was read.
+        for (Lang lang : {Lang::Rus, Lang::Eng})
+            writeFile(disc("/Dat/2_c" + suffix(lang) + ".dat"),
+                      field("Cobalt via 2_c", catdata::kNameRecord) + field("2", catdata::kFirmNumberWidth)
+                          + field("Epsilon via 2_c", catdata::kNameRecord) + field("4", catdata::kFirmNumberWidth));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_disc.isValid());
+        shell::resetAppState();
+        shell::appState().AppDir = m_disc.path();
+        platform::setDialogs(&m_dialogs);
+        platform::setDesktopShell(&m_shell);
+        for (Lang lang : {Lang::Rus, Lang::Eng})
+            shell::installPageSwitcher(lang, [this](const QString &page) { m_jumps << page; });
+    }
+
+    void init()
+    {
+        QDir(m_disc.path()).removeRecursively();
+        QDir().mkpath(m_disc.path());
+        writeDisc();
+        m_dialogs = ScriptedDialogs();
+        m_shell.opened.clear();
+        m_jumps.clear();
+    }
+
+    void cleanup() { m_page.reset(); }
+
+    void cleanupTestCase()
+    {
+        platform::setDialogs(nullptr);
+        platform::setDesktopShell(nullptr);
+    }
+
+    void bothClassesAreRegistered()
+    {
+        for (const char *name : {"TfmCatalogueRus", "TfmCatalogueEng"}) {
+            std::unique_ptr<QWidget> form(platform::createForm(QLatin1String(name), nullptr));
+            QVERIFY2(form, name);
+            QCOMPARE(form->metaObject()->className(), QByteArray("catalogue::") + name);
+        }
+    }
+
+    void controlsStandWhereThePageSays_data()
+    {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("place");
+        const struct { const char *name; QRect rus, eng; } rows[] = {
+            {"lbCaption", {360, 32, 313, 33}, {352, 32, 329, 33}},
+            {"LMDLabel1", {6, 176, 139, 25}, {16, 178, 121, 17}},
+            {"LMDLabel3", {16, 200, 121, 9}, {16, 196, 121, 17}},
+            {"LMDLabel2", {16, 322, 121, 25}, {24, 324, 113, 17}},
+            {"btAlpha", {18, 216, 121, 32}, {18, 216, 121, 32}},
+            {"btCountries", {18, 252, 121, 32}, {18, 252, 121, 32}},
+            {"btProducts", {18, 288, 121, 32}, {18, 288, 121, 32}},
+            {"btEmail", {18, 344, 121, 32}, {18, 344, 121, 32}},
+            {"btWWW", {18, 380, 121, 32}, {18, 380, 121, 32}},
+            {"Bevel1", {18, 416, 119, 4}, {18, 416, 119, 4}},
+            {"btPrint", {18, 424, 121, 32}, {18, 424, 121, 32}},
+            {"btBack", {18, 460, 121, 32}, {18, 460, 121, 32}},
+            {"cbCriteria", {184, 88, 500, 25}, {184, 88, 500, 25}},
+            {"cbFirms", {184, 116, 500, 24}, {184, 116, 500, 25}},
+            {"Image2", {184, 144, 497, 73}, {184, 144, 497, 65}},
+            {"re", {152, 220, 532, 272}, {152, 212, 532, 272}},
+        };
+        for (const auto &row : rows) {
+            QTest::addRow("rus %s", row.name) << int(Lang::Rus) << QString(row.name) << row.rus;
+            QTest::addRow("eng %s", row.name) << int(Lang::Eng) << QString(row.name) << row.eng;
+        }
+    }
+
+    void controlsStandWhereThePageSays()
+    {
+        QFETCH(int, lang);
+        QFETCH(QString, control);
+        QFETCH(QRect, place);
+        TfmCatalogue *page = open(Lang(lang));
+        QVERIFY(page);
+        QWidget *widget = page->findChild<QWidget *>(control);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), place);
+    }
+
+    void textsAndFontsOfBothPages()
+    {
+        const struct { Lang lang; QString caption, alpha, firmsFamily; } rows[] = {
+            {Lang::Rus, "КАТАЛОГ ВЫСТАВКИ", "Алфавитному списку", "MS Sans Serif"},
+            {Lang::Eng, "THE CATALOGUE OF EXHIBITION", "Alphabetical list", "Arial"},
+        };
+        for (const auto &row : rows) {
+            TfmCatalogue *page = open(row.lang);
+            QCOMPARE(page->lbCaption->text(), row.caption);
+            QCOMPARE(page->lbCaption->font().pixelSize(), 19);
+            QCOMPARE(page->btAlpha->text(), row.alpha);
+            QCOMPARE(page->cbFirms->font().family(), row.firmsFamily);
+            QCOMPARE(page->cbFirms->font().pixelSize(), 15);
+            QCOMPARE(page->cbCriteria->font().family(), QString("Courier New"));
+            QVERIFY(page->cbCriteria->font().bold());
+            QCOMPARE(page->cbFirms->maxVisibleItems(), 20);
+            QCOMPARE(page->LMDLabel1->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+        }
+    }
+
+    void openingShowsTheFirstFirm_data()
+    {
+        QTest::addColumn<int>("lang");
+        QTest::newRow("russian") << int(Lang::Rus);
+        QTest::newRow("english") << int(Lang::Eng);
+    }
+
+    void openingShowsTheFirstFirm()
+    {
+        QFETCH(int, lang);
+        TfmCatalogue *page = open(Lang(lang));
+        QVERIFY(page);
+        QVERIFY(m_dialogs.errors.isEmpty());
+        QVERIFY(page->Image1->hasPicture());
+        QCOMPARE(page->searchMode(), SearchMode::Alphabetical);
+        QVERIFY(page->cbCriteria->isHidden());
+        QCOMPARE(page->cbFirms->entries(),
+                 QStringList({"Alpha Works", "Borealis", "Cobalt", "Delta Foods", "Epsilon"}));
+        QCOMPARE(page->cbFirms->text(), QString("Alpha Works"));
+        QCOMPARE(page->cbFirms->chosen(), -1);
+        QCOMPARE(shown(), shownFor(0, Lang(lang)));
+        QVERIFY(page->Image2->isVisible());
+        QCOMPARE(page->Image2->picture().size(), QSize(40, 20));
+        QVERIFY(page->btEmail->isEnabled());
+        QVERIFY(page->btWWW->isEnabled());
+        QCOMPARE(page->firmMail(), QString("e-mail:info@alpha.example"));
+    }
+
+    void countriesThenTheThirdCountry()
+    {
+        TfmCatalogue *page = open(Lang::Eng);
+        QTest::mouseClick(page->btCountries, Qt::LeftButton);
+        QVERIFY(m_dialogs.errors.isEmpty());
+        QCOMPARE(page->searchMode(), SearchMode::Countries);
+        QVERIFY(page->cbCriteria->isVisible());
+        QCOMPARE(page->cbCriteria->entries(), kCountries);
+        QCOMPARE(page->cbCriteria->text(), QString("Austria"));
+        // The firms of "\dat\0_c_e.dat" and the first of them.
+        QCOMPARE(page->cbFirms->entries(), QStringList({"Alpha Works", "Delta Foods"}));
+        QCOMPARE(page->cbFirms->text(), QString("Alpha Works"));
+        QCOMPARE(shown(), shownFor(0, Lang::Eng));
+
+        pick(page->cbCriteria, 2);
+        QCOMPARE(page->cbFirms->entries(), QStringList({"Cobalt via 2_c", "Epsilon via 2_c"}));
+        QCOMPARE(page->cbFirms->text(), QString("Cobalt via 2_c"));
+        QCOMPARE(shown(), shownFor(2, Lang::Eng));   // firm number 2 of the entry
+        QVERIFY(!page->btEmail->isEnabled());
+        QVERIFY(page->btWWW->isEnabled());
+
+        // The second entry of the country's list leads through its own firm number.
+        pick(page->cbFirms, 1);
+        QCOMPARE(m_dialogs.errors, QStringList({"Unknown picture file extension (.gif)."}));
+        QCOMPARE(shown(), shownFor(4, Lang::Eng));
+    }
+
+    void alphabeticalAfterCountriesShowsTheAlphabeticalRecord()
+    {
+        TfmCatalogue *page = open(Lang::Rus);
+        QTest::mouseClick(page->btCountries, Qt::LeftButton);
+        pick(page->cbCriteria, 1);
+        QCOMPARE(shown(), shownFor(1, Lang::Rus));
+        QTest::mouseClick(page->btAlpha, Qt::LeftButton);
+        QCOMPARE(page->searchMode(), SearchMode::Alphabetical);
+        QVERIFY(page->cbCriteria->isHidden());
+        QCOMPARE(page->cbCriteria->entryCount(), 0);
+        QCOMPARE(page->cbFirms->entryCount(), 5);
+        QCOMPARE(shown(), shownFor(0, Lang::Rus));
+
+        // Leaving and coming back does the same.
+        QTest::mouseClick(page->btCountries, Qt::LeftButton);
+        pick(page->cbCriteria, 2);
+        page->FormClose();
+        QVERIFY(page->cbCriteria->isHidden());
+        page->FormShow();
+        QCOMPARE(page->searchMode(), SearchMode::Alphabetical);
+        QCOMPARE(shown(), shownFor(0, Lang::Rus));
+    }
+
+    void firmsWithAndWithoutLogoWebAndMail_data()
+    {
+        QTest::addColumn<int>("firm");
+        QTest::addColumn<QSize>("logo");   // invalid: the logo box is hidden
+        QTest::addColumn<bool>("mail");
+        QTest::addColumn<bool>("web");
+        QTest::newRow("bitmap logo, mail and web") << 0 << QSize(40, 20) << true << true;
+        QTest::newRow("no logo, mail only") << 1 << QSize() << true << false;
+        QTest::newRow("icon logo named in capitals, web only") << 2 << QSize(32, 32) << false << true;
+        QTest::newRow("logo without extension, neither key") << 3 << QSize(24, 12) << false << false;
+    }
+
+    void firmsWithAndWithoutLogoWebAndMail()
+    {
+        QFETCH(int, firm);
+        QFETCH(QSize, logo);
+        QFETCH(bool, mail);
+        QFETCH(bool, web);
+        TfmCatalogue *page = open(Lang::Eng);
+        // Start from the firm with no logo, so that a logo must show itself again.
+        pick(page->cbFirms, 1);
+        QVERIFY(page->Image2->isHidden());
+        pick(page->cbFirms, firm);
+        QVERIFY(m_dialogs.errors.isEmpty());
+        QCOMPARE(shown(), shownFor(firm, Lang::Eng));
+        QCOMPARE(page->Image2->isVisible(), logo.isValid());
+        if (logo.isValid())
+            QCOMPARE(page->Image2->picture().size(), logo);
+        QCOMPARE(page->btEmail->isEnabled(), mail);
+        QCOMPARE(page->btWWW->isEnabled(), web);
+    }
+
+    void mailTwiceOpensTheSameAddressAndWebOpensItsAddress()
+    {
+        TfmCatalogue *page = open(Lang::Rus);
+        QTest::mouseClick(page->btEmail, Qt::LeftButton);
+        QTest::mouseClick(page->btEmail, Qt::LeftButton);
+        QTest::mouseClick(page->btWWW, Qt::LeftButton);
+        QCOMPARE(m_shell.opened, QStringList({"MailTo:info@alpha.example", "MailTo:info@alpha.example",
+                                              "www.alpha.example"}));
+        QCOMPARE(page->firmMail(), QString("e-mail:info@alpha.example"));
+        QCOMPARE(page->firmWeb(), QString("Internet: www.alpha.example"));
+    }
+
+    void linksInTheDescriptionOpenThroughTheShell()
+    {
+        TfmCatalogue *page = open(Lang::Eng);
+        bool cancel = false;
+        emit page->view()->linkEvent(page->view(), Qt::RightButton, "http://alpha.example/about", cancel);
+        QVERIFY(cancel);
+        QCOMPARE(m_shell.opened, QStringList({"http://alpha.example/about"}));
+    }
+
+    void typedTextThatBeginsNoFirmShowsTheFirstEntry()
+    {
+        TfmCatalogue *page = open(Lang::Eng);
+        pick(page->cbFirms, 2);
+        QCOMPARE(shown(), shownFor(2, Lang::Eng));
+        page->cbFirms->lineEdit()->clear();
+        page->cbFirms->lineEdit()->setFocus();
+        QTest::keyClicks(page->cbFirms->lineEdit(), "bo");
+        QCOMPARE(page->cbFirms->chosen(), 1);
+        QCOMPARE(shown(), shownFor(1, Lang::Eng));
+        QTest::keyClicks(page->cbFirms->lineEdit(), "x");
+        QCOMPARE(page->cbFirms->chosen(), -1);
+        QCOMPARE(page->cbFirms->text(), QString("box"));
+        QCOMPARE(shown(), shownFor(0, Lang::Eng));
+        QVERIFY(m_dialogs.errors.isEmpty());
+    }
+
+    void countryWithAnEmptyFirmFileIsADataError()
+    {
+        TfmCatalogue *page = open(Lang::Rus);
+        QTest::mouseClick(page->btCountries, Qt::LeftButton);
+        QVERIFY(QFileInfo(datFile("3_c", Lang::Rus)).exists());
+        QCOMPARE(QFileInfo(datFile("3_c", Lang::Rus)).size(), 0);
+        pick(page->cbCriteria, 3);
+        QCOMPARE(page->cbFirms->entryCount(), 0);
+        QCOMPARE(page->cbFirms->text(), QString());
+        QCOMPARE(m_dialogs.errors, QStringList({"'' is not a valid integer value."}));
+        QCOMPARE(shown(), QString());
+        QCOMPARE(page->searchMode(), SearchMode::Countries);
+    }
+
+    void missingLists_data()
+    {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("error");      // empty: the page shows the "no data" line
+        QTest::addColumn<QString>("noData");
+        QTest::addColumn<int>("modeAfter");
+        QTest::addColumn<bool>("criteriaShown");
+        const QString rusNoData = QStringLiteral("Данные отсутствуют");
+        QTest::newRow("russian countries") << int(Lang::Rus) << "c" << QString() << rusNoData
+                                           << int(SearchMode::Countries) << true;
+        QTest::newRow("russian products") << int(Lang::Rus) << "p" << QString() << rusNoData
+                                          << int(SearchMode::Alphabetical) << true;
+        QTest::newRow("english countries") << int(Lang::Eng) << "c" << "Cannot open file %1." << QString()
+                                           << int(SearchMode::Countries) << false;
+        QTest::newRow("english products") << int(Lang::Eng) << "p" << QString() << QString("No data")
+                                          << int(SearchMode::Alphabetical) << true;
+    }
+
+    void missingLists()
+    {
+        QFETCH(int, lang);
+        QFETCH(QString, list);
+        QFETCH(QString, error);
+        QFETCH(QString, noData);
+        QFETCH(int, modeAfter);
+        QFETCH(bool, criteriaShown);
+        QVERIFY(QFile::remove(datFile(list, Lang(lang))));
+        TfmCatalogue *page = open(Lang(lang));
+        QTest::mouseClick(list == "c" ? page->btCountries : page->btProducts, Qt::LeftButton);
+        if (error.isEmpty()) {
+            QVERIFY(m_dialogs.errors.isEmpty());
+            QCOMPARE(shown(), noData);
+        } else {
+            const QString path = QDir::toNativeSeparators(m_disc.path() + "/Dat/" + list + suffix(Lang(lang)) + ".dat");
+            QCOMPARE(m_dialogs.errors, QStringList(error.arg(path)));
+            QCOMPARE(shown(), shownFor(0, Lang(lang)));   // the page stays as it was
+        }
+        QCOMPARE(int(page->searchMode()), modeAfter);
+        QCOMPARE(page->cbCriteria->isVisible(), criteriaShown);
+    }
+
+    void failedProductListInTheMiddleKeepsWhatTheCriteriaBoxReceived()
+    {
+        QVERIFY(QFile::remove(datFile("0_p", Lang::Eng)));
+        TfmCatalogue *page = open(Lang::Eng);
+        QTest::mouseClick(page->btProducts, Qt::LeftButton);
+        QVERIFY(m_dialogs.errors.isEmpty());
+        QCOMPARE(shown(), QString("No data"));
+        QCOMPARE(page->cbCriteria->entries(), kGroups);
+        QVERIFY(page->cbCriteria->isVisible());
+        QCOMPARE(page->searchMode(), SearchMode::Alphabetical);
+    }
+
+    void corruptNumberFieldIsReportedWithItsText()
+    {
+        // The record offset of firm 1 in the index holds "12x".
+        QFile index(datFile("exhead", Lang::Eng));
+        QVERIFY(index.open(QIODevice::ReadWrite));
+        index.seek(1 * catdata::kIndexEntry);
+        index.write(field("12x", catdata::kOffsetWidth));
+        index.close();
+        TfmCatalogue *page = open(Lang::Eng);
+        pick(page->cbFirms, 1);
+        QCOMPARE(m_dialogs.errors, QStringList({"'12x' is not a valid integer value."}));
+        QCOMPARE(shown(), QString());   // the view was emptied before the failing read
+        // Keys and logo stay as the previous firm left them.
+        QVERIFY(page->btWWW->isEnabled());
+        QVERIFY(page->Image2->isVisible());
+    }
+
+    void logoFailureLeavesTheDescriptionAndThePreviousLogo()
+    {
+        TfmCatalogue *page = open(Lang::Eng);
+        pick(page->cbFirms, 4);
+        QCOMPARE(m_dialogs.errors, QStringList({"Unknown picture file extension (.gif)."}));
+        QCOMPARE(shown(), shownFor(4, Lang::Eng));
+        QCOMPARE(page->Image2->picture().size(), QSize(40, 20));
+        QVERIFY(page->btEmail->isEnabled());
+
+        m_dialogs.errors.clear();
+        QVERIFY(QFile::remove(disc("/logos/alpha.bmp")));
+        pick(page->cbFirms, 0);
+        const QString path = QDir::toNativeSeparators(m_disc.path() + "/logos/alpha.bmp");
+        QCOMPARE(m_dialogs.errors, QStringList("Cannot open file " + path + "."));
+    }
+
+    void missingFirmListOnShowIsReported()
+    {
+        QVERIFY(QFile::remove(datFile("a", Lang::Rus)));
+        TfmCatalogue *page = open(Lang::Rus);
+        const QString path = QDir::toNativeSeparators(m_disc.path() + "/Dat/a_r.dat");
+        QCOMPARE(m_dialogs.errors, QStringList("Cannot open file " + path + "."));
+        QVERIFY(page->Image1->hasPicture());   // the background came first
+        QCOMPARE(page->cbFirms->entryCount(), 0);
+        QCOMPARE(shown(), QString());
+    }
+
+    void printCancelledPrintsNothingAndConfirmedPrintsUnderItsTitle()
+    {
+        // No print queue here: the application's printer writes a file.
+        const QString pdf = disc("/firm.pdf");
+        pages::applicationPrinter().setOutputFormat(QPrinter::PdfFormat);
+        pages::applicationPrinter().setOutputFileName(pdf);
+        TfmCatalogue *page = open(Lang::Rus);
+        QTest::mouseClick(page->btPrint, Qt::LeftButton);
+        QCOMPARE(m_dialogs.printerSetups, 1);
+        QVERIFY(m_dialogs.errors.isEmpty());
+        QVERIFY(!QFile::exists(pdf));
+
+        m_dialogs.acceptPrinterSetup = true;
+        m_dialogs.printTo = pdf;
+        QTest::mouseClick(page->btPrint, Qt::LeftButton);
+        QVERIFY(m_dialogs.errors.isEmpty());
+        QFile printed(pdf);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        const QByteArray bytes = printed.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        QCOMPARE(pages::applicationPrinter().docName(), QString("Firm information"));
+    }
+
+    void backGoesToTheMenuPage()
+    {
+        TfmCatalogue *page = open(Lang::Eng);
+        QTest::mouseClick(page->btCountries, Qt::LeftButton);
+        QTest::mouseClick(page->btBack, Qt::LeftButton);
+        QCOMPARE(m_jumps, QStringList({"abcPage1"}));
+        QCOMPARE(page->searchMode(), SearchMode::Countries);   // kept until the next showing
+    }
+};
+
+QTEST_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"
