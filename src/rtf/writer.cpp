@@ -167,9 +167,8 @@ QByteArray Writer::run()
     return out;
 }
 
-// Writes the blocks and tables of a frame or cell. Paragraphs are separated by \par (\page
-// before a page break); the last one ends with lastEnd; a paragraph directly followed by a
-// table ends where the table begins, as the reader expects.
+// Writes the blocks and tables of a frame or cell. Paragraphs end with \par (\page before a
+// page break), the last one with lastEnd.
 void Writer::flow(QTextFrame::iterator it, const QTextFrame::iterator &end, int depth, const char *lastEnd)
 {
     while (!(it == end) && !it.atEnd()) {
@@ -188,10 +187,9 @@ void Writer::flow(QTextFrame::iterator it, const QTextFrame::iterator &end, int 
         if (last) {
             m_body += lastEnd;
         } else if (it.currentFrame()) {
-            // The reader gives back the empty paragraph a \par opens before a table, so an
-            // empty paragraph of our own before a table is ended explicitly.
-            if (block.length() <= 1)
-                m_body += "\\par\n";
+            // Ended like every other paragraph; readers give back the empty paragraph this
+            // \par opens, since the table stands in its place.
+            m_body += "\\par\n";
         } else {
             const bool pageBreak = it.currentBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
             m_body += pageBreak ? "\\page\n" : "\\par\n";

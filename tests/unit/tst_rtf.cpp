@@ -663,7 +663,9 @@ void TestRtf::demoDiscRoundTrips()
         QVERIFY2(!rtf::plainText(&original).trimmed().isEmpty(), qPrintable(path));
         QTextDocument again;
         rtf::read(rtf::write(&original), &again);
-        QVERIFY2(describe(again) == describe(original), qPrintable(path));
+        if (describe(again) != describe(original))
+            qWarning().noquote() << "round trip differs for" << path;
+        QCOMPARE(describe(again), describe(original));
         ++documents;
     }
     QVERIFY2(documents > 0, "the demo disc holds no RTF documents");
