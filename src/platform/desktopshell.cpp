@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace platform {
@@ -24,8 +25,11 @@ public:
     bool open(const QString &text) override
     {
         const QString target = urlForShellText(text);
-        // TolerantMode keeps the text as the document wrote it; openUrl hands it to the
-        // desktop's opener as one argument, no command line is parsed.
+        // The desktop's opener gets the text exactly as the document wrote it, as one argument
+        // of a process started without a shell: no re-encoding, no command line to parse.
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (!opener.isEmpty())
+            return QProcess::startDetached(opener, {target});
         QUrl url(target, QUrl::TolerantMode);
         if (url.isRelative())
             url = QUrl::fromLocalFile(target);

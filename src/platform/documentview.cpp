@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -82,11 +83,12 @@ void DocumentView::detectLinks()
 
 void DocumentView::replaceDocument(QTextDocument *doc)
 {
-    QTextDocument *old = document();
+    // The view's own first document is freed by setDocument; one given earlier is ours.
+    QPointer<QTextDocument> old = document();
     doc->setParent(this);
     setDocument(doc);
     if (old && old->parent() == this)
-        delete old;
+        delete old.data();
     detectLinks();
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);

@@ -36,17 +36,13 @@ QRect PictureBox::pictureRect() const
     switch (m_placement) {
     case Placement::TopLeft:
         return QRect(QPoint(0, 0), natural);
-    case Placement::Centre: {
-        QRect r(QPoint(0, 0), natural);
-        r.moveCenter(area.center());
-        return r;
-    }
+    case Placement::Centre:
+        return QRect(QPoint((area.width() - natural.width()) / 2, (area.height() - natural.height()) / 2), natural);
     case Placement::Stretch:
         return area;
     case Placement::Fit: {
-        QRect r(QPoint(0, 0), natural.scaled(area.size(), Qt::KeepAspectRatio));
-        r.moveCenter(area.center());
-        return r;
+        const QSize fitted = natural.scaled(area.size(), Qt::KeepAspectRatio);
+        return QRect(QPoint((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2), fitted);
     }
     }
     return QRect();

@@ -1,0 +1,733 @@
+// deps: kt_pages kt_shell kt_rtf kt_platform
+// The four document pages of both menus hosted on their own: show handling, documents, Back
+// and jumps, the Video key, Save, links, Print to a file, and the base page's failures, with
+// scripted dialogs, a recording desktop and a small content folder written here.
+#include "pages/allview.h"
+#include "pages/morvi.h"
+#include "platform/desktopshell.h"
+#include "platform/dialogs.h"
+#include "platform/documentview.h"
+#include "platform/formregistry.h"
+#include "platform/guard.h"
+#include "platform/pagebuttons.h"
+#include "platform/picturebox.h"
+#include "shell/appstate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+using shell::Lang;
+
+namespace {
+
+struct ScriptedDialogs final : platform::Dialogs {
+    QStringList errors;
+    bool acceptPrinterSetup = true;
+    int printerSetups = 0;
+    QString printerSeen;   // the printer name the setup dialog opened with
+    QString saveAnswer;
+    QList<platform::SaveRequest> saves;
+
+    void error(QWidget *, const QString &text) override { errors << text; }
+    void information(QWidget *, const QString &, const QString &) override {}
+    bool printerSetup(QWidget *, QPrinter &printer) override
+    {
+        ++printerSetups;
+        printerSeen = printer.outputFileName();
+        return acceptPrinterSetup;
+    }
+    bool print(QWidget *, QPrinter &, const platform::PrintRequest &) override { return false; }
+    QString saveFile(QWidget *, const platform::SaveRequest &request) override
+    {
+        saves << request;
+        return saveAnswer;
+    }
+};
+
+struct RecordingShell final : platform::DesktopShell {
+    QStringList opened;
+    QList<QStringList> started;   // program followed by its arguments
+    bool startSucceeds = true;
+    bool open(const QString &text) override
+    {
+        opened << text;
+        return true;
+    }
+    bool startProgram(const QString &program, const QStringList &arguments) override
+    {
+        started << (QStringList{program} + arguments);
+        return startSucceeds;
+    }
+};
+
+QByteArray rtfWith(const QString &marker, const QString &more = QString())
+{
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + marker.toLatin1() + "\\par "
+        + more.toLatin1() + "\\par}";
+}
+
+// Every document of the four pages, each holding its own file name as its text.
+const char *const kDocuments[] = {
+    "VorsalindRus", "VorsalindEng", "History", "Historye", "Partners", "Partnerse",
+    "Orbanta", "Selvira", "Pentaluz", "Draventa", "Hollistra", "Zintaro", "Vnesh", "Lumivar",
+    "OrbantaEng", "SelviraEng", "PentaluzEng", "DraventaEng", "HollistraEng", "ZintaroEng", "VneshEng", "LumivarEng",
+    "press", "Den_R", "NomenRus", "fapsi_R", "Tremholt_R", "PressEng", "Den_E", "NomenEng", "fapsi_E", "Tremholt_E",
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void writePicture(const QString &path, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QVERIFY(image.save(path, "BMP"));
+}
+
+} // namespace
+
+class TestPages : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_disc;
+    QString m_startDir;
+    ScriptedDialogs m_dialogs;
+    RecordingShell m_shell;
+    QStringList m_jumps[2];
+    int m_musicStops = 0;
+    std::unique_ptr<pages::TfmAllView> m_page;
+
+    QString disc(const QString &rel) const { return m_disc.path() + rel; }
+    pages::TfmAllView *open(const QString &className)
+    {
+        m_page.reset(qobject_cast<pages::TfmAllView *>(platform::createForm(className, nullptr)));
+        if (m_page) {
+            m_page->show();
+            platform::runGuarded(m_page.get(), [this] { m_page->FormShow(); });
+        }
+        return m_page.get();
+    }
+    platform::DocumentView *view() const { return m_page->findChild<platform::DocumentView *>(QStringLiteral("re")); }
+    QString shownText() const { return view() ? view()->toPlainText().trimmed() : QString(); }
+    void click(const char *button)
+    {
+        auto *b = m_page->findChild<QPushButton *>(QLatin1String(button));
+        QVERIFY2(b, button);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Viewport point of the middle of the first occurrence of text in the view.
+    QPoint pointOf(const QString &text)
+    {
+        QTextDocument *doc = view()->document();
+        const QTextCursor found = doc->find(text);
+        if (found.isNull())
+            return QPoint(-1, -1);
+        QTextCursor middle(doc);
+        middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+        return view()->cursorRect(middle).center();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_disc.isValid());
+        m_startDir = QDir::currentPath();
+        QDir(m_disc.path()).mkpath(QStringLiteral("Images"));
+        QDir(m_disc.path()).mkpath(QStringLiteral("Texts"));
+        platform::setDialogs(&m_dialogs);
+        platform::setDesktopShell(&m_shell);
+        shell::installPageSwitcher(Lang::Rus, [this](const QString &p) { m_jumps[0] << p; });
+        shell::installPageSwitcher(Lang::Eng, [this](const QString &p) { m_jumps[1] << p; });
+        shell::installMusicOperations([] {}, [this] { ++m_musicStops; });
+    }
+
+    void init()
+    {
+        shell::resetAppState();
+        shell::appState().AppDir = m_disc.path();
+        // Only the lower-case background name exists: the English venue page asks for
+        // "02Eng_bg.bmp" and must find it all the same.
+        writePicture(disc("/Images/02rus_bg.bmp"), QSize(690, 499), QColor(10, 20, 30));
+        writePicture(disc("/Images/02eng_bg.bmp"), QSize(690, 499), QColor(30, 20, 10));
+        writePicture(disc("/Images/morv.bmp"), QSize(200, 100), Qt::red);
+        writePicture(disc("/Images/morveng.bmp"), QSize(100, 200), Qt::blue);
+        for (const char *doc : kDocuments)
+            writeFile(disc(QStringLiteral("/Texts/%1.rtf").arg(QLatin1String(doc))), rtfWith(QLatin1String(doc)));
+        m_dialogs = ScriptedDialogs();
+        m_shell = RecordingShell();
+        m_jumps[0].clear();
+        m_jumps[1].clear();
+        m_musicStops = 0;
+        QDir::setCurrent(m_startDir);
+    }
+
+    void cleanup()
+    {
+        m_page.reset();
+        QVERIFY2(m_dialogs.errors.isEmpty() || QTest::currentTestFailed(), qPrintable(m_dialogs.errors.join('|')));
+    }
+
+    void cleanupTestCase()
+    {
+        platform::setDialogs(nullptr);
+        platform::setDesktopShell(nullptr);
+        QDir::setCurrent(m_startDir);
+    }
+
+    void show_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("captionBox");
+        QTest::addColumn<QString>("firstDocument");
+        QTest::addColumn<QColor>("background");
+        const QColor rus(10, 20, 30), eng(30, 20, 10);
+        QTest::newRow("venue rus") << "TfmVorsalindRus" << "ВСЁ ОБ ВОРСАЛИНДЕ" << QRect(336, 32, 345, 33) << "VorsalindRus" << rus;
+        QTest::newRow("venue eng") << "TfmVorsalindEng" << "ALL ABOUT VORSALIND" << QRect(336, 32, 345, 33) << "VorsalindEng" << eng;
+        QTest::newRow("divisions rus") << "TfmDivisionsRus" << "ОСНОВНЫЕ ПОДРАЗДЕЛЕНИЯ" << QRect(320, 32, 353, 33) << "Orbanta" << rus;
+        QTest::newRow("divisions eng") << "TfmDivisionsEng" << "MAIN DIVISIONS" << QRect(328, 32, 353, 33) << "OrbantaEng" << eng;
+        QTest::newRow("info rus") << "TfmInfoRus" << "" << QRect(200, 32, 417, 33) << "Den_R" << rus;
+        QTest::newRow("info eng") << "TfmInfoEng" << "" << QRect(200, 32, 417, 33) << "Den_E" << eng;
+        QTest::newRow("maker rus") << "TfmMorvRus" << "О РАЗРАБОТЧИКЕ" << QRect(336, 28, 345, 33) << "" << rus;
+        QTest::newRow("maker eng") << "TfmMorviEng" << "ABOUT PRODUCER" << QRect(352, 30, 305, 33) << "" << eng;
+    }
+
+    void show()
+    {
+        QFETCH(QString, cls);
+        QFETCH(QString, caption);
+        QFETCH(QRect, captionBox);
+        QFETCH(QString, firstDocument);
+        QFETCH(QColor, background);
+        QVERIFY(open(cls));
+        QCOMPARE(m_page->size(), QSize(690, 499));
+        QCOMPARE(m_page->lbCaption->text(), caption);
+        QCOMPARE(m_page->lbCaption->geometry(), captionBox);
+        QCOMPARE(m_page->Image1->picture().pixelColor(5, 5), background);
+        QCOMPARE(shownText(), firstDocument);
+        if (view()) {
+            QCOMPARE(view()->geometry(), QRect(182, 98, 491, 383));
+            QCOMPARE(view()->palette().color(QPalette::Base), QColor(213, 243, 255));
+            QVERIFY(view()->isReadOnly());
+            QCOMPARE(view()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            QCOMPARE(view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        }
+        // Every button of the page stands in the column at x = 18 and shows the hand cursor.
+        const auto buttons = m_page->findChildren<platform::PageButton *>();
+        QVERIFY(!buttons.isEmpty());
+        for (auto *b : buttons) {
+            QCOMPARE(b->x(), 18);
+            QCOMPARE(b->width(), 121);
+            QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+        }
+    }
+
+    void backgroundPlacement_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<int>("placement");
+        QTest::newRow("divisions rus centred") << "TfmDivisionsRus" << int(platform::PictureBox::Placement::Centre);
+        QTest::newRow("divisions eng top-left") << "TfmDivisionsEng" << int(platform::PictureBox::Placement::TopLeft);
+        QTest::newRow("venue rus top-left") << "TfmVorsalindRus" << int(platform::PictureBox::Placement::TopLeft);
+    }
+
+    void backgroundPlacement()
+    {
+        QFETCH(QString, cls);
+        QFETCH(int, placement);
+        writePicture(disc("/Images/02rus_bg.bmp"), QSize(100, 50), Qt::green);
+        writePicture(disc("/Images/02eng_bg.bmp"), QSize(100, 50), Qt::green);
+        QVERIFY(open(cls));
+        QCOMPARE(int(m_page->Image1->placement()), placement);
+        const QRect expected = placement == int(platform::PictureBox::Placement::Centre)
+            ? QRect(QPoint(295, 224), QSize(100, 50)) : QRect(0, 0, 100, 50);
+        QCOMPARE(m_page->Image1->pictureRect(), expected);
+    }
+
+    void documents_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("document");
+        const struct { const char *cls, *button, *doc; } rows[] = {
+            {"TfmVorsalindRus", "btHistory", "History"}, {"TfmVorsalindRus", "btPartners", "Partners"},
+            {"TfmVorsalindEng", "btHistory", "Historye"}, {"TfmVorsalindEng", "btPartners", "Partnerse"},
+            {"TfmDivisionsRus", "btOrbantaRus", "Orbanta"}, {"TfmDivisionsRus", "btSelviraRus", "Selvira"},
+            {"TfmDivisionsRus", "btPentaluzRus", "Pentaluz"}, {"TfmDivisionsRus", "btDraventaRus", "Draventa"},
+            {"TfmDivisionsRus", "btHollistraRus", "Hollistra"}, {"TfmDivisionsRus", "btZintaroRus", "Zintaro"},
+            {"TfmDivisionsRus", "btForAffRus", "Vnesh"}, {"TfmDivisionsRus", "btLumivar", "Lumivar"},
+            {"TfmDivisionsEng", "btOrbantaRus", "OrbantaEng"}, {"TfmDivisionsEng", "btSelviraRus", "SelviraEng"},
+            {"TfmDivisionsEng", "btPentaluzRus", "PentaluzEng"}, {"TfmDivisionsEng", "btDraventaRus", "DraventaEng"},
+            {"TfmDivisionsEng", "btHollistraRus", "HollistraEng"}, {"TfmDivisionsEng", "btZintaroRus", "ZintaroEng"},
+            {"TfmDivisionsEng", "btForAffRus", "VneshEng"}, {"TfmDivisionsEng", "btLumivar", "LumivarEng"},
+            {"TfmInfoRus", "btPress", "press"}, {"TfmInfoRus", "btWelcome", "Den_R"},
+            {"TfmInfoRus", "btThematic", "NomenRus"}, {"TfmInfoRus", "btFapsi", "fapsi_R"},
+            {"TfmInfoRus", "btTremholt", "Tremholt_R"},
+            {"TfmInfoEng", "btPress", "PressEng"}, {"TfmInfoEng", "btWelcome", "Den_E"},
+            {"TfmInfoEng", "btThematic", "NomenEng"}, {"TfmInfoEng", "btFapsi", "fapsi_E"},
+            {"TfmInfoEng", "btTremholt", "Tremholt_E"},
+        };
+        for (const auto &r : rows)
+            QTest::addRow("%s %s", r.cls, r.button) << r.cls << r.button << r.doc;
+    }
+
+    // A key shows its document; showing the page again brings the first document back, and
+    // the venue page's Top key does the same.
+    void documents()
+    {
+        QFETCH(QString, cls);
+        QFETCH(QString, button);
+        QFETCH(QString, document);
+        QVERIFY(open(cls));
+        const QString first = shownText();
+        click(qPrintable(button));
+        QCOMPARE(shownText(), document);
+        m_page->hide();
+        m_page->show();
+        m_page->FormShow();
+        QCOMPARE(shownText(), first);
+        if (cls.startsWith("TfmVorsalind")) {
+            click(qPrintable(button));
+            click("btTop");
+            QCOMPARE(shownText(), first);
+        }
+    }
+
+    void jumps_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("venue rus back") << "TfmVorsalindRus" << "btBack" << 0 << "abcPage1";
+        QTest::newRow("venue rus divisions") << "TfmVorsalindRus" << "btDivisionsEng" << 0 << "pagDivisionsRus";
+        QTest::newRow("venue rus plan") << "TfmVorsalindRus" << "btLayoutEng" << 0 << "pagFairgroundRus";
+        QTest::newRow("venue eng back") << "TfmVorsalindEng" << "btBack" << 1 << "abcPage1";
+        QTest::newRow("venue eng divisions") << "TfmVorsalindEng" << "btDivisionsEng" << 1 << "pagDivisionsEng";
+        QTest::newRow("venue eng plan") << "TfmVorsalindEng" << "btLayoutEng" << 1 << "pagFairgroundEng";
+        QTest::newRow("divisions rus back") << "TfmDivisionsRus" << "btBack" << 0 << "pagVorsalindRus";
+        QTest::newRow("divisions eng back") << "TfmDivisionsEng" << "btBack" << 1 << "pagVorsalindEng";
+        QTest::newRow("info rus back") << "TfmInfoRus" << "btBack" << 0 << "abcPage1";
+        QTest::newRow("info eng back") << "TfmInfoEng" << "btBack" << 1 << "abcPage1";
+        QTest::newRow("maker rus back") << "TfmMorvRus" << "btBack" << 0 << "abcPage1";
+        QTest::newRow("maker eng back") << "TfmMorviEng" << "btBack" << 1 << "abcPage1";
+    }
+
+    void jumps()
+    {
+        QFETCH(QString, cls);
+        QFETCH(QString, button);
+        QFETCH(int, lang);
+        QFETCH(QString, target);
+        QVERIFY(open(cls));
+        click(qPrintable(button));
+        QCOMPARE(m_jumps[lang], QStringList{target});
+        QVERIFY(m_jumps[1 - lang].isEmpty());
+    }
+
+    void twinDifferences()
+    {
+        QVERIFY(open("TfmInfoEng"));
+        QCOMPARE(m_page->findChild<QPushButton *>("btFapsi")->text(),
+                 QStringLiteral("Welcome address of General Director of ZAZIZ under President of RF "));
+        QCOMPARE(m_page->findChild<QPushButton *>("btFapsi")->height(), 65);
+        QCOMPARE(m_page->findChild<QPushButton *>("btTremholt")->geometry(), QRect(18, 296, 121, 65));
+        QVERIFY(open("TfmInfoRus"));
+        QCOMPARE(m_page->findChild<QPushButton *>("btFapsi")->height(), 81);
+        QCOMPARE(m_page->findChild<QPushButton *>("btTremholt")->geometry(), QRect(18, 312, 121, 49));
+        QVERIFY(open("TfmVorsalindRus"));
+        QCOMPARE(m_page->findChild<QPushButton *>("btDivisionsEng")->font().pixelSize(), 12);
+        QCOMPARE(m_page->findChild<QPushButton *>("btHistory")->font().pixelSize(), 13);
+        QVERIFY(open("TfmDivisionsEng"));
+        QCOMPARE(m_page->findChild<QPushButton *>("btLumivar")->geometry(), QRect(18, 104 + 7 * 32, 121, 32));
+        QCOMPARE(m_page->findChild<QPushButton *>("btLumivar")->font().pixelSize(), 11);
+    }
+
+    // Text that is not RTF is read in the page's default character set.
+    void defaultCharacterSet_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("russian: Cyrillic") << "TfmInfoRus" << "Den_R" << QStringLiteral("\u0410");
+        QTest::newRow("english: Central European") << "TfmDivisionsEng" << "OrbantaEng" << QStringLiteral("\u0154");
+        QTest::newRow("english information: Western") << "TfmInfoEng" << "Den_E" << QStringLiteral("\u00C0");
+    }
+
+    void defaultCharacterSet()
+    {
+        QFETCH(QString, cls);
+        QFETCH(QString, file);
+        QFETCH(QString, expected);
+        writeFile(disc("/Texts/" + file + ".rtf"), QByteArray("plain \xC0"));
+        QVERIFY(open(cls));
+        QCOMPARE(shownText(), QStringLiteral("plain ") + expected);
+        if (cls == "TfmInfoEng")
+            QCOMPARE(view()->document()->defaultFont().family(), QStringLiteral("Arial"));
+    }
+
+    void video_data()
+    {
+        QTest::addColumn<bool>("avi");
+        QTest::addColumn<bool>("wave");
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<bool>("startSucceeds");
+        QTest::addColumn<int>("stops");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("no video playback") << false << true << false << true << 0 << false;
+        QTest::newRow("music playing") << true << true << false << true << 1 << true;
+        QTest::newRow("music paused") << true << true << true << true << 0 << true;
+        QTest::newRow("no wave audio") << true << false << false << true << 1 << true;
+        QTest::newRow("player cannot start") << true << true << false << false << 1 << true;
+    }
+
+    void video()
+    {
+        QFETCH(bool, avi);
+        QFETCH(bool, wave);
+        QFETCH(bool, paused);
+        QFETCH(bool, startSucceeds);
+        QFETCH(int, stops);
+        QFETCH(bool, starts);
+        for (const char *cls : {"TfmVorsalindRus", "TfmVorsalindEng"}) {
+            init();
+            shell::appState().AviVideoAvailable = avi;
+            shell::appState().WaveAudioAvailable = wave;
+            shell::appState().MusicPaused = paused;
+            m_shell.startSucceeds = startSucceeds;
+            QVERIFY(open(cls));
+            click("btVideoEng");
+            // The title window's stop does nothing itself when no music is open; the page
+            // asks for it whenever the visitor has not paused the music.
+            QCOMPARE(m_musicStops, stops);
+            QCOMPARE(shell::appState().VideoPlaying, avi);
+            QCOMPARE(shell::appState().MusicPaused, paused);
+            const QList<QStringList> expected = starts ? QList<QStringList>{{"Reelvue", "Intro.avi"}} : QList<QStringList>{};
+            QCOMPARE(m_shell.started, expected);
+            QVERIFY(m_dialogs.errors.isEmpty());
+        }
+    }
+
+    // The real desktop starts the player from the current directory first.
+    void playerStartsFromCurrentDirectory()
+    {
+        platform::setDesktopShell(nullptr);
+        struct Restore {
+            TestPages *t;
+            ~Restore() { platform::setDesktopShell(&t->m_shell); QDir::setCurrent(t->m_startDir); }
+        } restore{this};
+        QTemporaryDir dir;
+        const QString log = dir.filePath("args.log");
+        writeFile(dir.filePath("Reelvue"), ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + log + "'\n").toUtf8());
+        QFile::setPermissions(dir.filePath("Reelvue"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir::setCurrent(dir.path());
+        QVERIFY(platform::desktopShell().startProgram("Reelvue", {"Intro.avi"}));
+        const auto logged = [&log] {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QTRY_COMPARE(logged(), QByteArray("Intro.avi\n"));
+        QVERIFY(!platform::desktopShell().startProgram("Reelvue-not-there", {}));
+    }
+
+    void save_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("divisions rus") << "TfmDivisionsRus" << "Текст в формате RTF(*.rtf)|*.rtf" << true;
+        QTest::newRow("divisions eng") << "TfmDivisionsEng" << "Rich text RTF(*.rtf)|*.rtf" << true;
+        QTest::newRow("info rus") << "TfmInfoRus" << "Текст в формате RTF(*.rtf)|*.rtf" << false;
+        QTest::newRow("info eng") << "TfmInfoEng" << "Rich text format RTF(*.rtf)|*.rtf" << false;
+    }
+
+    // Save: the page's filter and confirmation, ".rtf" added to a bare name, RTF written for
+    // any extension, the last name offered next time, and a cancelled dialog doing nothing.
+    void save()
+    {
+        QFETCH(QString, cls);
+        QFETCH(QString, filter);
+        QFETCH(bool, confirm);
+        QTemporaryDir out;
+        QVERIFY(open(cls));
+        const QString shown = shownText();
+
+        m_dialogs.saveAnswer.clear();
+        click("btSave");
+        QCOMPARE(m_dialogs.saves.size(), 1);
+        QCOMPARE(m_dialogs.saves[0].filter, filter);
+        QCOMPARE(m_dialogs.saves[0].defaultSuffix, QStringLiteral("rtf"));
+        QCOMPARE(m_dialogs.saves[0].confirmOverwrite, confirm);
+        QCOMPARE(m_dialogs.saves[0].initialPath, QString());
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
+
+        m_dialogs.saveAnswer = out.filePath("copy");
+        click("btSave");
+        QFile bare(out.filePath("copy.rtf"));
+        QVERIFY(bare.open(QIODevice::ReadOnly));
+        const QByteArray written = bare.readAll();
+        QVERIFY(written.startsWith("{\\rtf"));
+        QVERIFY(written.contains(shown.toLatin1()));
+        QCOMPARE(m_dialogs.saves[1].initialPath, QString());
+        QCOMPARE(QDir::currentPath(), QDir(out.path()).canonicalPath());
+
+        m_dialogs.saveAnswer = out.filePath("notes.txt");
+        click("btSave");
+        QCOMPARE(m_dialogs.saves[2].initialPath, out.filePath("copy.rtf"));
+        QFile txt(out.filePath("notes.txt"));
+        QVERIFY(txt.open(QIODevice::ReadOnly));
+        QVERIFY(txt.readAll().startsWith("{\\rtf"));
+        QVERIFY(!QFile::exists(out.filePath("notes.txt.rtf")));
+    }
+
+    // A write that fails half-way reports "Failed to Save Stream" and leaves the old file.
+    void failedSaveKeepsOldFile()
+    {
+        QTemporaryDir out;
+        const QString target = out.filePath("kept.rtf");
+        writeFile(target, "old");
+        QString big = QStringLiteral("Long ");
+        writeFile(disc("/Texts/Den_E.rtf"), rtfWith("Den_E", big.repeated(4000)));
+        QVERIFY(open("TfmInfoEng"));
+        m_dialogs.saveAnswer = target;
+
+        struct rlimit old {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        click("btSave");
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+
+        QCOMPARE(m_dialogs.errors.size(), 1);
+        QVERIFY2(m_dialogs.errors[0] == "Failed to Save Stream." || m_dialogs.errors[0].startsWith("Cannot create file "),
+                 qPrintable(m_dialogs.errors[0]));
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.rtf"});
+        m_dialogs.errors.clear();
+    }
+
+    void saveIntoMissingFolder()
+    {
+        QVERIFY(open("TfmDivisionsEng"));
+        const QString target = m_disc.path() + "/no-such-folder/x.rtf";
+        m_dialogs.saveAnswer = target;
+        click("btSave");
+        QCOMPARE(m_dialogs.errors, QStringList{"Cannot create file " + QDir::toNativeSeparators(target) + "."});
+        m_dialogs.errors.clear();
+    }
+
+    void missingDocumentKeepsPrevious()
+    {
+        QVERIFY(open("TfmVorsalindEng"));
+        QFile::remove(disc("/Texts/Historye.rtf"));
+        click("btHistory");
+        QCOMPARE(m_dialogs.errors,
+                 QStringList{"Cannot open file " + m_disc.path() + "/Texts/Historye.rtf."});
+        QCOMPARE(shownText(), QStringLiteral("VorsalindEng"));
+        m_dialogs.errors.clear();
+    }
+
+    void missingBackgroundOnFirstShow_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("venue") << "TfmVorsalindEng" << "/Images/02Eng_bg.bmp";
+        QTest::newRow("divisions") << "TfmDivisionsRus" << "/Images/02rus_bg.bmp";
+        QTest::newRow("maker") << "TfmMorviEng" << "/Images/02eng_bg.bmp";
+    }
+
+    void missingBackgroundOnFirstShow()
+    {
+        QFETCH(QString, cls);
+        QFETCH(QString, picture);
+        QFile::remove(disc("/Images/02rus_bg.bmp"));
+        QFile::remove(disc("/Images/02eng_bg.bmp"));
+        QVERIFY(open(cls));
+        QCOMPARE(m_dialogs.errors, QStringList{"Cannot open file " + m_disc.path() + picture + "."});
+        QVERIFY(!m_page->Image1->hasPicture());
+        QVERIFY(m_page->isVisible());
+        QCOMPARE(shownText(), QString());
+        if (auto *maker = qobject_cast<pages::TfmMorvi *>(m_page.get()))
+            QVERIFY(!maker->Image2->hasPicture());
+        m_dialogs.errors.clear();
+    }
+
+    void brokenRtfKeepsPrevious()
+    {
+        QVERIFY(open("TfmInfoRus"));
+        writeFile(disc("/Texts/press.rtf"), "{\\rtf1");
+        click("btPress");
+        if (!m_dialogs.errors.isEmpty())
+            QCOMPARE(m_dialogs.errors, QStringList{"Failed to Load Stream."});
+        QVERIFY(m_dialogs.errors.isEmpty() || shownText() == QStringLiteral("Den_R"));
+        m_dialogs.errors.clear();
+    }
+
+    void links_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("button");
+        QTest::newRow("web, left") << "http://vorsalind.example/history" << int(Qt::LeftButton);
+        QTest::newRow("web, right") << "http://vorsalind.example/history" << int(Qt::RightButton);
+        QTest::newRow("www, left") << "www.zederiduda.example" << int(Qt::LeftButton);
+        QTest::newRow("mail, right") << "mailto:press@vorsalind.example" << int(Qt::RightButton);
+        QTest::newRow("metacharacters") << "http://x.example/a;b$(touch_z)&c|d`e`'f'g*h~" << int(Qt::LeftButton);
+    }
+
+    // One click on a link, with either button, opens its text once; the view adds nothing.
+    void links()
+    {
+        QFETCH(QString, link);
+        QFETCH(int, button);
+        writeFile(disc("/Texts/Den_E.rtf"), rtfWith("Welcome", "See " + link + " now."));
+        QVERIFY(open("TfmInfoEng"));
+        const QPoint at = pointOf(link.mid(2, 4));
+        QVERIFY(at.x() >= 0);
+        QTest::mouseClick(view()->viewport(), Qt::MouseButton(button), {}, at);
+        QCOMPARE(m_shell.opened, QStringList{link});
+        QTest::mouseClick(view()->viewport(), Qt::MouseButton(button), {}, at);
+        QCOMPARE(m_shell.opened, (QStringList{link, link}));
+    }
+
+    void pressAndReleaseOnDifferentPlaces()
+    {
+        writeFile(disc("/Texts/Den_E.rtf"),
+                  rtfWith("Welcome", "First http://one.example/a then http://two.example/b plain words."));
+        QVERIFY(open("TfmInfoEng"));
+        const QPoint one = pointOf("one.exa"), two = pointOf("two.exa"), plain = pointOf("plain");
+        QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, one);
+        QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, two);
+        QTest::mousePress(view()->viewport(), Qt::RightButton, {}, two);
+        QTest::mouseRelease(view()->viewport(), Qt::RightButton, {}, plain);
+        QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, plain);
+        QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, one);
+        QCOMPARE(m_shell.opened, QStringList());
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, two);
+        QCOMPARE(m_shell.opened, QStringList{"http://two.example/b"});
+    }
+
+    void makerPage()
+    {
+        for (const char *cls : {"TfmMorvRus", "TfmMorviEng"}) {
+            init();
+            QVERIFY(open(cls));
+            auto *maker = qobject_cast<pages::TfmMorvi *>(m_page.get());
+            QVERIFY(maker);
+            QCOMPARE(maker->Image2->geometry(), QRect(183, 102, 490, 376));
+            // 200 x 100 (Russian) and 100 x 200 (English) pictures, scaled to fit, centred.
+            const QRect expected = QString(cls) == "TfmMorvRus" ? QRect(0, 65, 490, 245) : QRect(151, 0, 188, 376);
+            QCOMPARE(maker->Image2->pictureRect(), expected);
+            QCOMPARE(maker->lbCaption->font().family(), QStringLiteral("Arial Black"));
+            QVERIFY(!m_page->findChild<platform::DocumentView *>());
+            QVERIFY(!m_page->findChild<QPushButton *>("btPrint"));
+            QCOMPARE(m_page->findChild<QPushButton *>("btEmail")->geometry(), QRect(18, 424, 121, 32));
+            click("btEmail");
+            QCOMPARE(m_shell.opened, QStringList{"mailto:" + shell::makerMailAddress()});
+        }
+    }
+
+    void buttonKinds()
+    {
+        QVERIFY(open("TfmDivisionsEng"));
+        const struct { const char *name; platform::PageButton::Kind kind; QColor face, text; int pixels; } rows[] = {
+            {"btOrbantaRus", platform::PageButton::Kind::Document, QColor(29, 96, 146), Qt::white, 11},
+            {"btPrint", platform::PageButton::Kind::Action, QColor(29, 96, 146), Qt::white, 15},
+            {"btBack", platform::PageButton::Kind::Back, QColor(148, 223, 252), QColor(0, 0, 128), 16},
+        };
+        for (const auto &r : rows) {
+            auto *b = m_page->findChild<platform::PageButton *>(r.name);
+            QVERIFY2(b, r.name);
+            QCOMPARE(b->kind(), r.kind);
+            QCOMPARE(b->faceColour(), r.face);
+            QCOMPARE(b->captionColour(), r.text);
+            QCOMPARE(b->font().pixelSize(), r.pixels);
+            QVERIFY(b->font().bold());
+            QCOMPARE(b->grab().toImage().pixelColor(b->width() / 2, 2), r.face);
+        }
+        QCOMPARE(m_page->findChild<platform::PageButton *>("btPrint")->glyph(), platform::PageButton::Glyph::Print);
+        QCOMPARE(m_page->findChild<platform::PageButton *>("btSave")->glyph(), platform::PageButton::Glyph::Save);
+        QCOMPARE(m_page->findChild<platform::PageButton *>("btBack")->glyph(), platform::PageButton::Glyph::Back);
+    }
+
+    // Print to a PDF file: the whole long document over as many sheets as it needs, the job
+    // named by the page; a cancelled setup prints nothing; the next setup opens with the
+    // printer chosen before.
+    void printLongDocument()
+    {
+        QTemporaryDir out;
+        QString lines;
+        for (int i = 1; i <= 200; ++i)
+            lines += QStringLiteral("Line %1 of the venue history\\par ").arg(i);
+        writeFile(disc("/Texts/VorsalindEng.rtf"), rtfWith("VorsalindEng", lines));
+        QVERIFY(open("TfmVorsalindEng"));
+        QPrinter &printer = pages::applicationPrinter();
+        const QString pdf = out.filePath("venue.pdf");
+        printer.setOutputFileName(pdf);
+
+        m_dialogs.acceptPrinterSetup = false;
+        click("btPrint");
+        QCOMPARE(m_dialogs.printerSetups, 1);
+        QVERIFY(!QFile::exists(pdf));
+
+        m_dialogs.acceptPrinterSetup = true;
+        click("btPrint");
+        QCOMPARE(m_dialogs.printerSetups, 2);
+        QCOMPARE(m_dialogs.printerSeen, pdf);
+        QCOMPARE(printer.docName(), QStringLiteral("About Vorsalind"));
+        QVERIFY(QFile::exists(pdf));
+
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        if (!info.waitForFinished() || info.exitCode() != 0)
+            QSKIP("pdfinfo (poppler-utils) is needed to count the printed sheets");
+        const QByteArray out1 = info.readAllStandardOutput();
+        const int pagesAt = out1.indexOf("Pages:");
+        const int sheets = out1.mid(pagesAt + 6, out1.indexOf('\n', pagesAt) - pagesAt - 6).trimmed().toInt();
+        QVERIFY2(sheets >= 3, out1.constData());
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        for (int i = 1; i <= 200; ++i)
+            QVERIFY2(printed.contains(QStringLiteral("Line %1 of the venue history").arg(i)), qPrintable(QString::number(i)));
+        QVERIFY(!printed.contains(QStringLiteral("About Vorsalind")));
+        printer.setOutputFileName(QString());
+    }
+
+    void printWithoutPrinter()
+    {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("a print queue exists on this machine");
+        QVERIFY(open("TfmInfoRus"));
+        pages::applicationPrinter().setOutputFileName(QString());
+        click("btPrint");
+        QCOMPARE(m_dialogs.errors, QStringList{"There is no default printer currently selected."});
+        QCOMPARE(m_dialogs.printerSetups, 0);
+        m_dialogs.errors.clear();
+    }
+};
+
+QTEST_MAIN(TestPages)
+#include "tst_pages.moc"
