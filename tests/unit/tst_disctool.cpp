@@ -3,7 +3,9 @@
 // (row and field named, nothing written), dump going on past a damaged record, and check on
 // the demo disc and on a damaged copy of it whose names are in other letter cases.
 #include <QDir>
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -90,6 +92,8 @@ private slots:
     void dumpGoesOnPastADamagedRecord();
     void checkDemoDisc();
     void checkDamagedCopy();
+    void checkLogoRules_data();
+    void checkLogoRules();
 
 private:
     QTemporaryDir m_demo;
@@ -264,6 +268,7 @@ void TestDisctool::checkDamagedCopy()
     QFile::resize(disc + "/Images/Title.bmp", 100);
     writeBytes(disc + "/TEXTS/History.rtf", "History of the venue, as plain text");
     writeBytes(disc + "/logos/" + logo, "not a bitmap");
+    writeBytes(disc + "/TEXTS/Partnerse.rtf", "{\\rtf1\\ansi {\\b Partners");
     QFile::remove(disc + "/dAT/0_c_e.dat");
     patch(disc + "/dAT/exhead_r.dat", 40, "12x       ");
     patch(disc + "/dAT/ex_e.dat", 528, "99999     ");
@@ -272,7 +277,8 @@ void TestDisctool::checkDamagedCopy()
     const QStringList expected = {
         "^Images/5key_rmo\\.bmp: missing \\(opened by the Russian menu as \"\\\\Images\\\\5key_rmo\\.bmp\"\\)$",
         "^Images/Title\\.bmp: is cut short: 100 of its \\d+ bytes$",
-        "^TEXTS/History\\.rtf: is not rich text",
+        "^TEXTS/History\\.rtf: not rich text \\(shown as plain text\\) \\(Russian venue page\\)$",
+        "^TEXTS/Partnerse\\.rtf: broken rich text: \\d group\\(s\\) not closed \\(English venue page\\)$",
         "^logos/" + QRegularExpression::escape(logo) + ": does not decode .*\\(logo of firm \\d+ \".*\", dAT/ex_r\\.dat at byte \\d+\\)$",
         "^dat/0_c_e\\.dat: missing \\(firms of country 0 \".+\"\\)$",
         "^dAT/exhead_r\\.dat at byte 40: record offset of firm 2 \".+\": '12x' is not a valid integer value$",
@@ -288,6 +294,81 @@ void TestDisctool::checkDamagedCopy()
         const QRegularExpression re(pattern);
         QVERIFY2(!lines.filter(re).isEmpty(), qPrintable(pattern + "\nnot in:\n" + check.out));
     }
+}
+
+namespace {
+
+QByteArray picture(const char *format)
+{
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// The smallest Windows metafiles: a placeable header before a standard one, and an enhanced
+// metafile's header record.
+QByteArray placeableWmf()
+{
+    QByteArray bytes("\xD7\xCD\xC6\x9A", 4);
+    bytes += QByteArray(18, '\0');
+    bytes += QByteArray("\x01\x00\x09\x00\x00\x03", 6) + QByteArray(12, '\0');
+    return bytes;
+}
+
+QByteArray emf()
+{
+    QByteArray bytes("\x01\x00\x00\x00", 4);
+    bytes += QByteArray(36, '\0') + " EMF" + QByteArray(44, '\0');
+    return bytes;
+}
+
+} // namespace
+
+void TestDisctool::checkLogoRules_data()
+{
+    QTest::addColumn<QString>("logo");
+    QTest::addColumn<QByteArray>("bytes");   // the file in logos/; empty: no file
+    QTest::addColumn<QString>("problem");    // expected line after "logos/<logo>: "; empty: none
+    QTest::newRow("bitmap") << "a.bmp" << picture("BMP") << "";
+    QTest::newRow("extension in capitals") << "b.BMP" << picture("BMP") << "";
+    QTest::newRow("icon") << "c.ico" << picture("ICO") << "";
+    QTest::newRow("no extension, decoded by content") << "PNGLOGO" << picture("PNG") << "";
+    QTest::newRow("no extension, JPEG") << "jpeglogo" << picture("JPG") << "";
+    QTest::newRow("placeable metafile") << "d.wmf" << placeableWmf() << "";
+    QTest::newRow("enhanced metafile") << "e.emf" << emf() << "";
+    QTest::newRow("other extension") << "f.png" << picture("PNG") << "Unknown picture file extension (.png)";
+    QTest::newRow("extension selects the format") << "g.bmp" << picture("PNG") << "does not decode";
+    QTest::newRow("broken metafile") << "h.emf" << QByteArray("EMF?") << "is not a Windows metafile";
+    QTest::newRow("no extension, no picture") << "plain" << QByteArray("text") << "does not decode";
+    QTest::newRow("missing, other letter case on the disc") << "Case.BMP" << picture("BMP") << "";
+    QTest::newRow("missing") << "gone.bmp" << QByteArray() << "missing";
+}
+
+void TestDisctool::checkLogoRules()
+{
+    QFETCH(QString, logo);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    const QTemporaryDir dir;
+    writeBytes(dir.filePath("t.tsv"), "name\tlogo\nFirm\t" + logo.toUtf8() + "\n");
+    QCOMPARE(disctool({"build", dir.filePath("t.tsv"), dir.filePath("disc"), "ru"}).status, 0);
+    QDir(dir.path()).mkpath("disc/LOGOS");
+    const QString onDisc = logo == "Case.BMP" ? QStringLiteral("case.bmp") : logo;
+    if (!bytes.isEmpty())
+        writeBytes(dir.filePath("disc/LOGOS/" + onDisc), bytes);
+    const QStringList lines = disctool({"check", dir.filePath("disc")}).out.split('\n').filter(QRegularExpression("^(?i)logos/"));
+    if (problem.isEmpty()) {
+        QVERIFY2(lines.isEmpty(), qPrintable(lines.join('\n')));
+        return;
+    }
+    QCOMPARE(lines.size(), 1);
+    const QString shown = bytes.isEmpty() ? "logos/" + logo : "LOGOS/" + onDisc;
+    QVERIFY2(lines[0].startsWith(shown + ": " + problem), qPrintable(lines[0]));
+    QVERIFY2(lines[0].endsWith("(logo of firm 0 \"Firm\", Dat/ex_r.dat at byte 508)"), qPrintable(lines[0]));
 }
 
 QTEST_GUILESS_MAIN(TestDisctool)

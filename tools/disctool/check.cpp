@@ -14,7 +14,6 @@
 #include <QImageReader>
 #include <QSet>
 #include <QStringDecoder>
-#include <QTextDocument>
 #include <QtEndian>
 
 namespace disctool {
@@ -118,22 +117,11 @@ bool checkImage(const Disc &disc, const QString &path, Report &report, QSize *si
 
 void checkDocument(const Disc &disc, const QString &path, const ManifestEntry &entry, Report &report)
 {
-    const QByteArray bytes = readAll(path);
-    if (!rtf::looksLikeRtf(bytes)) {
-        report.add(disc.shown(path), QStringLiteral("is not rich text (the %1 would show it as plain text)").arg(entry.usedBy));
-        return;
-    }
     rtf::ReadOptions options;
     options.defaultCodec = entry.lang == Lang::Eng ? "windows-1250" : "windows-1251";
-    QTextDocument document;
-    try {
-        rtf::read(bytes, &document, options);
-    } catch (const platform::Failure &failure) {
-        report.add(disc.shown(path), QStringLiteral("does not load: %1").arg(failure.message()));
-        return;
-    }
-    if (document.isEmpty())
-        report.add(disc.shown(path), QStringLiteral("loads as an empty document"));
+    const QString problem = rtf::loadProblem(path, options);
+    if (!problem.isEmpty())
+        report.add(disc.shown(path), QStringLiteral("%1 (%2)").arg(problem, entry.usedBy));
 }
 
 void checkPlainText(const Disc &disc, const QString &path, Report &report)
