@@ -149,12 +149,15 @@ bool Report::produce(QWidget *parent)
 
 bool Report::render(QPaintDevice &device, const std::function<bool()> &cancelled) const
 {
+    // Checked before the painter starts: a job once begun on a print queue is handed over
+    // when the painter ends, and Qt's PDF-based engines cannot take it back.
+    if (cancelled && cancelled())
+        return false;
     QPainter painter;
     if (!painter.begin(&device))
         throw Failure(QStringLiteral("Printing of %1 could not start").arg(m_jobName));
     const PageUnits units(device);
-    // A stopped page must not reach the printer: the job is aborted before the painter ends,
-    // since ending it would hand the page over.
+    // Later stops abort the job before the painter ends, where the engine allows it.
     const auto stopped = [&] {
         if (!cancelled || !cancelled())
             return false;
