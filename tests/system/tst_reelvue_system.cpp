@@ -1,0 +1,213 @@
+// deps: kt_platform
+// The real Reelvue program on the real X display, decoder and sound server: it plays the demo
+// disc's clip from the root of a volume of its own, its frames reach the panel, it closes by
+// itself and tells the catalogue's title window once; a second copy ends at once.
+// Needs: DISPLAY (Xvfb), PULSE_SERVER (PulseAudio with a null sink), root for a private mount
+// namespace (unshare -m) in which the demo folder is bind-mounted onto itself.
+#include "platform/closenotice.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kClipEndsWithinMs = 60000;
+
+// One run of the player, its standard error collected as it comes.
+class PlayerRun : public QObject {
+public:
+    QProcess process;
+    QString errors;
+
+    explicit PlayerRun(QObject *parent = nullptr) : QObject(parent)
+    {
+        connect(&process, &QProcess::readyReadStandardError, this,
+                [this] { errors += QString::fromLocal8Bit(process.readAllStandardError()); });
+    }
+    ~PlayerRun() override
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    // The highest "frames shown" count written so far.
+    int framesShown() const
+    {
+        int most = 0;
+        static const QRegularExpression line(QStringLiteral("frames shown: (\\d+)"));
+        for (auto it = line.globalMatch(errors); it.hasNext();)
+            most = qMax(most, it.next().captured(1).toInt());
+        return most;
+    }
+    bool waitForFrames(int frames)
+    {
+        return QTest::qWaitFor([&] { return framesShown() >= frames || process.state() == QProcess::NotRunning; },
+                               kClipEndsWithinMs)
+               && framesShown() >= frames;
+    }
+    bool waitForEnd(int ms = kClipEndsWithinMs)
+    {
+        return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, ms);
+    }
+};
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(20000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestReelvueSystem : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void playsTheClipToItsEndAndPostsOneNotice();
+    void secondCopyEndsAtOnceAndTheFirstKeepsPlaying();
+    void noArgumentPostsOneNotice();
+
+private:
+    // Starts Reelvue in folder below the demo disc, the disc mounted as its own volume.
+    void startOnDisc(PlayerRun &run, const QString &folder, const QStringList &args);
+    int settleNotices();
+
+    QTemporaryDir m_work;
+    QString m_disc;
+    QString m_player = QStringLiteral(KT_BIN_DIR "/Reelvue");
+    std::unique_ptr<platform::NoticeReceiver> m_title;
+    std::unique_ptr<QSignalSpy> m_notices;
+};
+
+void TestReelvueSystem::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "the system tests run on an X display");
+    QVERIFY2(!qEnvironmentVariableIsEmpty("PULSE_SERVER"), "the system tests play through PulseAudio");
+    QVERIFY(QFileInfo(m_player).isExecutable());
+    QVERIFY(m_work.isValid());
+    // The title window's socket and the player's lock in a runtime folder of this test alone,
+    // so that a catalogue of another test never takes the notices.
+    const QString runtime = m_work.filePath(QStringLiteral("run"));
+    QVERIFY(QDir().mkpath(runtime));
+    QFile(runtime).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+
+    m_disc = m_work.filePath(QStringLiteral("disc"));
+    QProcess demo;
+    demo.start(QStringLiteral(KT_BIN_DIR "/disctool"), {QStringLiteral("demo"), m_disc});
+    QVERIFY(demo.waitForFinished(120000));
+    QCOMPARE(demo.exitCode(), 0);
+    QVERIFY(QFileInfo(m_disc + QStringLiteral("/video/Intro.avi")).isFile());
+
+    m_title = std::make_unique<platform::NoticeReceiver>(QStringLiteral("TfmTitle"), QStringLiteral("fmTitle"));
+    QVERIFY(m_title->isListening());
+    m_notices = std::make_unique<QSignalSpy>(m_title.get(), &platform::NoticeReceiver::wmUser);
+}
+
+void TestReelvueSystem::startOnDisc(PlayerRun &run, const QString &folder, const QStringList &args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KT_FRAME_TRACE"), QStringLiteral("10"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    run.process.setProcessEnvironment(env);
+    // In a mount namespace of its own, the demo folder bind-mounted onto itself is a volume
+    // whose root holds "video", as on a disc; the mount ends with the player.
+    QStringList shellArgs = {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                             QStringLiteral("sh"), QStringLiteral("-c"),
+                             QStringLiteral("mount --bind \"$1\" \"$1\" && cd \"$1/$2\" && shift 2 && exec \"$@\""),
+                             QStringLiteral("sh"), m_disc, folder, m_player};
+    run.process.start(QStringLiteral("unshare"), shellArgs + args);
+    QVERIFY2(run.process.waitForStarted(10000), qPrintable(run.process.errorString()));
+}
+
+int TestReelvueSystem::settleNotices()
+{
+    QTest::qWait(500);   // a notice already posted is read by now
+    const int count = int(m_notices->count());
+    m_notices->clear();
+    return count;
+}
+
+void TestReelvueSystem::playsTheClipToItsEndAndPostsOneNotice()
+{
+    PlayerRun player;
+    // Started in a folder below the volume root, with the clip's name in another letter case.
+    startOnDisc(player, QStringLiteral("Images"), {QStringLiteral("INTRO.avi")});
+    QVERIFY2(player.waitForFrames(20), qPrintable(player.errors));
+
+    // The window is where the frames go: a screenshot of the display shows the clip in the
+    // panel, not the panel's white.
+    const QString id = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^fmReelplayer$"}).trimmed();
+    QVERIFY2(!id.isEmpty() && !id.contains(QLatin1Char('\n')), qPrintable(id));
+    const QString shot = m_work.filePath(QStringLiteral("screen.png"));
+    QCOMPARE(QProcess::execute(QStringLiteral("import"), {"-window", "root", shot}), 0);
+    const QString geometry = run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", id});
+    const int x = QRegularExpression("X=(\\d+)").match(geometry).captured(1).toInt();
+    const int y = QRegularExpression("Y=(\\d+)").match(geometry).captured(1).toInt();
+    QVERIFY(geometry.contains("WIDTH=272") && geometry.contains("HEIGHT=224"));
+    const QImage panel = QImage(shot).copy(x + 6, y + 6, 260, 195);
+    QSet<QRgb> colours;
+    int white = 0;
+    for (int py = 0; py < panel.height(); py += 3) {
+        for (int px = 0; px < panel.width(); px += 3) {
+            colours.insert(panel.pixel(px, py));
+            white += panel.pixel(px, py) == qRgb(255, 255, 255);
+        }
+    }
+    QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
+    QVERIFY(white < panel.width() * panel.height() / 9 / 2);
+
+    // Its sound plays through the sound server.
+    QVERIFY(run(QStringLiteral("pactl"), {"list", "sink-inputs"}).contains(QLatin1String("Reelvue")));
+
+    QVERIFY2(player.waitForEnd(), "the player did not close at the end of the clip");
+    QCOMPARE(player.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(player.process.exitCode(), 0);
+    // An 8-second clip at 15 frames a second: most of its frames were shown.
+    QVERIFY2(player.framesShown() >= 90, qPrintable(player.errors));
+    QCOMPARE(settleNotices(), 1);
+}
+
+void TestReelvueSystem::secondCopyEndsAtOnceAndTheFirstKeepsPlaying()
+{
+    PlayerRun first;
+    startOnDisc(first, QString(), {QStringLiteral("Intro.avi")});
+    QVERIFY2(first.waitForFrames(20), qPrintable(first.errors));
+
+    PlayerRun second;
+    startOnDisc(second, QString(), {QStringLiteral("Intro.avi")});
+    QVERIFY2(second.waitForEnd(10000), "a second copy kept running");
+    QCOMPARE(second.process.exitCode(), 0);
+    QCOMPARE(second.framesShown(), 0);
+    QCOMPARE(settleNotices(), 0);
+    QCOMPARE(run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^fmReelplayer$"})
+                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                 .size(),
+             1);
+
+    QVERIFY(first.process.state() == QProcess::Running);
+    const int framesBefore = first.framesShown();
+    QVERIFY2(first.waitForFrames(framesBefore + 20), qPrintable(first.errors));
+    QVERIFY(first.waitForEnd());
+    QCOMPARE(first.process.exitCode(), 0);
+    QCOMPARE(settleNotices(), 1);
+}
+
+void TestReelvueSystem::noArgumentPostsOneNotice()
+{
+    PlayerRun player;
+    startOnDisc(player, QString(), {});
+    QVERIFY2(player.waitForEnd(15000), "the player without a clip did not end");
+    QCOMPARE(player.process.exitCode(), 0);
+    QCOMPARE(player.framesShown(), 0);
+    QCOMPARE(settleNotices(), 1);
+}
+
+QTEST_MAIN(TestReelvueSystem)
+#include "tst_reelvue_system.moc"
