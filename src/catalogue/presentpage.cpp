@@ -1,0 +1,146 @@
+#include "catalogue/presentpage.h"
+
+#include "platform/buttonbar.h"
+#include "platform/documentview.h"
+#include "platform/formregistry.h"
+#include "platform/guard.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace catalogue {
+
+// Everything in which the Russian and the English presentations pages differ.
+struct PresentTraits {
+    QString caption;
+    int captionWidth;
+    QRect barPlace;
+    int headerHeight;
+    QString header;
+    QString pictureHint, mailHint;
+    QString openingDocument;   // shown by FormShow
+    QString keyDocument;       // shown by the document key: the same file, named as the key names it
+    QString back;
+};
+
+namespace {
+
+const PresentTraits kRus{QStringLiteral("ПРЕЗЕНТАЦИИ"), 305, QRect(8, 96, 153, 185), 19,
+                         QStringLiteral("ООО \"МОРВИ\""), QStringLiteral("Графика"), QStringLiteral("e-mail"),
+                         QStringLiteral("\\Presentations\\Morvi.rtf"), QStringLiteral("\\Presentations\\morvi.rtf"),
+                         QStringLiteral("Назад")};
+const PresentTraits kEng{QStringLiteral("PRESENTATIONS"), 313, QRect(8, 112, 161, 185), 27,
+                         QStringLiteral("MORVI LTD"), QStringLiteral("See picture"), QStringLiteral("Send e-mail message"),
+                         QStringLiteral("\\Presentations\\MorviE.rtf"), QStringLiteral("\\Presentations\\MorviE.rtf"),
+                         QStringLiteral("Back")};
+
+// The keys' glyphs belong to the page: a framed landscape for the document and an envelope
+// for the mail. QIcon derives the greyed image of a disabled key from them.
+QIcon pictureGlyph()
+{
+    QPixmap pixmap(22, 18);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 128), 1.5));
+    p.setBrush(QColor(213, 243, 255));
+    p.drawRect(QRectF(1.5, 1.5, 19, 15));
+    QPainterPath hills;
+    hills.moveTo(2, 16);
+    hills.lineTo(8, 8);
+    hills.lineTo(12, 12);
+    hills.lineTo(15, 9);
+    hills.lineTo(20, 16);
+    hills.closeSubpath();
+    p.fillPath(hills, QColor(29, 96, 146));
+    p.setBrush(QColor(255, 200, 0));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(16, 5.5), 2, 2);
+    return QIcon(pixmap);
+}
+
+QIcon mailGlyph()
+{
+    QPixmap pixmap(22, 18);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 128), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5, 3.5, 19, 12));
+    p.drawPolyline(QPolygonF({QPointF(1.5, 3.5), QPointF(11, 11), QPointF(20.5, 3.5)}));
+    return QIcon(pixmap);
+}
+
+QToolButton *pictureKey(QWidget *parent, const char *name, const QIcon &glyph, const QString &hint, const QRect &place)
+{
+    auto *key = new QToolButton(parent);
+    key->setObjectName(QLatin1String(name));
+    key->setIcon(glyph);
+    key->setIconSize(QSize(22, 18));
+    key->setToolTip(hint);
+    key->setCursor(Qt::PointingHandCursor);
+    key->setGeometry(place);
+    return key;
+}
+
+} // namespace
+
+TfmPresent::TfmPresent(shell::Lang lang, const PresentTraits &traits, QWidget *parent)
+    : TfmAllView(lang, parent), m_traits(traits)
+{
+    setCaption(traits.caption, QRect(344, 32, traits.captionWidth, 33));
+    firstDocument = traits.openingDocument;
+
+    bb = new platform::ButtonBar(this);
+    bb->setObjectName(QStringLiteral("bb"));
+    bb->setGeometry(traits.barPlace);
+    bb->setBarColor(QColor(0, 0, 255));
+    bb->setHeaderHeight(traits.headerHeight);
+    bb->setHeaderColor(QColor(0x82, 0xC9, 0xFD));
+    bb->setHeaderTextColor(QColor(0, 0, 128));
+    abcButtonPage3 = bb->addPage(traits.header);
+    abcButtonPage3->setObjectName(QStringLiteral("abcButtonPage3"));
+    abcPicBtn3 = pictureKey(abcButtonPage3, "abcPicBtn3", pictureGlyph(), traits.pictureHint, QRect(62, 8, 37, 25));
+    abcPicBtn7 = pictureKey(abcButtonPage3, "abcPicBtn7", mailGlyph(), traits.mailHint, QRect(62, 40, 37, 25));
+
+    createDocumentView(QRect(182, 98, 491, 383));
+    // The visitor may type into the shown presentation; it has no scroll bars.
+    re->setReadOnly(false);
+    re->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    re->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    btBack = backButton(traits.back, QRect(18, 456, 121, 32));
+    btBack->setObjectName(QStringLiteral("btBack"));
+
+    connect(abcPicBtn3, &QToolButton::clicked, this, platform::guarded(this, [this] { abcPicBtn3Click(); }));
+    connect(abcPicBtn7, &QToolButton::clicked, this, platform::guarded(this, [this] { abcPicBtn7Click(); }));
+    wire(btBack, [this] { btBackClick(); });
+    lbCaption->raise();
+}
+
+void TfmPresent::abcPicBtn3Click()
+{
+    LoadDocument(m_traits.keyDocument);
+}
+
+void TfmPresent::abcPicBtn7Click()
+{
+    OpenWithShell(QStringLiteral("mailto:") + shell::makerMailAddress());
+}
+
+TfmPresentRus::TfmPresentRus(QWidget *parent) : TfmPresent(shell::Lang::Rus, kRus, parent) {}
+TfmPresentEng::TfmPresentEng(QWidget *parent) : TfmPresent(shell::Lang::Eng, kEng, parent) {}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    platform::registerFormClass(QStringLiteral("TfmPresentRus"), [](QWidget *p) { return new TfmPresentRus(p); });
+    platform::registerFormClass(QStringLiteral("TfmPresentEng"), [](QWidget *p) { return new TfmPresentEng(p); });
+    return true;
+}();
+} // namespace
+
+} // namespace catalogue

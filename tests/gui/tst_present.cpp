@@ -1,0 +1,285 @@
+// deps: kt_catalogue kt_catdata kt_pages kt_shell kt_rtf kt_platform
+// The presentations page of both menus hosted on its own, and the button bar it stands on:
+// the maker's presentation on every showing, typing into the view, the document and mail keys,
+// Back, the keys' hints, and a missing background or document.
+#include "catalogue/presentpage.h"
+#include "platform/buttonbar.h"
+#include "platform/desktopshell.h"
+#include "platform/dialogs.h"
+#include "platform/documentview.h"
+#include "platform/formregistry.h"
+#include "platform/guard.h"
+#include "platform/picturebox.h"
+#include "shell/appstate.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using catalogue::TfmPresent;
+using shell::Lang;
+
+namespace {
+
+struct ScriptedDialogs final : platform::Dialogs {
+    QStringList errors;
+    void error(QWidget *, const QString &text) override { errors << text; }
+    void information(QWidget *, const QString &, const QString &) override {}
+    bool printerSetup(QWidget *, QPrinter &) override { return false; }
+    bool print(QWidget *, QPrinter &, const platform::PrintRequest &) override { return false; }
+    QString saveFile(QWidget *, const platform::SaveRequest &) override { return {}; }
+};
+
+struct RecordingShell final : platform::DesktopShell {
+    QStringList opened;
+    bool open(const QString &text) override
+    {
+        opened << text;
+        return true;
+    }
+    bool startProgram(const QString &, const QStringList &) override { return false; }
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    f.write(bytes);
+}
+
+QByteArray presentation(const char *marker)
+{
+    return QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ") + marker + "\\par}";
+}
+
+} // namespace
+
+class TestPresent : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_disc;
+    ScriptedDialogs m_dialogs;
+    RecordingShell m_shell;
+    QStringList m_jumps;
+    std::unique_ptr<TfmPresent> m_page;
+
+    QString disc(const QString &rel) const { return m_disc.path() + rel; }
+    // The shown text without the document's closing paragraph break.
+    QString shown() const { return m_page->view()->toPlainText().trimmed(); }
+
+    TfmPresent *open(Lang lang)
+    {
+        const QString cls = lang == Lang::Rus ? QStringLiteral("TfmPresentRus") : QStringLiteral("TfmPresentEng");
+        m_page.reset(qobject_cast<TfmPresent *>(platform::createForm(cls, nullptr)));
+        if (!m_page)
+            return nullptr;
+        m_page->show();
+        reshow();
+        return m_page.get();
+    }
+    // The menu's frame shows the page again: FormShow inside its guard.
+    void reshow() { platform::runGuarded(m_page.get(), [this] { m_page->FormShow(); }); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_disc.isValid());
+        shell::resetAppState();
+        shell::appState().AppDir = m_disc.path();
+        platform::setDialogs(&m_dialogs);
+        platform::setDesktopShell(&m_shell);
+        for (Lang lang : {Lang::Rus, Lang::Eng})
+            shell::installPageSwitcher(lang, [this](const QString &page) { m_jumps << page; });
+    }
+
+    void init()
+    {
+        QDir(m_disc.path()).removeRecursively();
+        QDir dir(m_disc.path());
+        dir.mkpath("Images");
+        dir.mkpath("Presentations");
+        for (const char *bg : {"/Images/02rus_bg.bmp", "/Images/02eng_bg.bmp"}) {
+            QImage image(690, 499, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            QVERIFY(image.save(disc(bg), "BMP"));
+        }
+        // One Russian file on the disc, asked for as "Morvi.rtf" and as "morvi.rtf".
+        writeFile(disc("/Presentations/Morvi.rtf"), presentation("Morvi presentation"));
+        writeFile(disc("/Presentations/MorviE.rtf"), presentation("Morvi presentation in English"));
+        m_dialogs = ScriptedDialogs();
+        m_shell.opened.clear();
+        m_jumps.clear();
+    }
+
+    void cleanup() { m_page.reset(); }
+
+    void cleanupTestCase()
+    {
+        platform::setDialogs(nullptr);
+        platform::setDesktopShell(nullptr);
+    }
+
+    void pagesAndTheirTexts_data()
+    {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("pictureHint");
+        QTest::addColumn<QString>("mailHint");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QRect>("bar");
+        QTest::addColumn<int>("headerHeight");
+        QTest::newRow("russian") << int(Lang::Rus) << "ПРЕЗЕНТАЦИИ" << "ООО \"МОРВИ\"" << "Графика" << "e-mail"
+                                 << "Morvi presentation" << QRect(8, 96, 153, 185) << 19;
+        QTest::newRow("english") << int(Lang::Eng) << "PRESENTATIONS" << "MORVI LTD" << "See picture"
+                                 << "Send e-mail message" << "Morvi presentation in English"
+                                 << QRect(8, 112, 161, 185) << 27;
+    }
+
+    void pagesAndTheirTexts()
+    {
+        QFETCH(int, lang);
+        QFETCH(QString, caption);
+        QFETCH(QString, header);
+        QFETCH(QString, pictureHint);
+        QFETCH(QString, mailHint);
+        QFETCH(QString, document);
+        QFETCH(QRect, bar);
+        QFETCH(int, headerHeight);
+        TfmPresent *page = open(Lang(lang));
+        QVERIFY(page);
+        QVERIFY(m_dialogs.errors.isEmpty());
+        QVERIFY(page->Image1->hasPicture());
+        QCOMPARE(page->lbCaption->text(), caption);
+        QCOMPARE(shown(), document);
+        QCOMPARE(page->bb->geometry(), bar);
+        QCOMPARE(page->bb->pageCount(), 1);
+        QCOMPARE(page->bb->activePage(), 0);
+        QCOMPARE(page->bb->header(0)->text(), header);
+        QCOMPARE(page->bb->header(0)->height(), headerHeight);
+        QVERIFY(page->abcButtonPage3->isVisible());
+        QVERIFY(page->abcPicBtn3->isVisible());
+        QVERIFY(page->abcPicBtn7->isVisible());
+        QCOMPARE(page->abcPicBtn3->toolTip(), pictureHint);
+        QCOMPARE(page->abcPicBtn7->toolTip(), mailHint);
+        QCOMPARE(page->abcPicBtn3->geometry(), QRect(62, 8, 37, 25));
+        QCOMPARE(page->abcPicBtn7->geometry(), QRect(62, 40, 37, 25));
+        QVERIFY(!page->abcPicBtn3->icon().isNull());
+        QCOMPARE(page->view()->geometry(), QRect(182, 98, 491, 383));
+        QCOMPARE(page->btBack->geometry(), QRect(18, 456, 121, 32));
+        QCOMPARE(page->view()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(page->view()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(!page->view()->isReadOnly());
+        QVERIFY(platform::isFormClassRegistered(lang == int(Lang::Rus) ? "TfmPresentRus" : "TfmPresentEng"));
+    }
+
+    void typedTextStaysUntilTheKeyOrTheNextShowing()
+    {
+        TfmPresent *page = open(Lang::Rus);
+        page->view()->setFocus();
+        page->view()->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(page->view(), "typed ");
+        QCOMPARE(shown(), QString("typed Morvi presentation"));
+        page->hide();   // leaving the page keeps what the view shows
+        page->show();
+        QCOMPARE(shown(), QString("typed Morvi presentation"));
+        QTest::mouseClick(page->abcPicBtn3, Qt::LeftButton);
+        QCOMPARE(shown(), QString("Morvi presentation"));
+
+        QTest::keyClicks(page->view(), "x");
+        QVERIFY(shown() != QString("Morvi presentation"));
+        reshow();
+        QCOMPARE(shown(), QString("Morvi presentation"));
+        QVERIFY(m_dialogs.errors.isEmpty());
+    }
+
+    void mailKeyOpensAMessageToTheMaker()
+    {
+        TfmPresent *page = open(Lang::Eng);
+        QTest::mouseClick(page->abcPicBtn7, Qt::LeftButton);
+        QCOMPARE(m_shell.opened, QStringList("mailto:" + shell::makerMailAddress()));
+        QCOMPARE(shown(), QString("Morvi presentation in English"));
+    }
+
+    void backGoesToTheMenuPage()
+    {
+        TfmPresent *page = open(Lang::Rus);
+        QTest::mouseClick(page->btBack, Qt::LeftButton);
+        QCOMPARE(m_jumps, QStringList({"abcPage1"}));
+    }
+
+    void missingBackgroundLeavesThePresentationUnloaded()
+    {
+        TfmPresent *page = open(Lang::Eng);
+        QTest::keyClicks(page->view(), "kept ");
+        const QString before = shown();
+        QVERIFY(QFile::remove(disc("/Images/02eng_bg.bmp")));
+        reshow();
+        const QString path = QDir::toNativeSeparators(disc("/Images/02eng_bg.bmp"));
+        QCOMPARE(m_dialogs.errors, QStringList("Cannot open file " + path + "."));
+        QCOMPARE(shown(), before);
+    }
+
+    void missingDocumentOnTheKeyKeepsTheView()
+    {
+        TfmPresent *page = open(Lang::Rus);
+        QVERIFY(QFile::remove(disc("/Presentations/Morvi.rtf")));
+        QTest::mouseClick(page->abcPicBtn3, Qt::LeftButton);
+        const QString path = QDir::toNativeSeparators(disc("/Presentations/morvi.rtf"));
+        QCOMPARE(m_dialogs.errors, QStringList("Cannot open file " + path + "."));
+        QCOMPARE(shown(), QString("Morvi presentation"));
+    }
+
+    void buttonBarOpensThePageWhoseHeaderIsClicked()
+    {
+        platform::ButtonBar bar;
+        bar.resize(150, 200);
+        bar.setHeaderHeight(20);
+        QWidget *first = bar.addPage("First");
+        QWidget *second = bar.addPage("Second");
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QCOMPARE(bar.activePage(), 0);
+        QVERIFY(first->isVisible());
+        QVERIFY(!second->isVisible());
+        QCOMPARE(first->geometry(), QRect(0, 20, 150, 160));
+        QCOMPARE(bar.header(1)->geometry(), QRect(0, 180, 150, 20));   // later headers at the bottom
+
+        QTest::mouseClick(bar.header(1), Qt::LeftButton);
+        QCOMPARE(bar.activePage(), 1);
+        QVERIFY(!first->isVisible());
+        QVERIFY(second->isVisible());
+        QCOMPARE(bar.header(1)->geometry(), QRect(0, 20, 150, 20));
+        QCOMPARE(second->geometry(), QRect(0, 40, 150, 160));
+    }
+
+    void headerFadesUnderTheMouse()
+    {
+        platform::ButtonBar bar;
+        bar.resize(150, 100);
+        bar.addPage("Only");
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QAbstractButton *header = bar.header(0);
+        const QPoint centre = header->rect().center();
+        const QRgb before = header->grab().toImage().pixel(2, 2);
+        QEnterEvent enter(centre, header->mapToGlobal(centre), header->mapToGlobal(centre));
+        QCoreApplication::sendEvent(header, &enter);
+        QTRY_VERIFY(header->grab().toImage().pixel(2, 2) != before);
+        const QRgb lit = header->grab().toImage().pixel(2, 2);
+        QVERIFY(qRed(lit) >= qRed(before) && qGreen(lit) >= qGreen(before));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(header, &leave);
+        QTRY_COMPARE(header->grab().toImage().pixel(2, 2), before);
+    }
+};
+
+QTEST_MAIN(TestPresent)
+#include "tst_present.moc"
