@@ -2,6 +2,9 @@
 // Reading the catalogue's fixed-width record files (folder "\Dat\" below AppDir, one set per
 // language). Each read opens its file, reads what it needs at computed positions and closes it
 // again; nothing is cached. Every failure is a platform::Failure with the platform's message.
+// Beyond a number that does not decode, a negative firm number or record offset and a
+// description length outside 0..15000 are data errors too (recordformat.h), so no read seeks
+// before a file's start or reads more than one record's 538 + 15000 bytes.
 #include <QString>
 #include <QStringList>
 
