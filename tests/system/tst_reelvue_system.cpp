@@ -63,6 +63,39 @@ QString run(const QString &program, const QStringList &args)
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
+// The visible top-level windows with exactly this title.
+QStringList windowsNamed(const QString &title)
+{
+    return run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + title + "$"})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QPoint windowPlace(const QString &id)
+{
+    const QString geometry = run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", id});
+    return {QRegularExpression("X=(\\d+)").match(geometry).captured(1).toInt(),
+            QRegularExpression("Y=(\\d+)").match(geometry).captured(1).toInt()};
+}
+
+// A real click of the mouse on the player's Stop button.
+void clickStop(const QString &playerWindow)
+{
+    const QPoint stop = windowPlace(playerWindow) + QPoint(6 + 8, 204 + 8);
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {"mousemove", QString::number(stop.x()), QString::number(stop.y()), "click", "1"});
+}
+
+// Waits for the error box (captioned with the application title) and answers OK.
+QString dismissErrorBox()
+{
+    QStringList boxes;
+    if (!QTest::qWaitFor([&] { return !(boxes = windowsNamed(QStringLiteral("Kavor Tarnivel 2002"))).isEmpty(); }, 15000))
+        return {};
+    QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", "--sync", boxes.constFirst()});
+    QProcess::execute(QStringLiteral("xdotool"), {"key", "Return"});
+    return boxes.constFirst();
+}
+
 } // namespace
 
 class TestReelvueSystem : public QObject {
@@ -72,6 +105,8 @@ private slots:
     void playsTheClipToItsEndAndPostsOneNotice();
     void secondCopyEndsAtOnceAndTheFirstKeepsPlaying();
     void noArgumentPostsOneNotice();
+    void stopPostsTwoNotices();
+    void missingClipShowsTheErrorAndStopCloses();
 
 private:
     // Starts Reelvue in folder below the demo disc, the disc mounted as its own volume.
@@ -143,15 +178,14 @@ void TestReelvueSystem::playsTheClipToItsEndAndPostsOneNotice()
 
     // The window is where the frames go: a screenshot of the display shows the clip in the
     // panel, not the panel's white.
-    const QString id = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^fmReelplayer$"}).trimmed();
-    QVERIFY2(!id.isEmpty() && !id.contains(QLatin1Char('\n')), qPrintable(id));
+    const QStringList windows = windowsNamed(QStringLiteral("fmReelplayer"));
+    QCOMPARE(windows.size(), 1);
     const QString shot = m_work.filePath(QStringLiteral("screen.png"));
     QCOMPARE(QProcess::execute(QStringLiteral("import"), {"-window", "root", shot}), 0);
-    const QString geometry = run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", id});
-    const int x = QRegularExpression("X=(\\d+)").match(geometry).captured(1).toInt();
-    const int y = QRegularExpression("Y=(\\d+)").match(geometry).captured(1).toInt();
+    const QString geometry = run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", windows.constFirst()});
     QVERIFY(geometry.contains("WIDTH=272") && geometry.contains("HEIGHT=224"));
-    const QImage panel = QImage(shot).copy(x + 6, y + 6, 260, 195);
+    const QPoint place = windowPlace(windows.constFirst());
+    const QImage panel = QImage(shot).copy(place.x() + 6, place.y() + 6, 260, 195);
     QSet<QRgb> colours;
     int white = 0;
     for (int py = 0; py < panel.height(); py += 3) {
@@ -186,10 +220,7 @@ void TestReelvueSystem::secondCopyEndsAtOnceAndTheFirstKeepsPlaying()
     QCOMPARE(second.process.exitCode(), 0);
     QCOMPARE(second.framesShown(), 0);
     QCOMPARE(settleNotices(), 0);
-    QCOMPARE(run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^fmReelplayer$"})
-                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                 .size(),
-             1);
+    QCOMPARE(windowsNamed(QStringLiteral("fmReelplayer")).size(), 1);
 
     QVERIFY(first.process.state() == QProcess::Running);
     const int framesBefore = first.framesShown();
@@ -209,5 +240,37 @@ void TestReelvueSystem::noArgumentPostsOneNotice()
     QCOMPARE(settleNotices(), 1);
 }
 
+void TestReelvueSystem::stopPostsTwoNotices()
+{
+    PlayerRun player;
+    startOnDisc(player, QString(), {QStringLiteral("Intro.avi")});
+    QVERIFY2(player.waitForFrames(10), qPrintable(player.errors));
+    const QStringList windows = windowsNamed(QStringLiteral("fmReelplayer"));
+    QCOMPARE(windows.size(), 1);
+    clickStop(windows.constFirst());
+    QVERIFY2(player.waitForEnd(10000), "Stop did not end the player");
+    QCOMPARE(player.process.exitCode(), 0);
+    QCOMPARE(settleNotices(), 2);
+}
+
+void TestReelvueSystem::missingClipShowsTheErrorAndStopCloses()
+{
+    PlayerRun player;
+    startOnDisc(player, QString(), {QStringLiteral("Missing.avi")});
+    QVERIFY2(!dismissErrorBox().isEmpty(), "no error box for a missing clip");
+    const QStringList windows = windowsNamed(QStringLiteral("fmReelplayer"));
+    QCOMPARE(windows.size(), 1);   // the window stays, with its empty panel
+    QCOMPARE(player.process.state(), QProcess::Running);
+
+    clickStop(windows.constFirst());
+    // The stop of a clip that is not open is reported, and the program waits for the box.
+    QVERIFY2(!dismissErrorBox().isEmpty(), "no error box for the stop");
+    QVERIFY2(player.waitForEnd(10000), "the player did not end after the error box");
+    QCOMPARE(player.process.exitCode(), 0);
+    QCOMPARE(player.framesShown(), 0);
+    QCOMPARE(settleNotices(), 1);
+}
+
 QTEST_MAIN(TestReelvueSystem)
 #include "tst_reelvue_system.moc"
+
