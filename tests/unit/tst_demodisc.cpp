@@ -49,6 +49,15 @@ private slots:
                  tool.readAllStandardError().constData());
     }
 
+    // The disc tool's own check finds nothing to report on the demo disc.
+    void checkReportsNothing()
+    {
+        QProcess tool;
+        tool.start(QStringLiteral(KT_BIN_DIR "/disctool"), {QStringLiteral("check"), m_disc});
+        QVERIFY(tool.waitForFinished(180000));
+        QVERIFY2(tool.exitCode() == 0, tool.readAllStandardOutput().constData());
+    }
+
     void manifestFile_data()
     {
         QTest::addColumn<QString>("relPath");

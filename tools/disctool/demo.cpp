@@ -2,6 +2,8 @@
 // root of the disc's volume, so the clip goes to its "video" folder beside the content.
 #include "commands.h"
 #include "demo.h"
+#include "manifest.h"
+#include "platform/contentpath.h"
 #include "platform/failure.h"
 
 #include <QDir>
@@ -64,6 +66,18 @@ void writeBmp(const QString &disc, const QString &relPath, const QImage &image)
 
 namespace {
 
+// Every file the pages name must be on the disc; the folder stands for the volume root too,
+// so the clip's path resolves below it as well.
+QStringList missingFiles(const QString &disc)
+{
+    QStringList missing;
+    for (const disctool::ManifestEntry &e : disctool::distinctFiles()) {
+        if (!QFileInfo(platform::resolveContentPath(disc, e.relPath)).isFile())
+            missing << e.relPath;
+    }
+    return missing;
+}
+
 int runDemo(const QStringList &arguments)
 {
     if (arguments.size() != 1) {
@@ -79,6 +93,9 @@ int runDemo(const QStringList &arguments)
         writeSound(disc);
         writeVideo(disc);
         writeCatalogues(disc);
+        const QStringList missing = missingFiles(disc);
+        if (!missing.isEmpty())
+            throw platform::Failure(QStringLiteral("The demo disc lacks %1").arg(missing.join(QStringLiteral(", "))));
     } catch (const platform::Failure &failure) {
         disctool::err() << failure.message() << "\n";
         return 1;

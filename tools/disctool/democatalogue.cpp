@@ -160,7 +160,10 @@ QString description(const Firm &f, int i, Lang lang)
                      "The company has dealers in 20 cities and welcomes new partners.");
     lines << QString();
     if (f.country == Russia || i % 4 == 0) {
-        const Pair &city = kCities[i % 5];
+        // Foreign exhibitors give the address of their Moscow office.
+        const Pair &city = f.country == Russia ? kCities[i % 5] : kCities[0];
+        if (f.country != Russia)
+            lines << tr2(lang, "Представительство в Москве:", "Moscow office:");
         lines << tr2(lang, "Адрес: %1, г. %2, ул. Заводская, д. %3", "Address: %3 Zavodskaya St., %2 %1")
                      .arg(100000 + (i * 7919) % 90000)
                      .arg(tr2(lang, city.rus, city.eng))

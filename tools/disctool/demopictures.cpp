@@ -591,17 +591,20 @@ QImage pavilionPicture(const PavilionView &v)
                      front.right() - front.width() * 0.2, front.top() - h * 0.16, front.right(), front.top());
         roof.closeSubpath();
         break;
-    case 3:
-        roof.addEllipse(QPointF(front.center().x(), front.top()), front.width() * 0.22, h * 0.13);
+    case 3: {   // a dome over the middle of the front
+        const QRectF dome(front.center().x() - front.width() * 0.22, front.top() - h * 0.13,
+                          front.width() * 0.44, h * 0.26);
+        roof.moveTo(dome.left(), front.top());
+        roof.arcTo(dome, 180, -180);
+        roof.closeSubpath();
         break;
+    }
     default:
         roof.addRect(QRectF(front.left() - 6, front.top() - 8, front.width() + 12, 8));
         break;
     }
     p.setBrush(QColor(118, 66, 168));
     p.drawPath(roof);
-    if (v.roof == 3)
-        p.fillRect(QRectF(front.left(), front.top(), front.width(), 2), QColor(80, 70, 100));
     const int cols = std::max(4, int(front.width() / 38));
     const double cw = front.width() / cols;
     for (int row = 0; row < 2; ++row)
@@ -613,12 +616,13 @@ QImage pavilionPicture(const PavilionView &v)
     const QRectF door(front.center().x() - front.width() * 0.08, front.bottom() - front.height() * 0.3,
                       front.width() * 0.16, front.height() * 0.3);
     verticalGradient(p, door, QColor(90, 60, 120), QColor(50, 30, 80));
-    // Flag masts before the entrance.
+    // Flag masts on the lawn either side of the building.
     for (int i = 0; i < 4; ++i) {
-        const double x = front.left() + front.width() * (0.05 + 0.3 * i);
+        const double x = i < 2 ? front.left() - 10 - i * 14 : front.right() + 10 + (i - 2) * 14;
+        const double top = front.top() + (i % 2) * 10;
         p.setPen(QPen(QColor(90, 90, 90), 2));
-        p.drawLine(QPointF(x, ground + 10), QPointF(x, front.top() - 16));
-        p.fillRect(QRectF(x + 1, front.top() - 16, 18, 11), i % 2 ? kGold : QColor(118, 66, 168));
+        p.drawLine(QPointF(x, ground + 14), QPointF(x, top));
+        p.fillRect(QRectF(i < 2 ? x - 15 : x + 1, top, 14, 9), i % 2 ? kGold : QColor(118, 66, 168));
     }
     // Caption band in both languages: the picture is shared by both pages.
     p.fillRect(QRectF(0, h - 34, w, 34), QColor(44, 16, 78, 220));
