@@ -1,0 +1,162 @@
+// deps: kt_platform
+// The media player over the real Qt Multimedia device, playing real sound into PulseAudio:
+// the kept position on stop, resuming a pause, the rewind at the end, the end notification
+// and the media system's errors.
+// Needs: PULSE_SERVER (PulseAudio with a null sink).
+#include "platform/failure.h"
+#include "platform/mediaplayer.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+
+using platform::MediaMode;
+using platform::MediaPlayer;
+
+namespace {
+
+// A mono 16-bit PCM wave file of a soft tone.
+void writeTone(const QString &path, double seconds)
+{
+    constexpr int rate = 22050;
+    const int samples = int(seconds * rate);
+    QByteArray data(samples * 2, '\0');
+    for (int i = 0; i < samples; ++i)
+        qToLittleEndian<qint16>(qint16(4000 * std::sin(i * 2 * M_PI * 440 / rate)), data.data() + 2 * i);
+    QByteArray header(44, '\0');
+    char *h = header.data();
+    memcpy(h, "RIFF", 4);
+    qToLittleEndian<quint32>(36 + data.size(), h + 4);
+    memcpy(h + 8, "WAVEfmt ", 8);
+    qToLittleEndian<quint32>(16, h + 16);
+    qToLittleEndian<quint16>(1, h + 20);          // PCM
+    qToLittleEndian<quint16>(1, h + 22);          // mono
+    qToLittleEndian<quint32>(rate, h + 24);
+    qToLittleEndian<quint32>(rate * 2, h + 28);
+    qToLittleEndian<quint16>(2, h + 32);
+    qToLittleEndian<quint16>(16, h + 34);
+    memcpy(h + 36, "data", 4);
+    qToLittleEndian<quint32>(data.size(), h + 40);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(header + data);
+}
+
+QString openFailure(const QString &file)
+{
+    MediaPlayer player;
+    player.setFileName(file);
+    try {
+        player.open();
+    } catch (const platform::Failure &failure) {
+        return player.isOpen() ? QStringLiteral("open after failure") : failure.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestReelvueMediaDevice : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void stopKeepsThePositionAndPlayGoesOnFromIt();
+    void pauseAndPlayResume();
+    void endNotifiesAndPlayStartsAgain();
+    void filesThatCannotBeOpened();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_long;
+    QString m_short;
+};
+
+void TestReelvueMediaDevice::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("PULSE_SERVER"), "the system tests play through PulseAudio");
+    QVERIFY(MediaPlayer::waveAudioAvailable());
+    QVERIFY(m_dir.isValid());
+    m_long = m_dir.filePath(QStringLiteral("long.wav"));
+    m_short = m_dir.filePath(QStringLiteral("short.wav"));
+    writeTone(m_long, 20.0);
+    writeTone(m_short, 1.0);
+}
+
+void TestReelvueMediaDevice::stopKeepsThePositionAndPlayGoesOnFromIt()
+{
+    MediaPlayer player;
+    player.setFileName(m_long);
+    player.open();
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 1200, 10000);
+    player.stop();
+    const qint64 kept = player.position();
+    QCOMPARE(player.mode(), MediaMode::Stopped);
+    QTest::qWait(300);
+    QCOMPARE(player.position(), kept);
+
+    player.play();
+    QCOMPARE(player.mode(), MediaMode::Playing);
+    // Once the back end reports again, it reports from the kept place, not the start.
+    QTest::qWait(800);
+    QVERIFY2(player.position() >= kept, qPrintable(QStringLiteral("%1 < %2").arg(player.position()).arg(kept)));
+    player.close();
+}
+
+void TestReelvueMediaDevice::pauseAndPlayResume()
+{
+    MediaPlayer player;
+    player.setFileName(m_long);
+    player.open();
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 800, 10000);
+    player.pause();
+    const qint64 kept = player.position();
+    QTest::qWait(500);
+    QCOMPARE(player.mode(), MediaMode::Paused);
+    QVERIFY(player.device()->position() - kept < 100);   // the sound really stopped moving
+    player.play();
+    QTRY_VERIFY_WITH_TIMEOUT(player.position() >= kept + 300, 10000);
+    QVERIFY(player.position() < kept + 5000);
+    player.close();
+}
+
+void TestReelvueMediaDevice::endNotifiesAndPlayStartsAgain()
+{
+    MediaPlayer player;
+    QSignalSpy notified(&player, &MediaPlayer::notify);
+    player.setFileName(m_short);
+    player.open();
+    player.requestNotify();
+    player.play();
+    QTest::qWait(200);
+    QCOMPARE(notified.count(), 0);   // the request is the play's own: it comes at the end
+    QVERIFY(notified.wait(10000));
+    QCOMPARE(notified.count(), 1);
+    QCOMPARE(player.mode(), MediaMode::Stopped);
+
+    player.play();   // at the end: from the start again
+    QCOMPARE(player.mode(), MediaMode::Playing);
+    QVERIFY(notified.wait(10000));
+    QCOMPARE(notified.count(), 2);
+    player.close();
+}
+
+void TestReelvueMediaDevice::filesThatCannotBeOpened()
+{
+    QCOMPARE(openFailure(m_dir.filePath(QStringLiteral("missing.wav"))),
+             QStringLiteral("Cannot find the specified file. Make sure the path and filename are correct."));
+    const QString notMedia = m_dir.filePath(QStringLiteral("notes.avi"));
+    QFile file(notMedia);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("These are not moving pictures.\n").repeated(200));
+    file.close();
+    const QString text = openFailure(notMedia);
+    QVERIFY2(!text.isEmpty() && text != QLatin1String("open after failure"), qPrintable(text));
+}
+
+QTEST_MAIN(TestReelvueMediaDevice)
+#include "tst_reelvue_mediadevice.moc"
