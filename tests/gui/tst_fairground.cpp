@@ -8,6 +8,7 @@
 #include "fairground/planpage.h"
 #include "platform/bevelpanel.h"
 #include "platform/dialogs.h"
+#include "platform/failure.h"
 #include "platform/formregistry.h"
 #include "platform/guard.h"
 #include "platform/mouseregion.h"
@@ -46,6 +47,7 @@ struct ScriptedDialogs final : platform::Dialogs {
     bool confirmPrint = true;
     QString printTo;
     int copiesToChoose = 0;
+    int fromPage = 0, toPage = 0;   // a page range to choose, when set
     QList<platform::PrintRequest> printRequests;
     QList<int> copiesSeen;
 
@@ -60,6 +62,10 @@ struct ScriptedDialogs final : platform::Dialogs {
             printer.setOutputFileName(printTo);
         if (copiesToChoose > 0)
             printer.setCopyCount(copiesToChoose);
+        if (fromPage > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(fromPage, toPage);
+        }
         return confirmPrint;
     }
     QString saveFile(QWidget *, const platform::SaveRequest &) override { return QString(); }
@@ -518,6 +524,41 @@ private slots:
         QVERIFY(report->print(nullptr));
         QCOMPARE(m_dialogs.copiesSeen, (QList<int>{1, 1, 2}));
         QCOMPARE(report->QRImage1().size(), QSize(333, 44));
+    }
+
+    // A page range that leaves out the one page prints nothing; a range with it prints it.
+    void reportPageRange()
+    {
+        platform::Report report(QStringLiteral("range"));
+        bool drawn = false;
+        report.addBand({10, [&](QPainter &, const platform::PageUnits &, const QRectF &) { drawn = true; }});
+        const QString pdf = disc(QStringLiteral("range.pdf"));
+        QFile::remove(pdf);
+        report.printer().setOutputFileName(pdf);
+        m_dialogs.fromPage = 2;
+        m_dialogs.toPage = 3;
+        QVERIFY(!report.print(nullptr));
+        QVERIFY(!drawn);
+        QVERIFY(!QFile::exists(pdf));
+        m_dialogs.fromPage = 1;
+        QVERIFY(report.print(nullptr));
+        QVERIFY(drawn);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+
+    // Without any printer the report says so before its dialog opens.
+    void reportWithoutPrinter()
+    {
+        platform::Report report(QStringLiteral("none"));
+        if (!report.printer().printerName().isEmpty())
+            QSKIP("this machine has a default printer");
+        try {
+            report.print(nullptr);
+            QFAIL("printed without a printer");
+        } catch (const platform::Failure &failure) {
+            QCOMPARE(failure.message(), QStringLiteral("There is no default printer currently selected"));
+        }
+        QVERIFY(m_dialogs.printRequests.isEmpty());
     }
 
     // A missing print picture: "Cannot open file %s" and nothing printed, through the page's key.
