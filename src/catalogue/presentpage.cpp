@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <functional>
+
 namespace catalogue {
 
 // Everything in which the Russian and the English presentations pages differ.
@@ -39,40 +41,39 @@ const PresentTraits kEng{QStringLiteral("PRESENTATIONS"), 313, QRect(8, 112, 161
 
 // The keys' glyphs belong to the page: a framed landscape for the document and an envelope
 // for the mail. QIcon derives the greyed image of a disabled key from them.
-QIcon pictureGlyph()
+QIcon drawnGlyph(const std::function<void(QPainter &)> &draw)
 {
     QPixmap pixmap(22, 18);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0, 0, 128), 1.5));
-    p.setBrush(QColor(213, 243, 255));
-    p.drawRect(QRectF(1.5, 1.5, 19, 15));
-    QPainterPath hills;
-    hills.moveTo(2, 16);
-    hills.lineTo(8, 8);
-    hills.lineTo(12, 12);
-    hills.lineTo(15, 9);
-    hills.lineTo(20, 16);
-    hills.closeSubpath();
-    p.fillPath(hills, QColor(29, 96, 146));
-    p.setBrush(QColor(255, 200, 0));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(16, 5.5), 2, 2);
+    draw(p);
     return QIcon(pixmap);
+}
+
+QIcon pictureGlyph()
+{
+    return drawnGlyph([](QPainter &p) {
+        p.setBrush(QColor(213, 243, 255));
+        p.drawRect(QRectF(1.5, 1.5, 19, 15));
+        QPainterPath hills;
+        hills.addPolygon(QPolygonF({QPointF(2, 16), QPointF(8, 8), QPointF(12, 12), QPointF(15, 9), QPointF(20, 16)}));
+        hills.closeSubpath();
+        p.fillPath(hills, QColor(29, 96, 146));
+        p.setBrush(QColor(255, 200, 0));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(16, 5.5), 2, 2);
+    });
 }
 
 QIcon mailGlyph()
 {
-    QPixmap pixmap(22, 18);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 128), 1.5));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(1.5, 3.5, 19, 12));
-    p.drawPolyline(QPolygonF({QPointF(1.5, 3.5), QPointF(11, 11), QPointF(20.5, 3.5)}));
-    return QIcon(pixmap);
+    return drawnGlyph([](QPainter &p) {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 3.5, 19, 12));
+        p.drawPolyline(QPolygonF({QPointF(1.5, 3.5), QPointF(11, 11), QPointF(20.5, 3.5)}));
+    });
 }
 
 QToolButton *pictureKey(QWidget *parent, const char *name, const QIcon &glyph, const QString &hint, const QRect &place)

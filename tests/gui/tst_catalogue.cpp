@@ -5,6 +5,7 @@
 #include "catalogue/cataloguepage.h"
 #include "catalogue/data/recordformat.h"
 #include "catalogue/data/recordwriter.h"
+#include "tst_catalogue_doubles.h"
 #include "platform/desktopshell.h"
 #include "platform/dialogs.h"
 #include "platform/documentview.h"
@@ -32,43 +33,9 @@ using shell::Lang;
 
 namespace {
 
-struct ScriptedDialogs final : platform::Dialogs {
-    QStringList errors;
-    bool acceptPrinterSetup = false;
-    QString printTo;   // the file the confirmed printer writes
-    int printerSetups = 0;
-
-    void error(QWidget *, const QString &text) override { errors << text; }
-    void information(QWidget *, const QString &, const QString &) override {}
-    bool printerSetup(QWidget *, QPrinter &printer) override
-    {
-        ++printerSetups;
-        if (acceptPrinterSetup) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(printTo);
-        }
-        return acceptPrinterSetup;
-    }
-    bool print(QWidget *, QPrinter &, const platform::PrintRequest &) override { return false; }
-    QString saveFile(QWidget *, const platform::SaveRequest &) override { return {}; }
-};
-
-struct RecordingShell final : platform::DesktopShell {
-    QStringList opened;
-    bool open(const QString &text) override
-    {
-        opened << text;
-        return true;
-    }
-    bool startProgram(const QString &, const QStringList &) override { return false; }
-};
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    f.write(bytes);
-}
+using catalogue_test::RecordingShell;
+using catalogue_test::ScriptedDialogs;
+using catalogue_test::writeFile;
 
 void writePicture(const QString &path, QSize size, QColor colour, const char *format)
 {

@@ -4,6 +4,7 @@
 // Back, the keys' hints, and a missing background or document.
 #include "catalogue/presentpage.h"
 #include "platform/buttonbar.h"
+#include "tst_catalogue_doubles.h"
 #include "platform/desktopshell.h"
 #include "platform/dialogs.h"
 #include "platform/documentview.h"
@@ -28,31 +29,9 @@ using shell::Lang;
 
 namespace {
 
-struct ScriptedDialogs final : platform::Dialogs {
-    QStringList errors;
-    void error(QWidget *, const QString &text) override { errors << text; }
-    void information(QWidget *, const QString &, const QString &) override {}
-    bool printerSetup(QWidget *, QPrinter &) override { return false; }
-    bool print(QWidget *, QPrinter &, const platform::PrintRequest &) override { return false; }
-    QString saveFile(QWidget *, const platform::SaveRequest &) override { return {}; }
-};
-
-struct RecordingShell final : platform::DesktopShell {
-    QStringList opened;
-    bool open(const QString &text) override
-    {
-        opened << text;
-        return true;
-    }
-    bool startProgram(const QString &, const QStringList &) override { return false; }
-};
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    f.write(bytes);
-}
+using catalogue_test::RecordingShell;
+using catalogue_test::ScriptedDialogs;
+using catalogue_test::writeFile;
 
 QByteArray presentation(const char *marker)
 {
