@@ -1,0 +1,302 @@
+#include "shell/container.h"
+
+#include "platform/animatedpicture.h"
+#include "platform/formregistry.h"
+#include "platform/gradientlabel.h"
+#include "platform/guard.h"
+#include "platform/pageframe.h"
+#include "shell/artwork.h"
+#include "shell/menupanel.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace shell {
+
+TfmContainer *fmContainerRus = nullptr;
+TfmContainer *fmContainerEng = nullptr;
+
+namespace {
+
+const MenuDifferences kRussian{
+    Lang::Rus,
+    QStringLiteral("fmContainerRus"),
+    QStringLiteral("r"),
+    QStringLiteral("\\Images\\01r_bgup.bmp"),
+    {{QStringLiteral("МЕЖДУНАРОДНАЯ ВЫСТАВКА"), QRect(288, 10, 387, 31)},
+     {QStringLiteral("КАВОР - ТАРНИВЕЛ 2002"), QRect(290, 48, 328, 31)}},
+    false,
+    {QStringLiteral("lbVorsalindRus"), QStringLiteral("lbExhibitionsRus"), QStringLiteral("lbCatalogueRus"),
+     QStringLiteral("lbPresentationsRus"), QStringLiteral("lbInfoRus"), QStringLiteral("lbSoundRus"),
+     QStringLiteral("lbExitRus"), QStringLiteral("lbMorvi")},
+    QStringLiteral("pagMorviRus"),
+    QStringLiteral("fmMorvRus"),
+    false,
+};
+
+const MenuDifferences kEnglish{
+    Lang::Eng,
+    QStringLiteral("fmContainerEng"),
+    QStringLiteral("e"),
+    QStringLiteral("\\Images\\01e_bgup.bmp"),
+    {{QStringLiteral("INTERNATIONAL EXHIBITION"), QRect(272, 10, 357, 31)},
+     {QStringLiteral("KAVOR - TARNIVEL 2002"), QRect(274, 48, 298, 31)}},
+    true,
+    {QStringLiteral("lbVorsalindEng"), QStringLiteral("lbExhibitionsEng"), QStringLiteral("lbCatalogueEng"),
+     QStringLiteral("lbPresentationsEng"), QStringLiteral("lbInfoEng"), QStringLiteral("lbSoundEng"),
+     QStringLiteral("lbExitEng"), QStringLiteral("lbMorvi")},
+    QStringLiteral("PagMorviEng"),
+    QStringLiteral("fmMorviEng"),
+    true,
+};
+
+// Keys 1..5 and 8 open these pages (the language's suffix follows); 6 and 7 open none.
+const char *const kSectionPages[kKeyCount] = {"pagVorsalind", "pagExhibitions", "pagCatalogue", "pagPresent",
+                                              "pagInfo", nullptr, nullptr, nullptr};
+const char *const kSectionForms[] = {"Vorsalind", "Exhibitions", "Catalogue", "Present", "Info"};
+constexpr int kSoundKey = 5;
+constexpr int kExitKey = 6;
+constexpr int kMakerKey = 7;
+
+const QRect kKeyPlaces[kKeyCount] = {
+    QRect(49, 126, 206, 116), QRect(255, 85, 181, 157), QRect(436, 126, 243, 116), QRect(49, 242, 206, 146),
+    QRect(255, 242, 181, 215), QRect(3, 422, 68, 74),   QRect(597, 422, 86, 72),   QRect(436, 242, 243, 146),
+};
+
+QString suffix(Lang lang)
+{
+    return lang == Lang::Rus ? QStringLiteral("Rus") : QStringLiteral("Eng");
+}
+
+const bool kRegistered = [] {
+    platform::registerFormClass(QStringLiteral("TfmContainerRus"), [](QWidget *p) { return new TfmContainerRus(p); });
+    platform::registerFormClass(QStringLiteral("TfmContainerEng"), [](QWidget *p) { return new TfmContainerEng(p); });
+    return true;
+}();
+
+} // namespace
+
+const MenuDifferences &menuDifferences(Lang lang)
+{
+    return lang == Lang::Rus ? kRussian : kEnglish;
+}
+
+QRect TfmContainer::keyPlace(int key)
+{
+    return kKeyPlaces[key];
+}
+
+QString TfmContainer::keyPage(int key) const
+{
+    if (key == kMakerKey)
+        return m_diff.makerPage;
+    return kSectionPages[key] ? QString::fromLatin1(kSectionPages[key]) + suffix(m_diff.lang) : QString();
+}
+
+const QImage &TfmContainer::keyPicture(int key, bool mouseOver) const
+{
+    return m_pictures[key][mouseOver ? 1 : 0];
+}
+
+TfmContainer::TfmContainer(const MenuDifferences &differences, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_diff(differences)
+{
+    (void)kRegistered;
+    setObjectName(m_diff.formName);
+    setWindowTitle(m_diff.formName);
+    setModal(true);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPixelSize(11);
+    setFont(f);
+    setFixedSize(690, 499);
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        move(s->geometry().center() - rect().center());
+
+    aniFrm = new platform::PageFrame(this);
+    aniFrm->setObjectName(QStringLiteral("aniFrm"));
+    aniFrm->setTransitionMs(250);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(aniFrm);
+    buildMenuPage();
+    buildSectionPages();
+
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, platform::guarded(this, [this] { Timer1Timer(); }));
+    Timer2.setInterval(1000);
+    Timer2.setTimerType(Qt::PreciseTimer);   // the menu closes a full second after the exit key
+    connect(&Timer2, &QTimer::timeout, this, platform::guarded(this, [this] { Timer2Timer(); }));
+    Timer1.start();
+
+    installPageSwitcher(m_diff.lang, [this](const QString &page) { aniFrm->setActivePage(page); });
+    (m_diff.lang == Lang::Rus ? fmContainerRus : fmContainerEng) = this;
+    platform::runGuarded(nullptr, [this] { FormCreate(); });
+}
+
+TfmContainer::~TfmContainer()
+{
+    // FormDestroy: the key pictures go with the form.
+    TfmContainer *&reference = m_diff.lang == Lang::Rus ? fmContainerRus : fmContainerEng;
+    if (reference == this) {
+        reference = nullptr;
+        installPageSwitcher(m_diff.lang, {});
+    }
+}
+
+void TfmContainer::buildMenuPage()
+{
+    QWidget *page = aniFrm->addPage(QStringLiteral("abcPage1"));
+    Panel1 = new MenuPanel(page);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Panel1);
+
+    aniLogo = new platform::AnimatedPicture(Panel1);
+    aniLogo->setObjectName(QStringLiteral("aniLogo"));
+    aniLogo->setGeometry(3, 3, 48, 51);
+    aniLogo->setFrames(logoFrames(m_diff.lang));
+    aniLogo->setInterval(150);
+    aniLogo->setTransparent(m_diff.logoTransparent);
+    aniLogo->setBackdrop(QColor(16, 40, 96));
+
+    QFont banner(QStringLiteral("Times New Roman"));
+    banner.setPixelSize(24);
+    banner.setBold(true);
+    platform::GradientLabel **labels[2] = {&LMDLabelFill1, &LMDLabelFill2};
+    for (int i = 0; i < 2; ++i) {
+        auto *label = new platform::GradientLabel(m_diff.banners[i].text, Panel1);
+        label->setObjectName(QStringLiteral("LMDLabelFill%1").arg(i + 1));
+        label->setGeometry(m_diff.banners[i].place);
+        label->setFont(banner);
+        label->setColors(Qt::white, QColor(135, 206, 235));
+        label->setShadow(3, 2);
+        *labels[i] = label;
+    }
+
+    for (int k = 0; k < kKeyCount; ++k) {
+        auto *key = new KeyLabel(Panel1);
+        key->setObjectName(m_diff.labelNames[k]);
+        key->setGeometry(kKeyPlaces[k]);
+        key->setCursor(Qt::PointingHandCursor);
+        connect(key, &KeyLabel::mouseEntered, this, platform::guarded(this, [this, k] { keyMouseEnter(k); }));
+        connect(key, &KeyLabel::mouseLeft, this, platform::guarded(this, [this, k] { keyMouseLeave(k); }));
+        keys[k] = key;
+    }
+    for (int k : {0, 1, 2, 3, 4, kMakerKey})
+        connect(keys[k], &KeyLabel::clicked, this, platform::guarded(this, [this, k] { sectionKeyClick(k); }));
+    connect(keys[kSoundKey], &KeyLabel::clicked, this, platform::guarded(this, [this] { lbSoundClick(); }));
+    connect(keys[kExitKey], &KeyLabel::clicked, this, platform::guarded(this, [this] { lbExitClick(); }));
+}
+
+void TfmContainer::buildSectionPages()
+{
+    const QString sfx = suffix(m_diff.lang);
+    for (int i = 0; i < 5; ++i)
+        aniFrm->addFormPage(QString::fromLatin1(kSectionPages[i]) + sfx,
+                            QStringLiteral("fm") + QString::fromLatin1(kSectionForms[i]) + sfx);
+    aniFrm->addFormPage(m_diff.makerPage, m_diff.makerForm);
+    aniFrm->addFormPage(QStringLiteral("pagDivisions") + sfx, QStringLiteral("fmDivisions") + sfx);
+    aniFrm->addFormPage(QStringLiteral("pagFairground") + sfx, QStringLiteral("fmLayout") + sfx);
+}
+
+void TfmContainer::FormCreate()
+{
+    // Keys 1 to 7 normal then mouse-over; key 8 the other way round. The first failure stops
+    // the loading, and the pictures after it stay empty.
+    for (int k = 0; k < kKeyCount; ++k) {
+        const bool overFirst = k == kMakerKey;
+        for (bool over : {overFirst, !overFirst}) {
+            const QString path = QStringLiteral("\\Images\\%1key_%2%3.bmp")
+                                     .arg(k + 1)
+                                     .arg(m_diff.keyLetter, over ? QStringLiteral("mo") : QStringLiteral("up"));
+            m_pictures[k][over ? 1 : 0] = loadContentPicture(path);
+        }
+    }
+}
+
+void TfmContainer::startLogo()
+{
+    aniLogo->start();
+}
+
+void TfmContainer::loadBackground()
+{
+    Panel1->setBackground(loadContentPicture(m_diff.background));
+}
+
+void TfmContainer::FormShow()
+{
+    if (m_diff.backgroundFirst) {
+        loadBackground();
+        startLogo();
+    } else {
+        startLogo();
+        loadBackground();
+    }
+    m_keysDrawn = false;
+    aniFrm->setActivePage(QStringLiteral("abcPage1"));
+}
+
+void TfmContainer::Timer1Timer()
+{
+    if (m_keysDrawn)
+        return;
+    for (int k = 0; k < kKeyCount; ++k)
+        Panel1->drawPicture(kKeyPlaces[k], m_pictures[k][0]);
+    m_keysDrawn = true;
+    ++m_keyDrawings;
+}
+
+void TfmContainer::Timer2Timer()
+{
+    Timer2.stop();
+    close();
+}
+
+void TfmContainer::sectionKeyClick(int key)
+{
+    aniFrm->setActivePage(keyPage(key));
+}
+
+void TfmContainer::lbSoundClick()
+{
+    if (appState().WaveAudioAvailable)
+        toggleMusic();
+}
+
+void TfmContainer::lbExitClick()
+{
+    Timer2.start();
+}
+
+void TfmContainer::keyMouseEnter(int key)
+{
+    Panel1->drawPicture(kKeyPlaces[key], m_pictures[key][1]);
+}
+
+void TfmContainer::keyMouseLeave(int key)
+{
+    Panel1->drawPicture(kKeyPlaces[key], m_pictures[key][0]);
+}
+
+void TfmContainer::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        platform::runGuarded(this, [this] { FormShow(); });
+}
+
+void TfmContainer::keyPressEvent(QKeyEvent *event)
+{
+    // The menu is left only by its exit key.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace shell

@@ -1,0 +1,48 @@
+#pragma once
+// The menu page's panel: the background picture, and key pictures drawn straight onto it.
+// Such a drawing is not kept: a repaint of the whole panel (after another window covered it,
+// or on coming back to the page) shows the background alone until the keys are drawn again.
+#include <QImage>
+#include <QLabel>
+#include <QMap>
+#include <QWidget>
+
+namespace shell {
+
+class MenuPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit MenuPanel(QWidget *parent = nullptr);
+    void setBackground(const QImage &picture);
+    // Draws picture with its top-left corner at place's; an empty picture draws nothing.
+    void drawPicture(const QRect &place, const QImage &picture);
+    // What is drawn over the background at place now (null when only the background shows).
+    QImage drawnAt(const QRect &place) const { return m_drawn.value(key(place)); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    static QString key(const QRect &r) { return QStringLiteral("%1,%2").arg(r.x()).arg(r.y()); }
+    QImage m_background;
+    QMap<QString, QImage> m_drawn;
+    QMap<QString, QRect> m_places;
+};
+
+// A key's hot area: a transparent label without text that reports the pointer and clicks.
+class KeyLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+    void mouseEntered();
+    void mouseLeft();
+
+protected:
+    void enterEvent(QEnterEvent *) override { emit mouseEntered(); }
+    void leaveEvent(QEvent *) override { emit mouseLeft(); }
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+} // namespace shell

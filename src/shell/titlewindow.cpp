@@ -1,0 +1,204 @@
+#include "shell/titlewindow.h"
+
+#include "platform/animatedpicture.h"
+#include "platform/bevelframe.h"
+#include "platform/closenotice.h"
+#include "platform/contentpath.h"
+#include "platform/dialogs.h"
+#include "platform/guard.h"
+#include "platform/shapedhint.h"
+#include "shell/appstate.h"
+#include "shell/artwork.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QtMath>
+
+namespace shell {
+
+const QString TfmTitle::fontWarning = QStringLiteral(
+    "The program will work properly only with the small system font. Please change system font to small. "
+    "Программа будет нормально работать только с маленьким экранным шрифтом. Пожалуйста измените экранный "
+    "шрифт на маленький в настройках экрана.");
+
+TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_env(std::move(env))
+{
+    setObjectName(QStringLiteral("fmTitle"));
+    setWindowTitle(platform::applicationTitle());
+    setFixedSize(528, 499);
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        move(s->geometry().center() - rect().center());
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(rect());
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    abcFrame1 = new platform::BevelFrame(this);
+    abcFrame1->setGeometry(rect());
+    abcFrame1->setColor(QColor(128, 0, 128));
+    abcFrame1->setBevelWidth(2);
+    abcFrame1->setBorderWidth(1);
+
+    abcPicSpeedBtn1 = new platform::PicSpeedButton(QColor(220, 0, 0), this);
+    abcPicSpeedBtn1->setGeometry(8, 8, 8, 8);
+    abcPicSpeedBtn1->setToolTip(QStringLiteral("Выход / Exit"));
+    connect(abcPicSpeedBtn1, &QAbstractButton::clicked, this, platform::guarded(this, [this] { btCloseClick(); }));
+
+    const struct {
+        platform::AnimatedPicture **picture;
+        Lang lang;
+        int top;
+    } languages[] = {{&aniRus, Lang::Rus, 312}, {&aniEng, Lang::Eng, 400}};
+    for (const auto &l : languages) {
+        auto *ani = new platform::AnimatedPicture(this);
+        ani->setGeometry(16, l.top, 63, 50);
+        ani->setFrames(languageFrames(l.lang));
+        ani->setTransparent(true);
+        ani->setCursor(Qt::PointingHandCursor);
+        *l.picture = ani;
+    }
+    aniRus->setObjectName(QStringLiteral("aniRus"));
+    aniEng->setObjectName(QStringLiteral("aniEng"));
+    connect(aniRus, &platform::AnimatedPicture::clicked, this, platform::guarded(this, [this] { aniRusClick(); }));
+    connect(aniEng, &platform::AnimatedPicture::clicked, this, platform::guarded(this, [this] { aniEngClick(); }));
+
+    // Every hint of the program is drawn by the shaped hint from now on.
+    platform::ShapedHint::install();
+
+    m_music = new BackgroundMusic(m_env.musicDevice, this);
+    m_env.musicDevice = nullptr;
+    connect(m_music, &BackgroundMusic::notify, this, platform::guarded(this, [this] { WPlayerNotify(); }));
+
+    m_notices = new platform::NoticeReceiver(QStringLiteral("TfmTitle"), QStringLiteral("fmTitle"), this);
+    connect(m_notices, &platform::NoticeReceiver::wmUser, this, platform::guarded(this, [this] { WMUser(); }));
+
+    installMusicOperations([this] { ToggleMusic(); }, [this] { m_music->stopForVideo(); });
+
+    platform::runGuarded(this, [this] { FormCreate(); });
+}
+
+TfmTitle::~TfmTitle()
+{
+    installMusicOperations({}, {});
+}
+
+void TfmTitle::setMenus(QDialog *rus, QDialog *eng)
+{
+    m_menus[0] = rus;
+    m_menus[1] = eng;
+}
+
+void TfmTitle::FormCreate()
+{
+    appState().AppDir = platform::appDirFrom(QDir::currentPath());
+}
+
+int TfmTitle::screenDpi() const
+{
+    if (m_env.screenDpi)
+        return m_env.screenDpi();
+    // The logical resolution before Qt's own scaling: a 120 dpi desktop is scaled by 1.25 and
+    // reports 96 logical dots per inch on the scaled screen.
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? qRound(s->logicalDotsPerInch() * s->devicePixelRatio()) : 96;
+}
+
+void TfmTitle::FormShow()
+{
+    AppState &state = appState();
+    if (screenDpi() != 96) {
+        platform::dialogs().information(this, QStringLiteral("Information"), fontWarning);
+        state.FontCheckFailed = true;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    Image1->setPixmap(QPixmap::fromImage(loadContentPicture(QStringLiteral("\\Images\\Title.bmp"))));
+    ProbeMediaDevices();
+    if (state.WaveAudioAvailable)
+        m_music->start();
+    aniRus->start();
+    aniEng->start();
+}
+
+void TfmTitle::ProbeMediaDevices()
+{
+    AppState &state = appState();
+    state.WaveAudioAvailable = m_env.waveAudioAvailable ? m_env.waveAudioAvailable()
+                                                        : platform::MediaPlayer::waveAudioAvailable();
+    state.AviVideoAvailable = m_env.aviVideoAvailable ? m_env.aviVideoAvailable()
+                                                      : platform::MediaPlayer::aviVideoAvailable();
+}
+
+void TfmTitle::showMenu(QDialog *menu)
+{
+    if (menu)
+        menu->exec();
+}
+
+void TfmTitle::aniRusClick()
+{
+    showMenu(m_menus[0]);
+}
+
+void TfmTitle::aniEngClick()
+{
+    showMenu(m_menus[1]);
+}
+
+void TfmTitle::btCloseClick()
+{
+    close();
+}
+
+void TfmTitle::FormClose()
+{
+    m_music->FormClose();
+}
+
+void TfmTitle::WPlayerNotify()
+{
+    m_music->WPlayerNotify();
+}
+
+void TfmTitle::WMUser()
+{
+    m_music->WMUser();
+}
+
+void TfmTitle::ToggleMusic()
+{
+    m_music->ToggleMusic();
+}
+
+bool TfmTitle::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        emit firstPainted();
+    }
+    return handled;
+}
+
+void TfmTitle::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown || event->spontaneous())
+        return;
+    m_shown = true;
+    platform::runGuarded(this, [this] { FormShow(); });
+}
+
+void TfmTitle::closeEvent(QCloseEvent *event)
+{
+    platform::runGuarded(this, [this] { FormClose(); });
+    event->accept();
+    emit closed();
+}
+
+} // namespace shell

@@ -1,0 +1,80 @@
+#pragma once
+// fmTitle: the catalogue's main window. The visitor picks the language here; it owns the
+// background music, listens for the video player's close notice for the whole run, and its
+// closing ends the program.
+#include "shell/music.h"
+
+#include <QWidget>
+#include <functional>
+
+class QDialog;
+class QLabel;
+
+namespace platform {
+class AnimatedPicture;
+class BevelFrame;
+class NoticeReceiver;
+class PicSpeedButton;
+} // namespace platform
+
+namespace shell {
+
+// What the title window learns from the machine; replaceable so that a test can choose.
+struct TitleEnvironment {
+    platform::MediaDevice *musicDevice = nullptr;   // nullptr: the real one
+    std::function<bool()> waveAudioAvailable;        // empty: MediaPlayer's probe
+    std::function<bool()> aviVideoAvailable;
+    std::function<int()> screenDpi;                  // empty: the screen's logical resolution
+};
+
+class TfmTitle : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmTitle(TitleEnvironment env = {}, QWidget *parent = nullptr);
+    ~TfmTitle() override;
+
+    // The menus the language pictures open.
+    void setMenus(QDialog *rus, QDialog *eng);
+
+    QLabel *Image1 = nullptr;
+    platform::BevelFrame *abcFrame1 = nullptr;
+    platform::PicSpeedButton *abcPicSpeedBtn1 = nullptr;
+    platform::AnimatedPicture *aniRus = nullptr;
+    platform::AnimatedPicture *aniEng = nullptr;
+    BackgroundMusic &music() { return *m_music; }
+
+    void FormCreate();
+    void FormShow();
+    void ProbeMediaDevices();
+    void aniRusClick();
+    void aniEngClick();
+    void btCloseClick();
+    void FormClose();
+    void WPlayerNotify();
+    void WMUser();
+    void ToggleMusic();
+
+    static const QString fontWarning;
+
+signals:
+    void firstPainted();
+    void closed();
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    int screenDpi() const;
+    void showMenu(QDialog *menu);
+
+    TitleEnvironment m_env;
+    BackgroundMusic *m_music = nullptr;
+    platform::NoticeReceiver *m_notices = nullptr;
+    QDialog *m_menus[2] = {nullptr, nullptr};
+    bool m_shown = false;
+    bool m_painted = false;
+};
+
+} // namespace shell
