@@ -1,0 +1,471 @@
+// deps: kt_shell kt_platform
+// The title screen and the two menus on the offscreen platform, with dialogs scripted, the
+// music on a scripted device and a small disc of pictures made here.
+#include "../common/scripted_media_device.h"
+#include "platform/animatedpicture.h"
+#include "platform/bevelframe.h"
+#include "platform/dialogs.h"
+#include "platform/formregistry.h"
+#include "platform/hostedform.h"
+#include "platform/pageframe.h"
+#include "shell/appstate.h"
+#include "shell/container.h"
+#include "shell/menupanel.h"
+#include "shell/titlewindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using shell::appState;
+using shell::TfmContainer;
+
+namespace {
+
+class ScriptedDialogs : public platform::Dialogs {
+public:
+    QStringList errors;
+    QStringList informationBoxes;
+    void error(QWidget *, const QString &text) override { errors << text; }
+    void information(QWidget *, const QString &caption, const QString &text) override
+    {
+        informationBoxes << caption + QLatin1Char('|') + text;
+    }
+    bool printerSetup(QWidget *, QPrinter &) override { return false; }
+    bool print(QWidget *, QPrinter &, const platform::PrintRequest &) override { return false; }
+    QString saveFile(QWidget *, const platform::SaveRequest &) override { return {}; }
+};
+
+// A section form that writes down every hook the page frame runs, in order.
+QStringList g_hooks;
+class RecordingForm : public platform::HostedForm {
+public:
+    RecordingForm(const QString &name, QWidget *parent) : platform::HostedForm(parent), m_name(name) {}
+    int shows = 0;
+    int visitorState = 0;   // stands for the controls' state that survives between visits
+    void FormShow() override { ++shows; log("FormShow"); }
+    void FormActivate() override { log("FormActivate"); }
+    void FormDeactivate() override { log("FormDeactivate"); }
+    void FormHide() override { log("FormHide"); }
+    void FormClose() override { log("FormClose"); }
+
+protected:
+    void showEvent(QShowEvent *) override { log("show"); }
+    void hideEvent(QHideEvent *) override { log("hide"); }
+
+private:
+    void log(const char *what) { g_hooks << m_name + QLatin1Char(':') + QLatin1String(what); }
+    QString m_name;
+};
+
+QColor keyColor(int key, bool over)
+{
+    return over ? QColor(200, 20 * key, 40) : QColor(20, 20 * key, 200);
+}
+
+void writePicture(const QString &path, QSize size, QColor color)
+{
+    QImage img(size, QImage::Format_RGB888);
+    img.fill(color);
+    QVERIFY(img.save(path, "BMP"));
+}
+
+QColor pixelAt(QWidget *w, QPoint p)
+{
+    return w->grab(QRect(p, QSize(1, 1))).toImage().pixelColor(0, 0);
+}
+
+} // namespace
+
+class TestTitleMenu : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> disc;
+    ScriptedDialogs dialogs;
+    testing::ScriptedMediaDevice *device = nullptr;
+    std::unique_ptr<shell::TfmTitle> title;
+    std::unique_ptr<shell::TfmContainerRus> rus;
+    std::unique_ptr<shell::TfmContainerEng> eng;
+
+    QString discFile(const QString &rel) const { return disc->path() + rel; }
+    QString cannotOpen(const QString &rel) const
+    {
+        const QString file = discFile(QString(rel).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        return QStringLiteral("Cannot open file ") + QDir::toNativeSeparators(file) + QLatin1Char('.');
+    }
+
+    void makeDisc()
+    {
+        disc = std::make_unique<QTemporaryDir>();
+        QDir(disc->path()).mkpath(QStringLiteral("Images"));
+        QDir(disc->path()).mkpath(QStringLiteral("Sounds"));
+        writePicture(discFile("/Images/Title.bmp"), {528, 499}, QColor(90, 40, 120));
+        writePicture(discFile("/Images/01r_bgup.bmp"), {688, 497}, QColor(0, 90, 0));
+        writePicture(discFile("/Images/01e_bgup.bmp"), {688, 497}, QColor(0, 0, 90));
+        for (const char *l : {"r", "e"})
+            for (int k = 0; k < shell::kKeyCount; ++k) {
+                const QSize size = TfmContainer::keyPlace(k).size();
+                writePicture(discFile(QStringLiteral("/Images/%1key_%2up.bmp").arg(k + 1).arg(QLatin1String(l))), size,
+                             keyColor(k, false));
+                writePicture(discFile(QStringLiteral("/Images/%1key_%2mo.bmp").arg(k + 1).arg(QLatin1String(l))), size,
+                             keyColor(k, true));
+            }
+        QFile wav(discFile("/Sounds/Cat.wav"));
+        QVERIFY(wav.open(QIODevice::WriteOnly));
+    }
+
+    // Start-up as the program does it: title (AppDir), then the two menus.
+    void startUp(bool waveAudio = true, int dpi = 96)
+    {
+        QVERIFY(QDir::setCurrent(disc->path()));
+        shell::resetAppState();
+        dialogs.errors.clear();
+        dialogs.informationBoxes.clear();
+        device = new testing::ScriptedMediaDevice;
+        shell::TitleEnvironment env;
+        env.musicDevice = device;
+        env.waveAudioAvailable = [waveAudio] { return waveAudio; };
+        env.aviVideoAvailable = [] { return false; };
+        env.screenDpi = [dpi] { return dpi; };
+        title = std::make_unique<shell::TfmTitle>(env);
+        rus = std::make_unique<shell::TfmContainerRus>();
+        eng = std::make_unique<shell::TfmContainerEng>();
+        title->setMenus(rus.get(), eng.get());
+        for (TfmContainer *m : {static_cast<TfmContainer *>(rus.get()), static_cast<TfmContainer *>(eng.get())})
+            m->aniFrm->setTransitionMs(60);
+    }
+
+    void showTitle()
+    {
+        title->show();
+        QVERIFY(QTest::qWaitForWindowExposed(title.get()));
+    }
+
+    // Runs body while menu runs modally (once its show, with a dissolve back to the menu page,
+    // is over), then closes the menu if body left it open.
+    void whileModal(TfmContainer *menu, const std::function<void()> &body)
+    {
+        QTimer::singleShot(300, menu, [menu, body] {
+            body();
+            if (menu->isVisible())
+                menu->close();
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        platform::setDialogs(&dialogs);
+        for (const char *name : {"TfmCatalogueEng", "TfmInfoEng", "TfmVorsalindRus"}) {
+            const QString form = QString::fromLatin1(name).mid(1);
+            platform::registerFormClass(QString::fromLatin1(name),
+                                        [form](QWidget *p) { return new RecordingForm(form, p); });
+        }
+        makeDisc();
+    }
+
+    void cleanup()
+    {
+        eng.reset();
+        rus.reset();
+        title.reset();
+        g_hooks.clear();
+    }
+
+    void startUpComputesAppDirAndStartsTheMusic()
+    {
+        startUp();
+        QCOMPARE(appState().AppDir, disc->path());
+        showTitle();
+        QVERIFY(dialogs.errors.isEmpty());
+        QCOMPARE(device->openedFile(), discFile("/Sounds/Cat.wav"));
+        QVERIFY(device->isPlaying());
+        QVERIFY(appState().WaveAudioAvailable);
+        QVERIFY(title->aniRus->isRunning());
+        QVERIFY(title->aniEng->isRunning());
+        QCOMPARE(title->aniRus->frameCount(), 9);
+        QCOMPARE(title->aniEng->frameCount(), 10);
+        QCOMPARE(title->size(), QSize(528, 499));
+        QCOMPARE(pixelAt(title->Image1, QPoint(200, 200)), QColor(90, 40, 120));
+        QCOMPARE(title->abcPicSpeedBtn1->toolTip(), QStringLiteral("Выход / Exit"));
+    }
+
+    void languageChoiceOpensTheRightMenu_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("Russian") << true;
+        QTest::newRow("English") << false;
+    }
+    void languageChoiceOpensTheRightMenu()
+    {
+        QFETCH(bool, russian);
+        startUp();
+        showTitle();
+        TfmContainer *wanted = russian ? static_cast<TfmContainer *>(rus.get()) : eng.get();
+        QWidget *modal = nullptr;
+        QString page;
+        whileModal(wanted, [&] {
+            modal = QApplication::activeModalWidget();
+            page = wanted->aniFrm->activePage();
+        });
+        QTest::mouseClick(russian ? title->aniRus : title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
+        QCOMPARE(modal, static_cast<QWidget *>(wanted));
+        QCOMPARE(page, QStringLiteral("abcPage1"));
+        QVERIFY(!wanted->isVisible());
+        QVERIFY(title->isVisible());
+        QVERIFY(device->isPlaying());   // opening and closing a menu leaves the music alone
+    }
+
+    void hoverSwapsPicturesWithoutTouchingTheDisc()
+    {
+        startUp();
+        eng->show();
+        QVERIFY(QTest::qWaitForWindowExposed(eng.get()));
+        // From here on nothing can be read: every picture must come from memory.
+        QVERIFY(QDir(discFile("/Images")).removeRecursively());
+        auto enter = [&](int k) {
+            QEnterEvent e(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QCoreApplication::sendEvent(eng->keys[k], &e);
+        };
+        auto leave = [&](int k) {
+            QEvent e(QEvent::Leave);
+            QCoreApplication::sendEvent(eng->keys[k], &e);
+        };
+        const QPoint inKey1 = TfmContainer::keyPlace(0).center();
+        const QPoint inKey2 = TfmContainer::keyPlace(1).center();
+        enter(0);
+        QCOMPARE(pixelAt(eng->Panel1, inKey1), keyColor(0, true));
+        // Straight onto the next key: the first gets its normal picture, the second its own.
+        leave(0);
+        enter(1);
+        QCOMPARE(pixelAt(eng->Panel1, inKey1), keyColor(0, false));
+        QCOMPARE(pixelAt(eng->Panel1, inKey2), keyColor(1, true));
+        // The drawing is not kept: a repaint of the whole page shows the background.
+        eng->Panel1->repaint();
+        QCOMPARE(pixelAt(eng->Panel1, inKey2), QColor(0, 0, 90));
+        QVERIFY(dialogs.errors.isEmpty());
+        makeDisc();   // later tests need the pictures again
+    }
+
+    void timer1DrawsTheKeysOncePerShow()
+    {
+        startUp();
+        rus->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rus.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(rus->keyDrawings(), 1, 1500);
+        const QPoint inKey5 = TfmContainer::keyPlace(4).center();
+        QCOMPARE(pixelAt(rus->Panel1, inKey5), keyColor(4, false));
+        QTest::qWait(1300);
+        QCOMPARE(rus->keyDrawings(), 1);
+        // A section page and back: the menu page is repainted with its background only.
+        QTest::mouseClick(rus->keys[0], Qt::LeftButton);
+        QCOMPARE(rus->aniFrm->activePage(), QStringLiteral("pagVorsalindRus"));
+        rus->aniFrm->setActivePage(QStringLiteral("abcPage1"));
+        QTest::qWait(1300);
+        QCOMPARE(rus->keyDrawings(), 1);
+        QCOMPARE(pixelAt(rus->Panel1, inKey5), QColor(0, 90, 0));
+        rus->close();
+        rus->show();
+        QTRY_COMPARE_WITH_TIMEOUT(rus->keyDrawings(), 2, 1500);
+    }
+
+    void exitKeyThenSectionKeyWithinTheSecond()
+    {
+        startUp();
+        showTitle();
+        QString pageBeforeClose;
+        bool openAfterClick = false;
+        QElapsedTimer clock;
+        whileModal(eng.get(), [&] {
+            clock.start();
+            QTest::mouseClick(eng->keys[6], Qt::LeftButton);   // exit
+            QTest::qWait(300);
+            QTest::mouseClick(eng->keys[2], Qt::LeftButton);   // catalogue
+            pageBeforeClose = eng->aniFrm->activePage();
+            openAfterClick = eng->isVisible();
+            QTRY_VERIFY_WITH_TIMEOUT(!eng->isVisible(), 2500);
+        });
+        QTest::mouseClick(title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
+        QCOMPARE(pageBeforeClose, QStringLiteral("pagCatalogueEng"));
+        QVERIFY(openAfterClick);
+        QVERIFY(clock.elapsed() >= 1000);
+        QVERIFY(title->isVisible());
+
+        // The next showing starts on the menu page.
+        QString firstPage;
+        whileModal(eng.get(), [&] { firstPage = eng->aniFrm->activePage(); });
+        QTest::mouseClick(title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
+        QCOMPARE(firstPage, QStringLiteral("abcPage1"));
+    }
+
+    void reopenedMenuFindsTheSameSectionForm()
+    {
+        startUp();
+        eng->show();
+        QTest::mouseClick(eng->keys[2], Qt::LeftButton);
+        auto *form = dynamic_cast<RecordingForm *>(eng->aniFrm->form(QStringLiteral("pagCatalogueEng")));
+        QVERIFY(form);
+        QCOMPARE(form->shows, 1);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->parentWidget() ? form->window() : nullptr, static_cast<QWidget *>(eng.get()));
+        form->visitorState = 42;
+        eng->close();
+        eng->show();
+        QCOMPARE(eng->aniFrm->activePage(), QStringLiteral("abcPage1"));
+        QVERIFY(!form->isVisible());
+        QTest::mouseClick(eng->keys[2], Qt::LeftButton);
+        QCOMPARE(eng->aniFrm->form(QStringLiteral("pagCatalogueEng")), static_cast<QWidget *>(form));
+        QCOMPARE(form->visitorState, 42);
+        QCOMPARE(form->shows, 2);
+    }
+
+    void hooksRunInOrderAcrossAPageChange()
+    {
+        startUp();
+        eng->show();
+        shell::setActivePage(shell::Lang::Eng, QStringLiteral("pagCatalogueEng"));
+        g_hooks.clear();
+        shell::setActivePage(shell::Lang::Eng, QStringLiteral("pagInfoEng"));
+        const QStringList expected = {
+            "fmCatalogueEng:FormDeactivate", "fmCatalogueEng:hide", "fmCatalogueEng:FormHide",
+            "fmCatalogueEng:FormClose",      "fmInfoEng:show",      "fmInfoEng:FormShow",
+            "fmInfoEng:FormActivate",
+        };
+        QCOMPARE(g_hooks, expected);
+        QVERIFY(eng->aniFrm->form(QStringLiteral("pagInfoEng"))->hasFocus()
+                || !QApplication::focusWidget());   // the offscreen window may hold no focus
+        // The active page again: nothing at all.
+        g_hooks.clear();
+        QTest::mouseClick(eng->keys[4], Qt::LeftButton);
+        QVERIFY(g_hooks.isEmpty());
+        // A page whose class nobody registered is an empty page.
+        shell::setActivePage(shell::Lang::Eng, QStringLiteral("pagPresentEng"));
+        QCOMPARE(eng->aniFrm->activePage(), QStringLiteral("pagPresentEng"));
+        QVERIFY(!eng->aniFrm->form(QStringLiteral("pagPresentEng")));
+        QCOMPARE(g_hooks.first(), QStringLiteral("fmInfoEng:FormDeactivate"));
+        QVERIFY(dialogs.errors.isEmpty());
+    }
+
+    void missingTitlePictureStopsTheShowSteps()
+    {
+        QVERIFY(QFile::rename(discFile("/Images/Title.bmp"), discFile("/Images/Title.old")));
+        startUp();
+        showTitle();
+        QFile::rename(discFile("/Images/Title.old"), discFile("/Images/Title.bmp"));
+        QCOMPARE(dialogs.errors, QStringList{cannotOpen("\\Images\\Title.bmp")});
+        QVERIFY(!appState().WaveAudioAvailable);
+        QVERIFY(!appState().AviVideoAvailable);
+        QVERIFY(device->commands().isEmpty());
+        QVERIFY(!title->aniRus->isRunning());
+        // The language pictures still open the menus.
+        bool opened = false;
+        whileModal(rus.get(), [&] { opened = rus->isVisible(); });
+        QTest::mouseClick(title->aniRus, Qt::LeftButton, {}, QPoint(30, 25));
+        QVERIFY(opened);
+    }
+
+    void missingKeyPictureStopsTheLoadingThere()
+    {
+        QVERIFY(QFile::rename(discFile("/Images/3key_emo.bmp"), discFile("/Images/3key_emo.old")));
+        startUp();
+        QFile::rename(discFile("/Images/3key_emo.old"), discFile("/Images/3key_emo.bmp"));
+        QCOMPARE(dialogs.errors, QStringList{cannotOpen("\\Images\\3key_emo.bmp")});
+        QVERIFY(!eng->keyPicture(2, false).isNull());   // loaded before the failure
+        QVERIFY(eng->keyPicture(2, true).isNull());
+        QVERIFY(eng->keyPicture(3, false).isNull());    // after it: empty
+        QVERIFY(!rus->keyPicture(7, false).isNull());
+        // The menu still works; an empty picture draws nothing.
+        eng->show();
+        QTRY_COMPARE_WITH_TIMEOUT(eng->keyDrawings(), 1, 1500);
+        QCOMPARE(pixelAt(eng->Panel1, TfmContainer::keyPlace(3).center()), QColor(0, 0, 90));
+        QCOMPARE(pixelAt(eng->Panel1, TfmContainer::keyPlace(1).center()), keyColor(1, false));
+    }
+
+    void missingBackgroundStopsTheMenuShow_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<bool>("logoRuns");   // the Russian menu starts its logo first
+        QTest::newRow("Russian") << true << true;
+        QTest::newRow("English") << false << false;
+    }
+    void missingBackgroundStopsTheMenuShow()
+    {
+        QFETCH(bool, russian);
+        QFETCH(bool, logoRuns);
+        const QString rel = russian ? QStringLiteral("\\Images\\01r_bgup.bmp") : QStringLiteral("\\Images\\01e_bgup.bmp");
+        const QString file = discFile(QString(rel).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        startUp();
+        QVERIFY(QFile::rename(file, file + ".old"));
+        TfmContainer *menu = russian ? static_cast<TfmContainer *>(rus.get()) : eng.get();
+        menu->show();
+        QFile::rename(file + ".old", file);
+        QCOMPARE(dialogs.errors, QStringList{cannotOpen(rel)});
+        QCOMPARE(menu->aniLogo->isRunning(), logoRuns);
+        QVERIFY(menu->isVisible());
+    }
+
+    void missingMusicFileReportsAndLeavesTheSoundKeyReporting()
+    {
+        startUp();
+        device->failNextOpen(QStringLiteral("The specified file cannot be played on the specified MCI device."));
+        showTitle();
+        QCOMPARE(dialogs.errors,
+                 QStringList{QStringLiteral("The specified file cannot be played on the specified MCI device.")});
+        QVERIFY(appState().WaveAudioAvailable);
+        QVERIFY(!title->aniRus->isRunning());
+        dialogs.errors.clear();
+        rus->show();
+        QTest::mouseClick(rus->keys[5], Qt::LeftButton);
+        QCOMPARE(dialogs.errors, QStringList{QStringLiteral("No MCI device open.")});
+        QVERIFY(!appState().MusicPaused);
+    }
+
+    void soundKeyTogglesTheMusic()
+    {
+        startUp();
+        showTitle();
+        eng->show();
+        QTest::mouseClick(eng->keys[5], Qt::LeftButton);
+        QVERIFY(appState().MusicPaused);
+        QVERIFY(!device->isPlaying());
+        QTest::mouseClick(eng->keys[5], Qt::LeftButton);
+        QVERIFY(!appState().MusicPaused);
+        QVERIFY(device->isPlaying());
+    }
+
+    void withoutWaveAudioTheExitButtonEndsWithNoError()
+    {
+        startUp(false);
+        showTitle();
+        QSignalSpy closed(title.get(), &shell::TfmTitle::closed);
+        eng->show();
+        QTest::mouseClick(eng->keys[5], Qt::LeftButton);   // sound key: nothing
+        eng->close();
+        QTest::mouseClick(title->abcPicSpeedBtn1, Qt::LeftButton);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!title->isVisible());
+        QVERIFY(dialogs.errors.isEmpty());
+        QVERIFY(device->commands().isEmpty());
+    }
+
+    void largeSystemFontEndsTheProgramWithoutMusic()
+    {
+        startUp(true, 120);
+        QSignalSpy closed(title.get(), &shell::TfmTitle::closed);
+        title->show();
+        QCOMPARE(dialogs.informationBoxes, QStringList{QStringLiteral("Information|") + shell::TfmTitle::fontWarning});
+        QVERIFY(appState().FontCheckFailed);
+        QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(device->commands().isEmpty());
+        QVERIFY(dialogs.errors.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestTitleMenu)
+#include "tst_title_menu.moc"
