@@ -22,7 +22,8 @@ bool looksLikeRtf(const QByteArray &data);
 // platform::Failure("Failed to Load Stream") when nothing can be read at all.
 void read(const QByteArray &data, QTextDocument *doc, const ReadOptions &options = {});
 
-// The document as RTF 1.9 (ANSI code page 1252 fallback, \uN for all other text).
+// The document as RTF 1.9: ASCII as it stands, all other text as \uN with a fallback byte in
+// the code page of its font's character set (ANSI code page 1252 in the header).
 QByteArray write(const QTextDocument *doc);
 
 // Writes write(doc) to path atomically (temporary file in the target folder, then rename), so

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# tests/fuzz/run-fuzzers.sh BUILD_DIR SECONDS
+# Configures BUILD_DIR as a clang fuzz tree (if it is not one yet), builds every fuzz target and
+# runs each for SECONDS on a copy of its seed corpus (tests/fuzz/corpus/<target> or
+# tests/fuzz/corpus/<target without "fuzz_">). Prints the executions of each target; exits
+# non-zero when any target crashed, leaked or timed out, after printing its report and input.
+set -euo pipefail
+if [ $# -ne 2 ]; then
+  echo "usage: $0 BUILD_DIR SECONDS" >&2
+  exit 2
+fi
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=$1
+seconds=$2
+
+if ! grep -qs '^KT_FUZZ:BOOL=ON' "$build/CMakeCache.txt"; then
+  CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKT_FUZZ=ON
+fi
+cmake --build "$build" --target fuzz_all
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+for source in "$top"/tests/fuzz/fuzz_*.cpp; do
+  name=$(basename "$source" .cpp)
+  corpus="$work/$name/corpus"
+  artifacts="$work/$name/artifacts"
+  mkdir -p "$corpus" "$artifacts"
+  for seeds in "$top/tests/fuzz/corpus/$name" "$top/tests/fuzz/corpus/${name#fuzz_}"; do
+    if [ -d "$seeds" ]; then cp -r "$seeds/." "$corpus/"; fi
+  done
+  log="$work/$name/log"
+  echo "== $name: $(ls "$corpus" | wc -l) seeds, $seconds s"
+  if ! "$build/bin/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=65536 \
+       -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1; then
+    status=1
+    echo "!! $name failed:"
+    grep -v '^#' "$log" | tail -n 60
+    for input in "$artifacts"/*; do
+      [ -e "$input" ] || continue
+      keep="$top/tests/fuzz/failures/$name-$(basename "$input")"
+      mkdir -p "$(dirname "$keep")"
+      cp "$input" "$keep"
+      echo "   input kept as $keep"
+    done
+  fi
+  executions=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
+  coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 || true)
+  echo "   $name: ${executions:-0} executions in $seconds s ($coverage)"
+done
+exit $status
