@@ -88,8 +88,8 @@ private slots:
     void windowLayout();
     void startPlaysTheClipFromTheVolumeRoot();
     void pauseThenPlayResumesAtThePausedPosition();
-    void pauseTwiceStaysPaused();
-    void playWhilePlayingOnlyLightsPlay();
+    void repeatedPressOnlyLightsTheButton_data();
+    void repeatedPressOnlyLightsTheButton();
     void stopPostsTwoNotices();
     void endOfClipPostsOneNotice();
     void noArgumentPostsOneNotice();
@@ -165,31 +165,32 @@ void TestReelvue::pauseThenPlayResumesAtThePausedPosition()
     QCOMPARE(f.settle(), 0);
 }
 
-void TestReelvue::pauseTwiceStaysPaused()
+void TestReelvue::repeatedPressOnlyLightsTheButton_data()
 {
-    Fixture f;
-    f.device->advance(1500);
-    f.click(f.window->btPause);
-    f.device->clearCommands();
-    f.click(f.window->btPause);
-    QVERIFY(f.device->commands().isEmpty());
-    QCOMPARE(f.window->mp->mode(), MediaMode::Paused);
-    QCOMPARE(f.window->mp->position(), 1500);
-    QCOMPARE(f.pictures(), QList<int>({0, 1, 0}));
-    QVERIFY(f.window->isVisible());
-    QCOMPARE(f.settle(), 0);
+    QTest::addColumn<bool>("pausedFirst");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<MediaMode>("mode");
+    QTest::addColumn<QList<int>>("pictures");
+    QTest::newRow("pause twice") << true << "pause" << MediaMode::Paused << QList<int>{0, 1, 0};
+    QTest::newRow("play while playing") << false << "play" << MediaMode::Playing << QList<int>{0, 0, 1};
 }
 
-void TestReelvue::playWhilePlayingOnlyLightsPlay()
+void TestReelvue::repeatedPressOnlyLightsTheButton()
 {
+    QFETCH(bool, pausedFirst);
+    QFETCH(QString, press);
+    QFETCH(MediaMode, mode);
+    QFETCH(QList<int>, pictures);
     Fixture f;
-    f.device->advance(800);
+    f.device->advance(1500);
+    if (pausedFirst)
+        f.click(f.window->btPause);
     f.device->clearCommands();
-    f.click(f.window->btPlay);
-    QVERIFY(f.device->commands().isEmpty());
-    QCOMPARE(f.window->mp->mode(), MediaMode::Playing);
-    QCOMPARE(f.window->mp->position(), 800);
-    QCOMPARE(f.pictures(), QList<int>({0, 0, 1}));
+    f.click(press == QLatin1String("pause") ? f.window->btPause : f.window->btPlay);
+    QVERIFY(f.device->commands().isEmpty());   // playback untouched
+    QCOMPARE(f.window->mp->mode(), mode);
+    QCOMPARE(f.window->mp->position(), 1500);
+    QCOMPARE(f.pictures(), pictures);
     QVERIFY(f.window->isVisible());
     QCOMPARE(f.settle(), 0);
 }
