@@ -85,15 +85,25 @@ void clickStop(const QString &playerWindow)
                       {"mousemove", QString::number(stop.x()), QString::number(stop.y()), "click", "1"});
 }
 
-// Waits for the error box (captioned with the application title) and answers OK.
-QString dismissErrorBox()
+// Waits for the error box of the program with this process id (its only window besides the
+// player's own) and answers OK.
+QString dismissErrorBox(qint64 pid)
 {
-    QStringList boxes;
-    if (!QTest::qWaitFor([&] { return !(boxes = windowsNamed(QStringLiteral("Kavor Tarnivel 2002"))).isEmpty(); }, 15000))
+    QString box;
+    auto findBox = [&] {
+        const QStringList windows = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid)})
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &id : windows) {
+            if (run(QStringLiteral("xdotool"), {"getwindowname", id}).trimmed() != QLatin1String("fmReelplayer"))
+                box = id;
+        }
+        return !box.isEmpty();
+    };
+    if (!QTest::qWaitFor(findBox, 15000))
         return {};
-    QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", "--sync", boxes.constFirst()});
+    QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", "--sync", box});
     QProcess::execute(QStringLiteral("xdotool"), {"key", "Return"});
-    return boxes.constFirst();
+    return box;
 }
 
 } // namespace
@@ -151,7 +161,8 @@ void TestReelvueSystem::startOnDisc(PlayerRun &run, const QString &folder, const
     env.insert(QStringLiteral("KT_FRAME_TRACE"), QStringLiteral("10"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     run.process.setProcessEnvironment(env);
-    // In a mount namespace of its own, the demo folder bind-mounted onto itself is a volume
+    // In a mount namespace of its own (unshare and the shell exec the player, which keeps
+    // their process id), the demo folder bind-mounted onto itself is a volume
     // whose root holds "video", as on a disc; the mount ends with the player.
     QStringList shellArgs = {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
                              QStringLiteral("sh"), QStringLiteral("-c"),
@@ -257,14 +268,14 @@ void TestReelvueSystem::missingClipShowsTheErrorAndStopCloses()
 {
     PlayerRun player;
     startOnDisc(player, QString(), {QStringLiteral("Missing.avi")});
-    QVERIFY2(!dismissErrorBox().isEmpty(), "no error box for a missing clip");
+    QVERIFY2(!dismissErrorBox(player.process.processId()).isEmpty(), "no error box for a missing clip");
     const QStringList windows = windowsNamed(QStringLiteral("fmReelplayer"));
     QCOMPARE(windows.size(), 1);   // the window stays, with its empty panel
     QCOMPARE(player.process.state(), QProcess::Running);
 
     clickStop(windows.constFirst());
     // The stop of a clip that is not open is reported, and the program waits for the box.
-    QVERIFY2(!dismissErrorBox().isEmpty(), "no error box for the stop");
+    QVERIFY2(!dismissErrorBox(player.process.processId()).isEmpty(), "no error box for the stop");
     QVERIFY2(player.waitForEnd(10000), "the player did not end after the error box");
     QCOMPARE(player.process.exitCode(), 0);
     QCOMPARE(player.framesShown(), 0);
