@@ -260,6 +260,12 @@ private slots:
             QVERIFY(page->cbCriteria->font().bold());
             QCOMPARE(page->cbFirms->maxVisibleItems(), 20);
             QCOMPARE(page->LMDLabel1->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+            for (QWidget *w : {static_cast<QWidget *>(page->cbFirms), static_cast<QWidget *>(page->cbCriteria),
+                               static_cast<QWidget *>(page->view())})
+                QCOMPARE(w->palette().color(QPalette::Base), QColor(0xD5, 0xF3, 0xFF));
+            // The description is plain text in the view's default font.
+            QCOMPARE(page->view()->document()->defaultFont().family(), QString("MS Sans Serif"));
+            QVERIFY(page->view()->isReadOnly());
         }
     }
 
@@ -521,6 +527,34 @@ private slots:
         QVERIFY(page->Image1->hasPicture());   // the background came first
         QCOMPARE(page->cbFirms->entryCount(), 0);
         QCOMPARE(shown(), QString());
+    }
+
+    void missingBackgroundStopsTheShowing()
+    {
+        TfmCatalogue *page = open(Lang::Eng);
+        QTest::mouseClick(page->btCountries, Qt::LeftButton);
+        QVERIFY(QFile::remove(disc("/Images/03eng_bg.bmp")));
+        m_dialogs.errors.clear();
+        page->FormClose();
+        platform::runGuarded(page, [page] { page->FormShow(); });
+        const QString path = QDir::toNativeSeparators(disc("/Images/03eng_bg.bmp"));
+        QCOMPARE(m_dialogs.errors, QStringList("Cannot open file " + path + "."));
+        // The firm box was emptied before the background; the alphabetical step never ran.
+        QCOMPARE(page->cbFirms->entryCount(), 0);
+        QCOMPARE(page->searchMode(), SearchMode::Countries);
+        QVERIFY(page->cbCriteria->isHidden());
+    }
+
+    void typingACountryChoosesIt()
+    {
+        TfmCatalogue *page = open(Lang::Rus);
+        QTest::mouseClick(page->btCountries, Qt::LeftButton);
+        page->cbCriteria->lineEdit()->setFocus();
+        page->cbCriteria->lineEdit()->clear();
+        QTest::keyClicks(page->cbCriteria->lineEdit(), "can");
+        QCOMPARE(page->cbCriteria->chosen(), 2);
+        QCOMPARE(page->cbFirms->entries(), QStringList({"Cobalt via 2_c", "Epsilon via 2_c"}));
+        QCOMPARE(shown(), shownFor(2, Lang::Rus));
     }
 
     void printCancelledPrintsNothingAndConfirmedPrintsUnderItsTitle()
