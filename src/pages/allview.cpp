@@ -5,6 +5,7 @@
 #include "platform/documentview.h"
 #include "platform/failure.h"
 #include "platform/guard.h"
+#include "platform/trace.h"
 #include "platform/pagebuttons.h"
 #include "platform/picturebox.h"
 #include "rtf/rtf.h"
@@ -140,6 +141,7 @@ void TfmAllView::LoadDocument(const QString &path)
     options.defaultCodec = m_viewCodec;
     rtf::read(data, doc.get(), options);
     re->replaceDocument(doc.release());
+    platform::trace(QStringLiteral("document"), path);
 }
 
 void TfmAllView::jumpTo(const QString &pageName)
@@ -162,6 +164,7 @@ void TfmAllView::PrintDocument(const QString &title)
     if (!platform::dialogs().printerSetup(this, printer))
         return;
     printer.setDocName(title);
+    platform::trace(QStringLiteral("print"), title);
     printWhole(*re->document(), printer);
 }
 
@@ -184,10 +187,12 @@ void TfmAllView::SaveDocument(const QString &filter, bool confirmOverwrite)
     // reached through AppDir, so only the player's start notices.
     QDir::setCurrent(QFileInfo(chosen).absolutePath());
     rtf::saveToFile(re->document(), chosen);
+    platform::trace(QStringLiteral("save"), chosen);
 }
 
 void TfmAllView::OpenWithShell(const QString &text)
 {
+    platform::trace(QStringLiteral("open"), text);
     platform::desktopShell().open(text);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/desktopshell.h"
 
+#include "platform/trace.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -49,6 +51,7 @@ public:
             else
                 return false;
         }
+        trace(QStringLiteral("start"), path + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
         return QProcess::startDetached(path, arguments);
     }
 };

@@ -2,6 +2,7 @@
 
 #include "platform/formregistry.h"
 #include "platform/guard.h"
+#include "platform/trace.h"
 #include "platform/hostedform.h"
 
 #include <QEventLoop>
@@ -172,6 +173,7 @@ void PageFrame::change(Page *next)
         runGuarded(f, [f] { f->FormActivate(); });
     if (next->form)
         next->form->setFocus(Qt::OtherFocusReason);
+    trace(QStringLiteral("page"), next->name);
     emit activePageChanged(next->name);
 }
 

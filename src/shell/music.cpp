@@ -1,6 +1,7 @@
 #include "shell/music.h"
 
 #include "shell/appstate.h"
+#include "platform/trace.h"
 
 namespace shell {
 
@@ -18,6 +19,7 @@ void BackgroundMusic::playAndWatch()
 {
     m_player.play();
     m_player.requestNotify();
+    platform::trace(QStringLiteral("music"), QStringLiteral("play"));
 }
 
 void BackgroundMusic::start()
@@ -45,6 +47,7 @@ void BackgroundMusic::ToggleMusic()
         return;
     if (m_player.mode() == MediaMode::Playing) {
         m_player.pause();
+        platform::trace(QStringLiteral("music"), QStringLiteral("pause"));
         s.MusicPaused = true;
         return;
     }
@@ -64,8 +67,10 @@ void BackgroundMusic::WMUser()
 
 void BackgroundMusic::stopForVideo()
 {
-    if (!appState().MusicPaused && m_player.isOpen())
+    if (!appState().MusicPaused && m_player.isOpen()) {
         m_player.stop();
+        platform::trace(QStringLiteral("music"), QStringLiteral("stop"));
+    }
 }
 
 void BackgroundMusic::FormClose()
