@@ -2,6 +2,7 @@
 
 #include <QStringEncoder>
 #include <QStringList>
+#include <algorithm>
 
 namespace disctool::demo {
 
@@ -111,15 +112,22 @@ public:
     {
         const int columns = int(rows.first().size());
         const int width = 9000;
+        // Column widths follow the longest text of each column, within limits, so that a
+        // column of years stays narrow and a column of events takes the room.
+        QList<int> weight(columns, 8);
+        for (const QStringList &row : rows)
+            for (int c = 0; c < columns && c < row.size(); ++c)
+                weight[c] = std::max(weight[c], std::min(40, int(row[c].trimmed().size())));
+        int total = 0;
+        for (int w : weight)
+            total += w;
         for (int r = 0; r < rows.size(); ++r) {
             out += "\\trowd\\trgaph108\\trleft-108"
                    "\\trbrdrt\\brdrs\\brdrw10 \\trbrdrl\\brdrs\\brdrw10 \\trbrdrb\\brdrs\\brdrw10 "
                    "\\trbrdrr\\brdrs\\brdrw10 ";
-            // The first column is narrow when the table has more than one: years, dates, names.
             int edge = 0;
             for (int c = 0; c < columns; ++c) {
-                const int w = columns == 1 ? width : c == 0 ? width / 4 : (width - width / 4) / (columns - 1);
-                edge += w;
+                edge += width * weight[c] / total;
                 out += "\\clbrdrt\\brdrw10\\brdrs\\clbrdrl\\brdrw10\\brdrs\\clbrdrb\\brdrw10\\brdrs"
                        "\\clbrdrr\\brdrw10\\brdrs";
                 if (r == 0)
