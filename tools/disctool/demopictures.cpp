@@ -127,8 +127,8 @@ void drawKey(QPainter &p, const KeySpec &key, Lang lang, bool lit)
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(r, kPurpleDeep);
     QLinearGradient g(tile.topLeft(), tile.bottomRight());
-    g.setColorAt(0, lit ? QColor(176, 124, 222) : QColor(112, 56, 164));
-    g.setColorAt(1, lit ? QColor(104, 52, 160) : QColor(58, 24, 100));
+    g.setColorAt(0, lit ? QColor(150, 96, 204) : QColor(112, 56, 164));
+    g.setColorAt(1, lit ? QColor(88, 40, 140) : QColor(58, 24, 100));
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawRoundedRect(tile, 6, 6);
@@ -158,7 +158,7 @@ void drawKey(QPainter &p, const KeySpec &key, Lang lang, bool lit)
                                     : QRectF(8, iconCentre.y() + iconSize * 0.7, r.width() - 16, 26);
     const int px = fittingSize(QStringLiteral("Liberation Sans"), true, caption, captionBox, small ? 13 : 19);
     p.setFont(sans(px, true));
-    shadowText(p, captionBox, Qt::AlignCenter, caption, lit ? kGold : Qt::white, QColor(20, 0, 40, 160), 1.5);
+    shadowText(p, captionBox, Qt::AlignCenter, caption, lit ? kGold : Qt::white, QColor(20, 0, 40, 220), 1.5);
     if (key.rusNote) {
         const QString note = tr2(lang, key.rusNote, key.engNote);
         const QRectF noteBox(10, captionBox.bottom(), r.width() - 20, r.bottom() - captionBox.bottom() - 6);
