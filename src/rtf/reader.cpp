@@ -479,7 +479,7 @@ void Reader::closeGroup()
     case Dest::FontTable:
         if (parent.dest != Dest::FontTable) {
             for (Font &font : m_fonts) {
-                font.name = m_decoder.decode(font.codePage ? font.codePage : m_docCodePage, font.nameBytes).trimmed();
+                font.name = (font.name + m_decoder.decode(font.codePage ? font.codePage : m_docCodePage, font.nameBytes)).trimmed();
                 font.nameBytes.clear();
             }
         }
@@ -708,6 +708,17 @@ void Reader::word(const Token &token)
     }
     if (g.dest == Dest::Skip)
         return;
+    if (w == W::U && g.dest == Dest::FontTable) {
+        // A font name in Unicode: the bytes before it are decoded first, in the font's code page.
+        if (m_fontEntry >= 0 && !m_fonts[m_fontEntry].nameDone) {
+            Font &font = m_fonts[m_fontEntry];
+            font.name += m_decoder.decode(font.codePage ? font.codePage : m_docCodePage, font.nameBytes);
+            font.name += QChar(char16_t(token.param & 0xFFFF));
+            font.nameBytes.clear();
+        }
+        m_ucSkip = g.uc;
+        return;
+    }
     if (w == W::U) {
         decodePending();
         if (m_ucSkip > 0) {

@@ -3,7 +3,8 @@
 # Configures BUILD_DIR as a clang fuzz tree (if it is not one yet), builds every fuzz target and
 # runs each for SECONDS on a copy of its seed corpus (tests/fuzz/corpus/<target> or
 # tests/fuzz/corpus/<target without "fuzz_">). Prints the executions of each target; exits
-# non-zero when any target crashed, leaked or timed out, after printing its report and input.
+# non-zero when any target crashed, leaked or timed out, after printing its report; the input
+# that did it is kept in BUILD_DIR/fuzz-failures.
 set -euo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: $0 BUILD_DIR SECONDS" >&2
@@ -38,7 +39,7 @@ for source in "$top"/tests/fuzz/fuzz_*.cpp; do
     grep -v '^#' "$log" | tail -n 60
     for input in "$artifacts"/*; do
       [ -e "$input" ] || continue
-      keep="$top/tests/fuzz/failures/$name-$(basename "$input")"
+      keep="$build/fuzz-failures/$name-$(basename "$input")"
       mkdir -p "$(dirname "$keep")"
       cp "$input" "$keep"
       echo "   input kept as $keep"

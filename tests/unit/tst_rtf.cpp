@@ -578,6 +578,7 @@ void TestRtf::roundTripKeepsEverything_data()
                                                 "{\\nonesttables\\par}\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}");
     QTest::newRow("table first, table last") << QByteArray("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\pard mid\\par\\trowd\\cellx1000\\intbl b\\cell\\row}");
     QTest::newRow("two tables in a row") << QByteArray("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\pard\\par\\trowd\\cellx900\\intbl b\\cell\\row}");
+    QTest::newRow("font name outside ASCII") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 \\'c0\\'f0\\'e8\\'e0\\'eb \\'87;}}\\f0 x}");
     QTest::newRow("built in Qt") << QByteArray();
 }
 
