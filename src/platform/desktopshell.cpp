@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -17,6 +18,12 @@ QString urlForShellText(const QString &text)
     // The shell opened "www.example.com" as a web address; xdg-open would take it for a file.
     if (text.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
         return QStringLiteral("http://") + text;
+    // A scheme is case-insensitive ("MailTo:"), but the desktop looks its handler up by the
+    // lower-case name; everything after the colon stays as written.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:"));
+    const auto match = scheme.match(text);
+    if (match.hasMatch() && match.capturedLength() > 2)
+        return match.captured().toLower() + text.mid(match.capturedLength());
     return text;
 }
 

@@ -447,6 +447,27 @@ private slots:
         QVERIFY(!platform::desktopShell().startProgram("Reelvue-not-there", {}));
     }
 
+    // What the real desktop hands to its opener: the text as written, with a bare "www."
+    // address made a web address and the scheme in the lower case handlers are named by.
+    void shellText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("handed");
+        QTest::newRow("web") << "http://a.example/X?y=Z&q" << "http://a.example/X?y=Z&q";
+        QTest::newRow("www") << "www.A.example" << "http://www.A.example";
+        QTest::newRow("MailTo prefix") << "MailTo:Press@Vorsalind.example" << "mailto:Press@Vorsalind.example";
+        QTest::newRow("HTTP upper case") << "HTTP://A.example/P" << "http://A.example/P";
+        QTest::newRow("metacharacters kept") << "http://x/$(id);`id`|&" << "http://x/$(id);`id`|&";
+        QTest::newRow("file path") << "/tmp/Some File.rtf" << "/tmp/Some File.rtf";
+    }
+
+    void shellText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, handed);
+        QCOMPARE(platform::urlForShellText(text), handed);
+    }
+
     void save_data()
     {
         QTest::addColumn<QString>("cls");

@@ -90,6 +90,8 @@ private slots:
         QTest::newRow("www address") << "www.tarnivel.example" << int(Qt::LeftButton) << "http://www.tarnivel.example";
         QTest::newRow("mail link") << "mailto:press@vorsalind.example" << int(Qt::LeftButton)
                                    << "mailto:press@vorsalind.example";
+        QTest::newRow("mail link, scheme as the pages write it") << "MailTo:info@tarnivel.example" << int(Qt::RightButton)
+                                                                 << "mailto:info@tarnivel.example";
         const QString hostile = "http://x.example/a;$(mkdir${IFS}KTPWN1)&&`mkdir${IFS}KTPWN2`|mkdir${IFS}KTPWN3'\"";
         QTest::newRow("shell metacharacters") << hostile.chopped(2) << int(Qt::LeftButton) << hostile.chopped(2);
     }
