@@ -56,6 +56,22 @@ int countOnsets(const QByteArray &pcm)
     return onsets;
 }
 
+// The level of every 100 ms as one digit (0 quiet .. 9 loud), for the failure message.
+QString levelProfile(const QByteArray &pcm)
+{
+    QString out;
+    const int window = kRate / 10;
+    for (int start = 0; start + window * 2 <= pcm.size(); start += window * 2) {
+        double sum = 0;
+        for (int i = 0; i < window; ++i) {
+            const qint16 s = qFromLittleEndian<qint16>(pcm.constData() + start + 2 * i);
+            sum += double(s) * s;
+        }
+        out += QString::number(qMin(9, int(qSqrt(sum / window) / 1000)));
+    }
+    return out;
+}
+
 } // namespace
 
 class TestMusicSystem : public QObject {
@@ -103,7 +119,7 @@ private slots:
         const QByteArray heard = recorder.readAllStandardOutput();
         QVERIFY2(heard.size() > kRate, "nothing was recorded from the sink's monitor");
         // The first play and at least two restarts after the clip's end.
-        QVERIFY2(countOnsets(heard) >= 3, qPrintable(QStringLiteral("heard %1 starts").arg(countOnsets(heard))));
+        QVERIFY2(countOnsets(heard) >= 3,                  qPrintable(QStringLiteral("heard %1 starts: %2").arg(countOnsets(heard)).arg(levelProfile(heard))));
     }
 };
 
