@@ -31,6 +31,7 @@ constexpr int kMaxTableDepth = 8;
 constexpr int kMaxColumns = 63;         // Word's own limit
 constexpr int kMaxPictureSide = 4000;   // pixels
 constexpr qint64 kMaxPicturePixels = 4000LL * 4000LL;
+constexpr int kMaxBoxBitmap = 256;
 constexpr int kMaxHalfPoints = 3276;    // 1638 pt, Word's largest size
 
 enum class Dest { Text, Skip, FontTable, ColorTable, StyleSheet, ListText, PnDef, Picture, FieldInst, Object, NestTableProps };
@@ -634,12 +635,7 @@ void Reader::flushText()
         if (g.field >= 0)
             m_fields[g.field] += m_pendingText;
     } else if (g.dest == Dest::Text && !g.ch.hidden) {
-        // Control characters, and characters QTextDocument keeps for its own structure
-        // (paragraph and frame marks, object places), are not text of the document.
-        m_pendingText.removeIf([](QChar c) {
-            const char16_t u = c.unicode();
-            return (u < 0x20 && u != '\t') || u == 0x7F || u == 0x2029 || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1;
-        });
+        m_pendingText.removeIf(isNonText);
         if (!m_pendingText.isEmpty()) {
             prepareInsert();
             m_cursor.insertText(m_pendingText, charFormat());
@@ -1445,8 +1441,9 @@ void Reader::insertPicture()
 
     QString name;
     if (image.isNull()) {
-        // Metafiles and pictures we cannot decode keep their place as an empty box.
-        const QSize size(qRound(width), qRound(height));
+        // Metafiles and pictures we cannot decode keep their place as an empty box. The box
+        // is drawn at the picture's size from a bitmap of at most kMaxBoxBitmap pixels a side.
+        const QSize size = QSizeF(width, height).toSize().boundedTo(QSize(kMaxBoxBitmap, kMaxBoxBitmap)).expandedTo(QSize(1, 1));
         const quint64 key = quint64(size.width()) << 32 | quint64(size.height());
         name = m_boxes.value(key);
         if (name.isEmpty()) {
@@ -1468,6 +1465,12 @@ void Reader::insertPicture()
 }
 
 } // namespace
+
+bool isNonText(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != '\t') || u == 0x7F || u == 0x2029 || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1;
+}
 
 ReadReport readRtf(QByteArrayView data, QTextDocument *doc, const ReadOptions &options)
 {

@@ -36,6 +36,7 @@ static void readPlain(const QByteArray &data, QTextDocument *doc, const ReadOpti
             decoder = QStringDecoder("windows-1252");
         text = decoder.decode(data);
     }
+    text.removeIf([](QChar c) { return c != QLatin1Char('\n') && c != QLatin1Char('\r') && isNonText(c); });
     doc->setPlainText(text);
 }
 

@@ -371,6 +371,8 @@ void TestRtf::notRtfIsPlainText()
     QVERIFY(!rtf::looksLikeRtf(""));
     QCOMPARE(textOf("{ not rich text", "windows-1250"), QStringLiteral("{ not rich text"));
     QCOMPARE(textOf("\xEF\xBB\xBFUTF-8 \xC3\xA9", "windows-1251"), QString::fromUtf8("UTF-8 é"));
+    // Control characters are no text, in plain text as in rich text.
+    QCOMPARE(textOf(QByteArray("\0\0a\x01\tb\r\nc", 9), "windows-1251"), QStringLiteral("a\tb\nc"));
 }
 
 void TestRtf::unreadableHeaderFailsAndKeepsTheDocument()
