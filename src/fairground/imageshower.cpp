@@ -32,6 +32,8 @@ TfmImageShower::TfmImageShower(QWidget *parent)
     LMDSimplePanel1->setLightColour(Qt::white);
     Image1 = new platform::PictureBox(LMDSimplePanel1);
     Image1->setPlacement(platform::PictureBox::Placement::TopLeft);
+    // The picture control lets clicks through by default; here a click on it closes the viewer.
+    Image1->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     Image1->installEventFilter(this);
     setClientSize(kDesignClient);
     if (!g_viewer)

@@ -127,6 +127,13 @@ QRect boundsOf(const QImage &image, const std::function<bool(QColor)> &match)
     return box;
 }
 
+// A click as the pointer makes it: through the window, onto whatever lies at the widget's centre.
+void clickThroughWindow(QWidget *widget)
+{
+    QWidget *top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+}
+
 bool isGreen(QColor c) { return c.green() > 120 && c.red() < 80 && c.blue() < 80; }
 bool isRed(QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }
 bool isDark(QColor c) { return c.red() < 100 && c.green() < 100 && c.blue() < 100; }
@@ -163,14 +170,20 @@ class TestFairground : public QObject {
     void whileViewerOpen(const std::function<void()> &action, const std::function<void(fairground::TfmImageShower &)> &check)
     {
         bool seen = false;
+        bool closedByClick = false;
         QTimer::singleShot(0, this, [&] {
             auto *viewer = fairground::TfmImageShower::instance();
             seen = viewer->isVisible() && viewer->isModal();
             check(*viewer);
-            QTest::mouseClick(viewer->Image1, Qt::LeftButton, {}, QPoint(1, 1));
+            // Through the window, as the pointer would: the click lands on what lies under it.
+            QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, {}, viewer->Image1->mapTo(viewer, QPoint(1, 1)));
+            closedByClick = !viewer->isVisible();
+            if (!closedByClick)
+                viewer->reject();   // so that a failing case ends instead of waiting forever
         });
         action();
         QVERIFY(seen);
+        QVERIFY(closedByClick);
         QVERIFY(!fairground::TfmImageShower::instance()->isVisible());
     }
 
@@ -335,7 +348,7 @@ private slots:
             QVERIFY(hint.contains(Lang(lang) == Lang::Rus ? QStringLiteral("Краткая характеристика") : QStringLiteral("Brief characteristics")));
         }
         showPage(*page);
-        whileViewerOpen([&] { QTest::mouseClick(region, Qt::LeftButton); },
+        whileViewerOpen([&] { clickThroughWindow(region); },
                         [&](fairground::TfmImageShower &) { QCOMPARE(shell::appState().ImageShowerFile, QLatin1String(c.picture)); });
         QCOMPARE(shell::appState().ImageShowerFile, QLatin1String(c.picture));
     }
@@ -359,7 +372,7 @@ private slots:
         auto page = makePage(Lang::Rus);
         showPage(*page);
         QPoint corner;
-        whileViewerOpen([&] { QTest::mouseClick(page->mr3, Qt::LeftButton); }, [&](fairground::TfmImageShower &v) {
+        whileViewerOpen([&] { clickThroughWindow(page->mr3); }, [&](fairground::TfmImageShower &v) {
             QCOMPARE(v.size(), QSize(308, 208));
             QCOMPARE(v.Image1->geometry(), QRect(4, 4, 300, 200));
             QCOMPARE(v.Image1->pictureRect(), QRect(0, 0, 300, 200));
@@ -372,13 +385,13 @@ private slots:
             corner = v.pos();
             if (corner == QPoint(wantX, wantY)) {
                 // the frame takes no clicks
-                QTest::mouseClick(v.LMDSimplePanel1, Qt::LeftButton, {}, QPoint(1, 1));
+                QTest::mouseClick(v.windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
                 QVERIFY(v.isVisible());
             }
             QCOMPARE(corner, QPoint(wantX, wantY));
         });
         savePicture(disc(QStringLiteral("Images/6.bmp")), markedPicture(120, 90));
-        whileViewerOpen([&] { QTest::mouseClick(page->mr6, Qt::LeftButton); }, [&](fairground::TfmImageShower &v) {
+        whileViewerOpen([&] { clickThroughWindow(page->mr6); }, [&](fairground::TfmImageShower &v) {
             QCOMPARE(v.size(), QSize(128, 98));
             QCOMPARE(v.pos(), corner);
         });
@@ -393,11 +406,11 @@ private slots:
         auto page = makePage(Lang::Eng);
         showPage(*page);
         savePicture(disc(QStringLiteral("Images/4.bmp")), markedPicture(60, 40));
-        whileViewerOpen([&] { QTest::mouseClick(page->mf4, Qt::LeftButton); },
+        whileViewerOpen([&] { clickThroughWindow(page->mf4); },
                         [&](fairground::TfmImageShower &v) { QCOMPARE(v.size(), QSize(68, 48)); });
         const QString forum = disc(QStringLiteral("Images/forum.bmp"));
         QVERIFY(QFile::rename(forum, forum + QStringLiteral(".away")));
-        whileViewerOpen([&] { QTest::mouseClick(page->mrForum, Qt::LeftButton); }, [&](fairground::TfmImageShower &v) {
+        whileViewerOpen([&] { clickThroughWindow(page->mrForum); }, [&](fairground::TfmImageShower &v) {
             QCOMPARE(v.size(), QSize(68, 48));
             QCOMPARE(v.Image1->picture().size(), QSize(60, 40));
         });
