@@ -38,6 +38,8 @@ TfmMorvi::TfmMorvi(shell::Lang lang, const MorviTexts &texts, QWidget *parent)
     lbCaption = caption;
     QFont f(QStringLiteral("Arial Black"));
     f.setPixelSize(21);
+    // Arial Black is a black weight of its own; where it is stood in for, keep the weight.
+    f.setWeight(QFont::Black);
     caption->setFont(f);
     caption->setText(texts.caption);
     caption->setGeometry(texts.captionBox);
