@@ -46,6 +46,11 @@ public:
         m_body = fm.boundingRect(QRect(0, 0, 400, 2000), Qt::TextWordWrap, text).adjusted(-kPad, -kPad, kPad, kPad);
         m_body.moveTopLeft(QPoint(0, tail()));
         resize(m_body.width() + 1, m_body.bottom() + 2);
+        // The shape cuts the window itself, so it holds also where no compositor blends.
+        QPainterPathStroker edge;
+        edge.setWidth(2);
+        const QPainterPath cut = outline().united(edge.createStroke(outline()));
+        setMask(QRegion(cut.toFillPolygon().toPolygon(), Qt::WindingFill));
         QPoint at = pointer + QPoint(-kTail, 20);
         if (const QScreen *s = QGuiApplication::screenAt(pointer)) {
             const QRect area = s->availableGeometry();
@@ -64,6 +69,18 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = outline();
+        p.setPen(m_look.border);
+        p.setBrush(m_look.background);
+        p.drawPath(shape);
+        p.setFont(m_look.font);
+        p.setPen(m_look.text);
+        p.drawText(m_body.adjusted(kPad, kPad, -kPad, -kPad), Qt::TextWordWrap, m_text);
+    }
+
+private:
+    QPainterPath outline() const
+    {
         QPainterPath shape;
         const QRectF body = QRectF(m_body).adjusted(0.5, 0.5, -0.5, -0.5);
         switch (m_look.shape) {
@@ -81,15 +98,8 @@ protected:
             shape.addRect(body);
             break;
         }
-        p.setPen(m_look.border);
-        p.setBrush(m_look.background);
-        p.drawPath(shape);
-        p.setFont(m_look.font);
-        p.setPen(m_look.text);
-        p.drawText(m_body.adjusted(kPad, kPad, -kPad, -kPad), Qt::TextWordWrap, m_text);
+        return shape;
     }
-
-private:
     int tail() const { return m_look.shape == HintLook::Shape::Balloon ? kTail : 0; }
     QString m_text;
     HintLook m_look;
