@@ -17,7 +17,7 @@ namespace catalogue {
 namespace {
 
 // A metafile may claim any size; a logo larger than this is a damaged file, not a picture.
-constexpr int kMaxSide = 4096;
+constexpr int kMaxSide = 2048;
 
 // Little-endian fields read from a bounded piece of the file; a field past its end reads 0,
 // so a record cut short draws something wrong but never reads outside the data.
@@ -68,7 +68,7 @@ QPen makePen(quint32 style, int width, QColor color)
                                           Qt::DashDotDotLine, Qt::NoPen, Qt::SolidLine};
     QPen pen(color);
     pen.setStyle(styles[qMin<quint32>(style & 0x0F, 6)]);
-    pen.setWidth(qMax(0, width));   // 0: one device pixel, whatever the scale
+    pen.setWidth(qBound(0, width, kMaxSide));   // 0: one device pixel, whatever the scale
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setCapStyle(Qt::RoundCap);
     return pen;
@@ -92,7 +92,7 @@ QBrush makeBrush(quint32 style, QColor color, quint32 hatch)
 QFont makeFont(int height, int weight, bool italic, bool underline, bool strike, const QString &face)
 {
     QFont font(face.isEmpty() ? QStringLiteral("Arial") : face);
-    font.setPixelSize(qBound(1, qAbs(height), kMaxSide));
+    font.setPixelSize(int(qBound(qint64(1), qAbs(qint64(height)), qint64(kMaxSide))));
     font.setBold(weight >= 600);
     font.setItalic(italic);
     font.setUnderline(underline);
@@ -244,8 +244,11 @@ public:
     {
         const QTransform t = transform();
         const QPointF at = t.map(reference);
+        const qreal pixels = m_state.font.pixelSize() * qAbs(t.m22());
+        if (!qIsFinite(pixels) || !qIsFinite(at.x()) || !qIsFinite(at.y()))
+            return;
         QFont font = m_state.font;
-        font.setPixelSize(qBound(1, qRound(font.pixelSize() * qAbs(t.m22())), kMaxSide));
+        font.setPixelSize(int(qBound<qreal>(1, pixels, kMaxSide)));
         const QFontMetricsF metrics(font);
         const qreal width = metrics.horizontalAdvance(string);
         qreal x = at.x();
