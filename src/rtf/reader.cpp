@@ -303,6 +303,26 @@ QString hyperlinkTarget(const QString &instruction)
     return url;
 }
 
+// QTextTable::appendColumns copies the column width constraints from within their own list,
+// which reads freed memory when the list grows; the constraints are taken off while columns are
+// added and put back with a variable width for each new column.
+void appendColumns(QTextTable *table, int count)
+{
+    QTextTableFormat format = table->format();
+    QList<QTextLength> widths = format.columnWidthConstraints();
+    if (!widths.isEmpty()) {
+        format.clearColumnWidthConstraints();
+        table->setFormat(format);
+    }
+    table->appendColumns(count);
+    if (!widths.isEmpty()) {
+        widths.resize(table->columns());
+        format = table->format();
+        format.setColumnWidthConstraints(widths);
+        table->setFormat(format);
+    }
+}
+
 class Reader {
 public:
     Reader(QByteArrayView data, QTextDocument *doc, const ReadOptions &options)
@@ -1148,7 +1168,7 @@ void Reader::advanceCell(OpenTable &t)
             m_cursor.insertBlock();
             return;
         }
-        t.table->appendColumns(1);
+        appendColumns(t.table, 1);
     }
     ++t.col;
     m_cursor = t.table->cellAt(t.row, t.col).lastCursorPosition();
@@ -1276,7 +1296,7 @@ void Reader::applyRowDef(OpenTable &t, const RowDef &def)
     QTextTable *table = t.table;
     const int n = int(def.cells.size());
     if (n > table->columns())
-        table->appendColumns(n - table->columns());
+        appendColumns(table, n - table->columns());
     for (int i = 0; i < n; ++i) {
         const CellDef &cellDef = def.cells.at(i);
         QTextTableCell cell = table->cellAt(t.row, i);

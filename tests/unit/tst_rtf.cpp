@@ -163,6 +163,7 @@ private slots:
     void formatsOfFixtures_data();
     void formatsOfFixtures();
     void paragraphsListsAndTables();
+    void columnsAddedLaterHaveValidWidths();
     void picturesKeepTheirSize();
     void notRtfIsPlainText();
     void unreadableHeaderFailsAndKeepsTheDocument();
@@ -341,6 +342,25 @@ void TestRtf::paragraphsListsAndTables()
     QCOMPARE(table->format().columnWidthConstraints().size(), 3);
     QCOMPARE(table->format().columnWidthConstraints().at(0).rawValue(), 100.0);
     QCOMPARE(rtf::plainText(&doc), QStringLiteral("Centred\nExact\na\tb\t\nc\td\te\nafter"));
+}
+
+void TestRtf::columnsAddedLaterHaveValidWidths()
+{
+    // The first row fixes the widths; a later, wider row adds columns of variable width.
+    QTextDocument doc;
+    rtf::read("{\\rtf1\\trowd\\cellx1500\\intbl a\\cell\\row\\trowd\\cellx1500\\cellx3000\\cellx4500\\cellx6000"
+              "\\intbl b\\cell c\\cell d\\cell e\\cell\\row}", &doc);
+    QTextCursor cursor(doc.begin().next());
+    QTextTable *table = cursor.currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->columns(), 4);
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    QCOMPARE(widths.size(), 4);
+    QCOMPARE(widths.at(0).type(), QTextLength::FixedLength);
+    QCOMPARE(widths.at(0).rawValue(), 100.0);
+    for (int c = 1; c < 4; ++c)
+        QCOMPARE(widths.at(c).type(), QTextLength::VariableLength);
+    QCOMPARE(rtf::plainText(&doc), QStringLiteral("\na\t\t\t\nb\tc\td\te\n"));
 }
 
 void TestRtf::picturesKeepTheirSize()
