@@ -1,0 +1,130 @@
+// deps: kt_platform
+// The program's hints: the shaped hint replaces the platform's tool tip, with the timing of the
+// whole application (first hint after 500 ms, the next hinted control at once, gone after
+// 15000 ms) and a look that a page may change for every later hint.
+#include "platform/shapedhint.h"
+
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
+#include <QWidget>
+
+class TestHint : public QObject {
+    Q_OBJECT
+
+    QWidget window;
+    QWidget *first = nullptr;
+    QWidget *second = nullptr;
+    QWidget *plain = nullptr;
+    platform::ShapedHint *hint = nullptr;
+
+    QWidget *under = nullptr;
+
+    // The pointer moves onto w: the widget it was over gets its leave, w its enter.
+    void enter(QWidget *w)
+    {
+        QCursor::setPos(w->mapToGlobal(w->rect().center()));
+        if (under && under != w) {
+            QEvent e(QEvent::Leave);
+            QCoreApplication::sendEvent(under, &e);
+        }
+        under = w;
+        QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(w, &e);
+    }
+    void reset()
+    {
+        enter(plain);
+        QTest::qWait(1200);   // long enough off hinted controls: the next hint waits again
+        QVERIFY(!hint->isShowing());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        hint = platform::ShapedHint::install();
+        window.resize(300, 100);
+        first = new QWidget(&window);
+        first->setGeometry(0, 0, 100, 100);
+        first->setToolTip(QStringLiteral("Выход / Exit"));
+        second = new QWidget(&window);
+        second->setGeometry(100, 0, 100, 100);
+        second->setToolTip(QStringLiteral("Second"));
+        plain = new QWidget(&window);
+        plain->setGeometry(200, 0, 100, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void thePlatformToolTipNeverShows()
+    {
+        QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), first->mapToGlobal(QPoint(2, 2)));
+        QVERIFY(QCoreApplication::sendEvent(first, &tip));   // taken by the shaped hint
+        QVERIFY(!QToolTip::isVisible());
+        QVERIFY(!hint->isShowing());
+    }
+
+    void firstHintWaitsHalfASecond()
+    {
+        reset();
+        QElapsedTimer clock;
+        clock.start();
+        enter(first);
+        QTest::qWait(300);
+        QVERIFY(!hint->isShowing());
+        QTRY_VERIFY_WITH_TIMEOUT(hint->isShowing(), 1000);
+        QVERIFY(clock.elapsed() >= 450);
+        QCOMPARE(hint->shownText(), QStringLiteral("Выход / Exit"));
+    }
+
+    void nextHintedControlShowsAtOnce()
+    {
+        reset();
+        enter(first);
+        QTRY_VERIFY_WITH_TIMEOUT(hint->isShowing(), 1000);
+        enter(second);
+        QTest::qWait(50);
+        QVERIFY(hint->isShowing());
+        QCOMPARE(hint->shownText(), QStringLiteral("Second"));
+    }
+
+    void aClickHidesTheHint()
+    {
+        reset();
+        enter(first);
+        QTRY_VERIFY_WITH_TIMEOUT(hint->isShowing(), 1000);
+        QTest::mousePress(first, Qt::LeftButton);
+        QVERIFY(!hint->isShowing());
+        QTest::mouseRelease(first, Qt::LeftButton);
+    }
+
+    void hintGoesAwayAfterFifteenSeconds()
+    {
+        reset();
+        enter(first);
+        QTRY_VERIFY_WITH_TIMEOUT(hint->isShowing(), 1000);
+        QTest::qWait(14000);
+        QVERIFY(hint->isShowing());
+        QTRY_VERIFY_WITH_TIMEOUT(!hint->isShowing(), 2000);
+    }
+
+    void aPageSetsTheLookOfEveryLaterHint()
+    {
+        reset();
+        platform::HintLook look;
+        look.shape = platform::HintLook::Shape::RoundRect;
+        look.background = QColor(148, 223, 252);
+        look.text = QColor(0, 0, 128);
+        hint->setLook(look);
+        enter(second);
+        QTRY_VERIFY_WITH_TIMEOUT(hint->isShowing(), 1000);
+        const QImage drawn = hint->hintWindow()->grab().toImage();
+        QCOMPARE(hint->look().background, QColor(148, 223, 252));
+        QCOMPARE(drawn.pixelColor(3, drawn.height() / 2), QColor(148, 223, 252));
+    }
+};
+
+QTEST_MAIN(TestHint)
+#include "tst_title_menu_hint.moc"
