@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -647,6 +648,29 @@ private slots:
         QCOMPARE(m_shell.opened, QStringList());
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, two);
         QCOMPARE(m_shell.opened, QStringList{"http://two.example/b"});
+    }
+
+    // Return is left to the page: the view passes it on and opens nothing.
+    void returnKeyPassesThrough()
+    {
+        writeFile(disc("/Texts/Den_E.rtf"), rtfWith("Welcome", "http://one.example/a"));
+        QVERIFY(open("TfmInfoEng"));
+        struct Catcher : QObject {
+            int returns = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Return)
+                    ++returns;
+                return false;
+            }
+        } catcher;
+        m_page->installEventFilter(&catcher);
+        view()->setFocus();
+        QTest::keyClick(view(), Qt::Key_Tab);   // moves the view's own focus onto the link
+        QTest::keyClick(view(), Qt::Key_Return);
+        QCOMPARE(catcher.returns, 1);
+        QCOMPARE(m_shell.opened, QStringList());
+        m_page->removeEventFilter(&catcher);
     }
 
     void makerPage()
