@@ -23,7 +23,7 @@ QFont font(const char *family, int pixels, bool bold)
 
 // One frame of a language picture: a flag waving in three stripes with the language's name
 // below it. The wave travels along the flag; phase runs once round over the strip.
-QPixmap languageFrame(const QColor (&stripes)[3], const QString &name, qreal phase)
+QPixmap languageFrame(const QColor (&stripes)[3], bool crossed, const QString &name, qreal phase)
 {
     QPixmap pm(68, 50);
     pm.fill(Qt::transparent);
@@ -57,6 +57,28 @@ QPixmap languageFrame(const QColor (&stripes)[3], const QString &name, qreal pha
     for (qreal x = w; x >= 0; x -= 2)
         cloth.lineTo(left + x, top + h + wave(x));
     cloth.closeSubpath();
+    if (crossed) {   // the crosses of the English flag over its blue field
+        p.save();
+        p.setClipPath(cloth);
+        const QLineF diagonals[2] = {QLineF(left, top, left + w, top + h), QLineF(left, top + h, left + w, top)};
+        for (const QLineF &d : diagonals) {
+            p.setPen(QPen(Qt::white, 5));
+            p.drawLine(d);
+            p.setPen(QPen(QColor(200, 30, 50), 1.6));
+            p.drawLine(d);
+        }
+        const QLineF straight[2] = {QLineF(left, top + h / 2, left + w, top + h / 2),
+                                    QLineF(left + w / 2, top - 3, left + w / 2, top + h + 3)};
+        for (const QLineF &c : straight) {
+            p.setPen(QPen(Qt::white, 8));
+            p.drawLine(c);
+        }
+        for (const QLineF &c : straight) {
+            p.setPen(QPen(QColor(200, 30, 50), 4.5));
+            p.drawLine(c);
+        }
+        p.restore();
+    }
     p.fillPath(cloth, sheen);
     p.setPen(QPen(QColor(60, 60, 60, 160), 0.8));
     p.setBrush(Qt::NoBrush);
@@ -141,12 +163,12 @@ QImage storedSplashPicture()
 QVector<QPixmap> languageFrames(Lang lang)
 {
     static const QColor rus[3] = {QColor(250, 250, 250), QColor(30, 70, 180), QColor(210, 30, 40)};
-    static const QColor eng[3] = {QColor(200, 30, 50), QColor(250, 250, 250), QColor(20, 40, 130)};
+    static const QColor eng[3] = {QColor(20, 40, 130), QColor(20, 40, 130), QColor(20, 40, 130)};
     const bool russian = lang == Lang::Rus;
     const int count = russian ? 9 : 10;
     QVector<QPixmap> frames;
     for (int i = 0; i < count; ++i)
-        frames << languageFrame(russian ? rus : eng, russian ? QStringLiteral("Русский") : QStringLiteral("English"),
+        frames << languageFrame(russian ? rus : eng, !russian, russian ? QStringLiteral("Русский") : QStringLiteral("English"),
                                 2 * M_PI * i / count);
     return frames;
 }
