@@ -1,0 +1,537 @@
+// deps: kt_catdata kt_platform
+// A visitor's whole tour of the real catalogue on the demo disc, in both languages, with real
+// mouse clicks on the X display: language choice, every menu key, every document key of every
+// page, the catalogue's three ways of searching over several firms, the plan's pavilions and
+// the picture viewer, printing and saving through the real dialogs, links and mail, the video
+// with the music stopping and coming back, the exit key and the program's end.
+// The disc is a read-only volume of its own in a private mount namespace (root, unshare -m),
+// so that any write into it fails, and it is checked file by file before and after the tour.
+// Needs: DISPLAY (Xvfb), PulseAudio (PULSE_SERVER), CUPS with the PDF queue (CUPS_SERVER,
+// KT_SYS/pdf), xdg-open with the recording handler (KT_OPEN_LOG).
+#include "catalogue/data/records.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+QString run(const QString &program, const QStringList &args, int ms = 20000)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(ms);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// Every entry below root with the checksum of each file: what the tour must leave as it was.
+QStringList listing(const QString &root)
+{
+    QStringList lines;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QString line = info.filePath().mid(root.size());
+        if (info.isFile()) {
+            QFile f(info.filePath());
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            if (f.open(QIODevice::ReadOnly))
+                hash.addData(&f);
+            line += QStringLiteral(" %1 %2").arg(info.size()).arg(QString::fromLatin1(hash.result().toHex()));
+        } else {
+            line += QLatin1Char('/');
+        }
+        lines << line;
+    }
+    lines.sort();
+    return lines;
+}
+
+struct Window {
+    QString id;
+    QRect geometry;
+};
+
+} // namespace
+
+class TestTourSystem : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_work;
+    QString m_disc;
+    QString m_trace;
+    QString m_openLog;
+    QString m_pdfDir;
+    QProcess m_app;
+    int m_traceSeen = 0;         // trace lines already matched
+    QStringList m_opened;        // what the opener is expected to have been handed
+    QStringList m_pdfsBefore;
+    QStringList m_printed;       // job titles, in order
+    QStringList m_saved;
+    QPoint m_menu;               // top-left of the menu's client area
+    QPoint m_title;
+    int m_steps = 0;
+
+    // --- what the visitor's program shows and does --------------------------------------------
+    QStringList traceLines() const
+    {
+        QFile f(m_trace);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // Waits for the next trace line of this kind and text (after those already matched).
+    bool waitTrace(const QString &kind, const QString &text, int ms = 15000)
+    {
+        const QString wanted = kind + QLatin1Char('\t') + text;
+        return QTest::qWaitFor([&] {
+            const QStringList lines = traceLines();
+            for (int i = m_traceSeen; i < lines.size(); ++i) {
+                if (lines.at(i) == wanted) {
+                    m_traceSeen = i + 1;
+                    return true;
+                }
+            }
+            return false;
+        }, ms);
+    }
+    QList<Window> windows() const
+    {
+        QList<Window> list;
+        const QStringList ids = run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_app.processId())})
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &id : ids) {
+            const QString g = run("xdotool", {"getwindowgeometry", "--shell", id});
+            auto num = [&g](const char *key) {
+                return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key))).match(g).captured(1).toInt();
+            };
+            list << Window{id, QRect(num("X"), num("Y"), num("WIDTH"), num("HEIGHT"))};
+        }
+        return list;
+    }
+    bool waitWindow(QSize size, Window *found = nullptr, int ms = 15000)
+    {
+        return QTest::qWaitFor([&] {
+            for (const Window &w : windows()) {
+                if (w.geometry.size() == size) {
+                    if (found)
+                        *found = w;
+                    return true;
+                }
+            }
+            return false;
+        }, ms);
+    }
+    bool waitNoWindow(QSize size, int ms = 15000)
+    {
+        return QTest::qWaitFor([&] {
+            const QList<Window> list = windows();
+            return std::none_of(list.begin(), list.end(), [size](const Window &w) { return w.geometry.size() == size; });
+        }, ms);
+    }
+    bool waitWindowOf(const QString &program, bool shown, int ms = 15000)
+    {
+        return QTest::qWaitFor([&] {
+            return run("xdotool", {"search", "--onlyvisible", "--class", "^" + program + "$"}).trimmed().isEmpty() != shown;
+        }, ms);
+    }
+    bool waitNamed(const QString &title, QString *id, int ms = 15000)
+    {
+        return QTest::qWaitFor([&] {
+            const QStringList ids = run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_app.processId()),
+                                                    "--name", "^" + title + "$"})
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            if (ids.isEmpty())
+                return false;
+            *id = ids.constFirst();
+            return true;
+        }, ms);
+    }
+    void clickAt(QPoint p)
+    {
+        run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y())});
+        QTest::qWait(120);
+        run("xdotool", {"click", "1"});
+        QTest::qWait(150);
+    }
+    // Places of the menu and of the section pages, which lie 1 pixel inside the menu's edge.
+    void clickPage(int x, int y) { clickAt(m_menu + QPoint(1 + x, 1 + y)); }
+    void clickKey(QRect place) { clickPage(place.center().x(), place.center().y()); }
+    bool step(const char *what, bool ok)
+    {
+        ++m_steps;
+        if (!ok)
+            qWarning("tour step %d failed: %s", m_steps, what);
+        return ok;
+    }
+    QStringList openedLines() const
+    {
+        QFile f(m_openLog);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    bool expectOpened(const QString &address)
+    {
+        m_opened << address;
+        return QTest::qWaitFor([&] { return openedLines().size() >= m_opened.size(); }, 15000)
+               && openedLines().value(m_opened.size() - 1) == address;
+    }
+    QStringList pdfs() const { return QDir(m_pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name); }
+
+    // --- the visitor's acts ---------------------------------------------------------------------
+    // A key that makes a page active; the page's show handler loads its first document
+    // (when it has one) before the page becomes active.
+    bool openPage(QRect key, const QString &page, const QString &firstDocument = {})
+    {
+        clickKey(key);
+        return (firstDocument.isEmpty() || waitTrace("document", firstDocument)) && waitTrace("page", page);
+    }
+    bool document(QRect key, const QString &path)
+    {
+        clickKey(key);
+        return waitTrace("document", path);
+    }
+    // Print key, then the real print dialog confirmed with Return on the default (PDF) queue.
+    bool print(QRect key, const QString &title, bool traced = true)
+    {
+        clickKey(key);
+        QString dialog;
+        if (!waitNamed("Print", &dialog))
+            return false;
+        run("xdotool", {"windowfocus", dialog});
+        QTest::qWait(300);
+        run("xdotool", {"key", "Return"});
+        m_printed << title;
+        return (!traced || waitTrace("print", title)) && waitGone(dialog);
+    }
+    bool waitGone(const QString &id)
+    {
+        return QTest::qWaitFor([&] { return !run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_app.processId())}).contains(id); }, 15000);
+    }
+    // Save key, then a file name typed into the real save dialog.
+    bool save(QRect key, const QString &name)
+    {
+        clickKey(key);
+        QString dialog;
+        if (!waitNamed("Save As", &dialog))
+            return false;
+        const QString path = m_work.path() + QStringLiteral("/saved/") + name;
+        run("xdotool", {"windowfocus", dialog});
+        QTest::qWait(300);
+        run("xdotool", {"type", "--delay", "15", path});
+        run("xdotool", {"key", "Return"});
+        m_saved << path;
+        return waitTrace("save", path) && waitGone(dialog);
+    }
+    // The firm's mail and web keys, when it has the addresses.
+    bool firmKeys(catdata::Set set, int firm, int *checked)
+    {
+        const catdata::RecordFiles files(m_disc, set);
+        const catdata::FirmRecord record = files.recordAt(files.recordOffset(firm));
+        bool ok = true;
+        if (!record.mailField.isEmpty()) {
+            clickKey(QRect(18, 344, 121, 32));
+            ok = ok && expectOpened(QStringLiteral("mailto:") + catdata::mailAddress(record.mailField));
+            ++*checked;
+        }
+        if (!record.webField.isEmpty()) {
+            clickKey(QRect(18, 380, 121, 32));
+            QString web = catdata::webAddress(record.webField);
+            if (web.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+                web.prepend(QStringLiteral("http://"));
+            ok = ok && expectOpened(web);
+            ++*checked;
+        }
+        return ok;
+    }
+    void keyDownIn(QRect box)
+    {
+        clickKey(QRect(box.left(), box.top(), box.width() - 30, box.height()));
+        run("xdotool", {"key", "Down"});
+        QTest::qWait(400);
+    }
+
+    void tourLanguage(bool rus);
+    void venue(bool rus, bool withVideo);
+    void catalogue(bool rus);
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("KT_SYS")
+            || qEnvironmentVariableIsEmpty("KT_OPEN_LOG"))
+            QSKIP("needs the system-test services (X display, PulseAudio, CUPS, xdg-open recorder)");
+        m_disc = m_work.path() + QStringLiteral("/disc");
+        QProcess tool;
+        tool.start(QStringLiteral(KT_BIN_DIR "/disctool"), {"demo", m_disc});
+        QVERIFY(tool.waitForFinished(120000));
+        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY(QDir().mkpath(m_work.path() + "/saved"));
+        m_trace = m_work.path() + "/trace.log";
+        m_openLog = qEnvironmentVariable("KT_OPEN_LOG");
+        m_pdfDir = qEnvironmentVariable("KT_SYS") + "/pdf";
+        m_pdfsBefore = pdfs();
+    }
+
+    void tour()
+    {
+        const QStringList before = listing(m_disc);
+        QVERIFY(before.size() > 100);
+        const int openedBefore = openedLines().size();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KT_TRACE", m_trace);
+        m_app.setProcessEnvironment(env);
+        m_app.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_app.start("unshare", {"-m", "--propagation", "private", "sh", "-c",
+                                QStringLiteral("mount --bind '%1' '%1' && mount -o remount,bind,ro '%1' && cd '%1' && exec '%2' -ns")
+                                    .arg(m_disc, QStringLiteral(KT_BIN_DIR "/catalogue"))});
+        QVERIFY(m_app.waitForStarted());
+        Window title;
+        QVERIFY2(waitWindow(QSize(528, 499), &title, 30000), "the title window did not show");
+        m_title = title.geometry.topLeft();
+        QTest::qWait(1500);
+        const bool music = waitTrace("music", "play", 5000);
+
+        tourLanguage(true);
+        if (QTest::currentTestFailed())
+            return;
+        tourLanguage(false);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The red dot of the title window ends the program.
+        QVERIFY(step("exit dot", true));
+        clickAt(m_title + QPoint(11, 11));
+        QVERIFY2(m_app.waitForFinished(15000), "the catalogue did not end");
+        QCOMPARE(m_app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_app.exitCode(), 0);
+
+        // What the visitor saw: no error box on the demo disc.
+        const QStringList errors = traceLines().filter(QRegularExpression("^error\t"));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        // What reached the outside: the opener got exactly the addresses clicked, in order.
+        QCOMPARE(openedLines().mid(openedBefore), m_opened);
+        // Every print job became a PDF titled with its job name.
+        QStringList jobs;
+        QVERIFY(QTest::qWaitFor([&] { return pdfs().size() >= m_pdfsBefore.size() + m_printed.size(); }, 30000));
+        for (const QString &pdf : pdfs()) {
+            if (m_pdfsBefore.contains(pdf))
+                continue;
+            const QString info = run("pdfinfo", {m_pdfDir + "/" + pdf});
+            const QString pdfTitle = QRegularExpression("Title:\\s+(.*)\n").match(info).captured(1).trimmed();
+            const int pages = QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt();
+            QVERIFY2(pages >= 1, qPrintable(pdf));
+            jobs << pdfTitle;
+            qInfo("printed: %s, %d page(s)", qPrintable(pdfTitle), pages);
+        }
+        QStringList expectedJobs = m_printed;
+        expectedJobs.sort();
+        jobs.sort();
+        QCOMPARE(jobs, expectedJobs);
+        for (const QString &path : std::as_const(m_saved)) {
+            QFile f(path);
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
+            QVERIFY2(f.read(6) == "{\\rtf1", qPrintable(path));
+        }
+        // Nothing on the disc was created, changed or removed.
+        QCOMPARE(listing(m_disc), before);
+        if (!music)
+            qWarning("the music never started (no wave audio device): its checks were skipped");
+        qInfo("tour steps: %d; addresses opened: %d; print jobs: %d; files saved: %d", m_steps, int(m_opened.size()),
+              int(m_printed.size()), int(m_saved.size()));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app.state() != QProcess::NotRunning) {
+            m_app.kill();
+            m_app.waitForFinished(5000);
+        }
+    }
+};
+
+// Key places of the menu page.
+namespace keys {
+const QRect venue(49, 126, 206, 116), exhibitions(255, 85, 181, 157), catalogue(436, 126, 243, 116),
+    presentations(49, 242, 206, 146), info(255, 242, 181, 215), sound(3, 422, 68, 74), exit(597, 422, 86, 72),
+    maker(436, 242, 243, 146);
+QRect column(int top, int height = 32) { return QRect(18, top, 121, height); }
+} // namespace keys
+
+void TestTourSystem::tourLanguage(bool rus)
+{
+    const QString L = rus ? QStringLiteral("Rus") : QStringLiteral("Eng");
+    // The language picture on the title window opens the menu.
+    clickAt(m_title + (rus ? QPoint(47, 337) : QPoint(47, 425)));
+    Window menu;
+    QVERIFY(step("language choice", waitWindow(QSize(690, 499), &menu)));
+    m_menu = menu.geometry.topLeft();
+    QTest::qWait(1300);   // the keys are drawn within a second
+
+    venue(rus, rus);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Exhibitions: the two years, print, save, Back.
+    QVERIFY(step("exhibitions key", openPage(keys::exhibitions, "pagExhibitions" + L, "\\Texts\\2002" + QString(rus ? "R" : "E") + ".rtf")));
+    const QString y = rus ? "R" : "E";
+    QVERIFY(step("2003", document(keys::column(110), "\\Texts\\2003" + y + ".rtf")));
+    QVERIFY(step("2002", document(keys::column(146), "\\Texts\\2002" + y + ".rtf")));
+    QVERIFY(step("exhibitions print", print(keys::column(368), "Exhibition information")));
+    QVERIFY(step("exhibitions save", save(keys::column(406), "programme" + L + ".rtf")));
+    QVERIFY(step("exhibitions back", openPage(keys::column(456), "abcPage1")));
+
+    catalogue(rus);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Presentations: the picture key shows the maker's presentation, the mail key writes to it.
+    QVERIFY(step("presentations key", openPage(keys::presentations, "pagPresent" + L, rus ? "\\Presentations\\Morvi.rtf" : "\\Presentations\\MorviE.rtf")));
+    const int barTop = rus ? 96 + 19 : 112 + 27;
+    QVERIFY(step("presentation", document(QRect(8 + 62, barTop + 8, 37, 25),
+                                          rus ? "\\Presentations\\morvi.rtf" : "\\Presentations\\MorviE.rtf")));
+    clickKey(QRect(8 + 62, barTop + 40, 37, 25));
+    QVERIFY(step("presentation mail", expectOpened("mailto:info@morvi-soft.example")));
+    QVERIFY(step("presentations back", openPage(keys::column(456), "abcPage1")));
+
+    // Information: every document key, print, save.
+    QVERIFY(step("information key", openPage(keys::info, "pagInfo" + L, rus ? "\\Texts\\Den_R.rtf" : "\\Texts\\Den_E.rtf")));
+    const QList<QPair<QRect, QString>> infoKeys{
+        {keys::column(104), rus ? "\\Texts\\press.rtf" : "\\Texts\\PressEng.rtf"},
+        {keys::column(144), rus ? "\\Texts\\Den_R.rtf" : "\\Texts\\Den_E.rtf"},
+        {keys::column(184), rus ? "\\Texts\\NomenRus.rtf" : "\\Texts\\NomenEng.rtf"},
+        {keys::column(224, rus ? 81 : 65), rus ? "\\Texts\\fapsi_R.rtf" : "\\Texts\\fapsi_E.rtf"},
+        {rus ? keys::column(312, 49) : keys::column(296, 65), rus ? "\\Texts\\Tremholt_R.rtf" : "\\Texts\\Tremholt_E.rtf"}};
+    for (const auto &[place, path] : infoKeys)
+        QVERIFY(step("information document", document(place, path)));
+    QVERIFY(step("information print", print(keys::column(368), "Exhibition information")));
+    QVERIFY(step("information save", save(keys::column(406), "info" + L + ".rtf")));
+    QVERIFY(step("information back", openPage(keys::column(456), "abcPage1")));
+
+    // The maker's page and its mail key.
+    QVERIFY(step("maker key", openPage(keys::maker, rus ? "pagMorviRus" : "PagMorviEng")));
+    clickKey(keys::column(424));
+    QVERIFY(step("maker mail", expectOpened("mailto:info@morvi-soft.example")));
+    QVERIFY(step("maker back", openPage(keys::column(460), "abcPage1")));
+
+    // The sound key pauses the music and plays it again.
+    clickKey(keys::sound);
+    QVERIFY(step("sound off", waitTrace("music", "pause", 5000)));
+    clickKey(keys::sound);
+    QVERIFY(step("sound on", waitTrace("music", "play", 5000)));
+
+    // The exit key closes the menu a second later; the title window stays.
+    clickKey(keys::exit);
+    QVERIFY(step("exit key", waitNoWindow(QSize(690, 499))));
+    QVERIFY(waitWindow(QSize(528, 499)));
+}
+
+void TestTourSystem::venue(bool rus, bool withVideo)
+{
+    const QString L = rus ? QStringLiteral("Rus") : QStringLiteral("Eng");
+    const QString venueDocument = "\\Texts\\Vorsalind" + L + ".rtf";
+    QVERIFY(step("venue key", openPage(keys::venue, "pagVorsalind" + L, venueDocument)));
+    QVERIFY(step("history", document(keys::column(104), rus ? "\\Texts\\History.rtf" : "\\Texts\\Historye.rtf")));
+    QVERIFY(step("partners", document(keys::column(224), rus ? "\\Texts\\Partners.rtf" : "\\Texts\\Partnerse.rtf")));
+    QVERIFY(step("top", document(keys::column(264), "\\Texts\\Vorsalind" + L + ".rtf")));
+    QVERIFY(step("venue print", print(keys::column(408), "About Vorsalind")));
+
+    if (withVideo) {
+        // The video stops the music; the player plays the clip to its end, closes, and the
+        // close notice brings the music back. (Before any save: the save dialog leaves the
+        // process in the chosen folder, where the player would not find the disc's video.)
+        clickKey(keys::column(374));
+        QVERIFY(step("music stops", waitTrace("music", "stop")));
+        QVERIFY(step("video key", waitTrace("start", QStringLiteral(KT_BIN_DIR "/Reelvue Intro.avi"), 5000)));
+        QVERIFY(step("player window", waitWindowOf("Reelvue", true)));
+        QVERIFY(step("player sound", QTest::qWaitFor([] {
+            return run("pactl", {"list", "sink-inputs"}).contains(QLatin1String("Reelvue"));
+        }, 10000)));
+        QVERIFY(step("player ends by itself", waitWindowOf("Reelvue", false, 60000)));
+        QVERIFY(step("music resumes after the clip", waitTrace("music", "play", 90000)));
+    }
+
+    // Divisions: every division, print, save, Back to the venue page.
+    QVERIFY(step("divisions key", openPage(keys::column(144), "pagDivisions" + L, rus ? "\\Texts\\Orbanta.rtf" : "\\Texts\\OrbantaEng.rtf")));
+    const QStringList divisions{"Orbanta", "Selvira", "Pentaluz", "Draventa", "Hollistra", "Zintaro", "Vnesh", "Lumivar"};
+    for (int i = 0; i < divisions.size(); ++i) {
+        const QString path = "\\Texts\\" + divisions.at(i) + (rus ? ".rtf" : "Eng.rtf");
+        QVERIFY(step("division", document(QRect(18, 104 + 32 * i, 121, 32), path)));
+    }
+    QVERIFY(step("divisions print", print(keys::column(376), "Main divisions")));
+    QVERIFY(step("divisions save", save(keys::column(414), "divisions" + L + ".rtf")));
+    QVERIFY(step("divisions back", openPage(keys::column(452), "pagVorsalind" + L, venueDocument)));
+
+    // The plan: every pavilion in the viewer, the printed plan, Back to the venue page.
+    QVERIFY(step("plan key", openPage(keys::column(184), "pagFairground" + L)));
+    const QList<QRect> regions = rus ? QList<QRect>{{208, 136, 113, 97}, {168, 296, 249, 65}, {424, 296, 73, 65},
+                                                    {456, 136, 25, 57},  {176, 80, 153, 41},  {328, 376, 89, 40},
+                                                    {352, 136, 89, 81},  {416, 72, 41, 49}}
+                                     : QList<QRect>{{200, 136, 113, 97}, {160, 296, 249, 65}, {432, 296, 73, 65},
+                                                    {456, 144, 25, 57},  {168, 80, 153, 41},  {328, 376, 89, 40},
+                                                    {352, 136, 89, 81},  {424, 72, 41, 49}};
+    const QStringList pictures{"1", "2", "3", "4", "5", "6", "forum", "congress"};
+    for (int i = 0; i < regions.size(); ++i) {
+        const QSize picture = QImage(m_disc + "/Images/" + pictures.at(i) + ".bmp").size();
+        clickKey(regions.at(i));
+        Window viewer;
+        QVERIFY(step("pavilion picture", waitWindow(picture + QSize(8, 8), &viewer)));
+        clickAt(viewer.geometry.center());
+        QVERIFY(step("viewer closed", waitNoWindow(picture + QSize(8, 8))));
+    }
+    QVERIFY(step("plan print", print(keys::column(112), rus ? "ПЛАН ZEDERIDUDA" : "FAIRGROUND", false)));
+    QVERIFY(step("plan back", openPage(keys::column(452), "pagVorsalind" + L, venueDocument)));
+
+    QVERIFY(step("venue back", openPage(keys::column(452), "abcPage1")));
+}
+
+void TestTourSystem::catalogue(bool rus)
+{
+    const QString L = rus ? QStringLiteral("Rus") : QStringLiteral("Eng");
+    const catdata::Set set = rus ? catdata::Set::Rus : catdata::Set::Eng;
+    const catdata::RecordFiles files(m_disc, set);
+    const QRect criteria(184, 88, 500, 25), firms(184, 116, 500, 24);
+    int checked = 0;
+    QVERIFY(step("catalogue key", openPage(keys::catalogue, "pagCatalogue" + L)));
+    QTest::qWait(500);
+    // Alphabetical: the first firm, then the next two.
+    for (int firm = 0; firm < 3; ++firm) {
+        if (firm > 0)
+            keyDownIn(firms);
+        QVERIFY(step("firm in the alphabet", firmKeys(set, firm, &checked)));
+    }
+    // By country: the first country's first firm, the second country, its second firm.
+    clickKey(keys::column(252));
+    QTest::qWait(500);
+    QVERIFY(step("countries", firmKeys(set, files.countryFirmNumber(0, 0), &checked)));
+    keyDownIn(criteria);
+    QVERIFY(step("second country", firmKeys(set, files.countryFirmNumber(1, 0), &checked)));
+    if (files.countryFirmNames(1).size() > 1) {
+        keyDownIn(firms);
+        QVERIFY(step("second firm of the country", firmKeys(set, files.countryFirmNumber(1, 1), &checked)));
+    }
+    // By product group.
+    clickKey(keys::column(288));
+    QTest::qWait(500);
+    QVERIFY(step("products", firmKeys(set, files.productFirmNumber(0, 0), &checked)));
+    keyDownIn(criteria);
+    QVERIFY(step("second product group", firmKeys(set, files.productFirmNumber(1, 0), &checked)));
+    // Back to the alphabet: its first firm again.
+    clickKey(keys::column(216));
+    QTest::qWait(500);
+    QVERIFY(step("alphabet again", firmKeys(set, 0, &checked)));
+    QVERIFY2(checked >= 6, "too few firms had an address to click");
+    QVERIFY(step("catalogue print", print(keys::column(424), "Firm information")));
+    QVERIFY(step("catalogue back", openPage(keys::column(460), "abcPage1")));
+}
+
+QTEST_MAIN(TestTourSystem)
+#include "tst_tour_system.moc"
