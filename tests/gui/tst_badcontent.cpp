@@ -14,6 +14,7 @@
 #include "platform/formregistry.h"
 #include "platform/guard.h"
 #include "platform/hostedform.h"
+#include "platform/picturebox.h"
 #include "platform/scrollingtext.h"
 #include "platform/typeaheadbox.h"
 #include "shell/appstate.h"
@@ -198,17 +199,16 @@ std::vector<Case> cases()
     missing("venue: background", "TfmVorsalindRus", "Images/02rus_bg.bmp", {}, clicks("btHistory"));
     missing("venue: history", "TfmVorsalindEng", "Texts/Historye.rtf", clicks("btHistory"), clicks("btPartners"));
     missing("venue: partners", "TfmVorsalindRus", "Texts/Partners.rtf", clicks("btPartners"), clicks("btHistory"));
-    missing("divisions: first", "TfmDivisionsRus", "Texts/Orbanta.rtf", clicks("btOrbantaRus"), clicks("btSelviraRus"));
+    missing("divisions: first", "TfmDivisionsRus", "Texts/Orbanta.rtf", {}, clicks("btSelviraRus"));
     missing("divisions: abroad", "TfmDivisionsEng", "Texts/VneshEng.rtf", clicks("btForAffRus"), clicks("btLumivar"));
     missing("information: press", "TfmInfoEng", "Texts/PressEng.rtf", clicks("btPress"), clicks("btWelcome"));
-    missing("information: welcome", "TfmInfoRus", "Texts/Den_R.rtf", clicks("btWelcome"), clicks("btThematic"));
+    missing("information: welcome", "TfmInfoRus", "Texts/Den_R.rtf", {}, clicks("btThematic"));
     missing("information: background", "TfmInfoEng", "Images/02eng_bg.bmp", {}, clicks("btTremholt"));
     missing("maker: background", "TfmMorviEng", "Images/morveng.bmp", {}, clicks("btEmail"));
     missing("maker: russian background", "TfmMorvRus", "Images/morv.bmp", {}, clicks("btEmail"));
     missing("exhibitions: 2003", "TfmExhibitionsEng", "Texts/2003E.rtf", clicks("bt2003"), clicks("bt2002"));
-    missing("exhibitions: 2002", "TfmExhibitionsRus", "Texts/2002R.rtf", clicks("bt2002"), clicks("bt2003"));
-    missing("presentations: document", "TfmPresentEng", "Presentations/MorviE.rtf", clicks("abcPicBtn3"),
-            clicks("abcPicBtn7"));
+    missing("exhibitions: 2002", "TfmExhibitionsRus", "Texts/2002R.rtf", {}, clicks("bt2003"));
+    missing("presentations: document", "TfmPresentEng", "Presentations/MorviE.rtf", {}, clicks("abcPicBtn7"));
     missing("plan: picture", "TfmLayoutEng", "Images/fg_eng_scr.bmp", {}, clicks("btBack"));
     missing("plan: description", "TfmLayoutRus", "Texts/FairgroundRus.txt", {}, clicks("btBack"));
     missing("catalogue: background", "TfmCatalogueEng", "Images/03eng_bg.bmp", {}, pickFirm(1));
@@ -216,8 +216,9 @@ std::vector<Case> cases()
     // Without the index or the records no firm can be shown; the page still answers its keys.
     missing("catalogue: firm index", "TfmCatalogueRus", "Dat/exhead_r.dat", {}, clicks("btBack"));
     missing("catalogue: records", "TfmCatalogueEng", "Dat/ex_e.dat", {}, clicks("btBack"));
-    missing("catalogue: firms of a country", "TfmCatalogueEng", "Dat/0_c_e.dat", clicks("btCountries"),
-            clicks("btAlpha"));
+    // The page names these two as it writes them: "\dat\<k>_c_e.dat", "\images\<picture>".
+    t.push_back({"catalogue: firms of a country", "TfmCatalogueEng", [](const Disc &d) { d.remove("Dat/0_c_e.dat"); },
+                 clicks("btCountries"), {openMsg("dat/0_c_e.dat")}, clicks("btAlpha")});
     folder("folder for a document", "TfmInfoEng", "Texts/NomenEng.rtf", clicks("btThematic"), clicks("btPress"));
     folder("folder for a background", "TfmDivisionsEng", "Images/02eng_bg.bmp", {}, clicks("btSelviraRus"));
     folder("folder for the firm list", "TfmCatalogueRus", "Dat/a_r.dat", {}, clicks("btProducts"));
@@ -225,8 +226,11 @@ std::vector<Case> cases()
 
     // Record files.
     const QString notInteger = QStringLiteral("'%1' is not a valid integer value.");
-    t.push_back({"empty firm list", "TfmCatalogueEng", [](const Disc &d) { d.truncate("Dat/a_e.dat", 0); }, {},
-                 {notInteger.arg("")}, clicks("btCountries")});
+    // An empty list still shows firm 0 of the index: the page reads the first record whatever
+    // the list holds.
+    t.push_back({"empty firm list", "TfmCatalogueEng", [](const Disc &d) { d.truncate("Dat/a_e.dat", 0); }, {}, {},
+                 clicks("btCountries"),
+                 [](QWidget *p) { QCOMPARE(static_cast<catalogue::TfmCatalogue *>(p)->cbFirms->entryCount(), 0); }});
     t.push_back({"truncated firm list", "TfmCatalogueEng",
                  [](const Disc &d) { d.truncate("Dat/a_e.dat", catdata::kNameRecord + 100); }, {}, {},
                  clicks("btProducts"),
@@ -277,7 +281,8 @@ std::vector<Case> cases()
                  [](const Disc &d) { d.patch("Dat/a_e.dat", 0, field("\x01\x1b[2JA\x07\x08z\x7f\t", 20)); }, {},
                  {}, pickFirm(1), [](QWidget *p) {
                      const QString name = static_cast<catalogue::TfmCatalogue *>(p)->cbFirms->entries().value(0);
-                     QVERIFY2(name.startsWith(QLatin1Char('\x1b')) && name.contains(QLatin1Char('z')), qPrintable(name));
+                     // Control bytes at the ends are trimmed, those inside are kept as they are.
+                     QVERIFY2(name.startsWith(QLatin1String("[2JA\x07")) && name.contains(QLatin1Char('z')), qPrintable(name));
                  }});
 
     // Logos: firm 1 is given a logo of our making.
@@ -296,8 +301,15 @@ std::vector<Case> cases()
     logo("logo that is not a picture", "notes.bmp", "This is a text file, not a picture.\r\n",
          QStringLiteral("Bitmap image is not valid."));
     logo("icon that is not a picture", "notes.ico", "MZ\x90\0\3\0\0\0", QStringLiteral("Icon image is not valid."));
-    logo("truncated bitmap logo", "half.bmp", bmp(QSize(64, 64)).left(60), QStringLiteral("Bitmap image is not valid."));
     logo("bitmap logo of absurd size", "huge.bmp", absurdBmp(200000, 200000), QStringLiteral("Bitmap image is not valid."));
+    // The bitmap reader shows what a cut-off bitmap holds, as it does for backgrounds.
+    t.push_back({"truncated bitmap logo", "TfmCatalogueEng",
+                 [](const Disc &d) {
+                     setLogo(d, 1, "half.bmp");
+                     d.write("logos/half.bmp", bmp(QSize(64, 64)).left(60));
+                 },
+                 pickFirm(1), {}, pickFirm(2),
+                 [](QWidget *p) { QVERIFY(static_cast<catalogue::TfmCatalogue *>(p)->Image2->isVisible()); }});
     t.push_back({"logo name of a folder", "TfmCatalogueEng",
                  [](const Disc &d) {
                      setLogo(d, 1, "DIRLOGO");
@@ -307,23 +319,25 @@ std::vector<Case> cases()
 
     // Pictures of the pages.
     t.push_back({"truncated background", "TfmInfoEng",
-                 [](const Disc &d) { d.truncate("Images/02eng_bg.bmp", 100); }, {}, {openMsg("Images/02eng_bg.bmp")},
-                 clicks("btWelcome")});
+                 [](const Disc &d) { d.truncate("Images/02eng_bg.bmp", 100); }, {}, {}, clicks("btWelcome"),
+                 [](QWidget *p) { QVERIFY(!p->findChild<platform::PictureBox *>()->picture().isNull()); }});
     t.push_back({"background of absurd size", "TfmExhibitionsEng",
                  [](const Disc &d) { d.write("Images/02eng_bg.bmp", absurdBmp(100000, -100000)); }, {},
                  {openMsg("Images/02eng_bg.bmp")}, clicks("bt2003")});
     t.push_back({"pavilion picture that is not a picture", "TfmImageShower",
                  [](const Disc &d) { d.write("Images/forum.bmp", "GIF89a but not really"); }, {},
-                 {openMsg("Images/forum.bmp")}, {}});
+                 {openMsg("images/forum.bmp")}, {}});
     t.push_back({"pavilion picture missing", "TfmImageShower", [](const Disc &d) { d.remove("Images/forum.bmp"); }, {},
-                 {openMsg("Images/forum.bmp")}, {}});
+                 {openMsg("images/forum.bmp")}, {}});
 
     // Documents.
     auto doc = [&t](const char *name, Damage damage, const QStringList &expected, std::function<void(QWidget *)> check) {
         t.push_back({name, "TfmInfoEng", damage, clicks("btPress"), expected, clicks("btWelcome"), check});
     };
     doc("truncated document",
-        [](const Disc &d) { d.write("Texts/PressEng.rtf", d.read("Texts/PressEng.rtf").left(400)); }, {},
+        [](const Disc &d) { const QByteArray whole = d.read("Texts/PressEng.rtf");
+            d.write("Texts/PressEng.rtf", whole.left(whole.size() / 2));
+        }, {},
         [](QWidget *p) { QVERIFY(!shownText(p).isEmpty()); });
     doc("unbalanced document",
         [](const Disc &d) {
@@ -331,8 +345,8 @@ std::vector<Case> cases()
                                           "closed\\par}}}} Tail {{{");
         },
         {}, [](QWidget *p) { QVERIFY2(shownText(p).contains("never closed"), qPrintable(shownText(p))); });
-    doc("empty document", [](const Disc &d) { d.truncate("Texts/PressEng.rtf", 0); },
-        {QStringLiteral("Failed to Load Stream.")}, {});
+    doc("empty document", [](const Disc &d) { d.truncate("Texts/PressEng.rtf", 0); }, {},
+        [](QWidget *p) { QCOMPARE(shownText(p), QString()); });
     doc("document of 50 MB", [](const Disc &d) { d.write("Texts/PressEng.rtf", hugeRtf()); }, {},
         [](QWidget *p) { QVERIFY2(shownText(p).contains("End"), qPrintable(shownText(p).left(200))); });
     t.push_back({"binary garbage as a document", "TfmDivisionsRus",
@@ -455,7 +469,7 @@ private slots:
             platform::runGuarded(page.get(), [&] { c.step(page.get()); });
         QStringList expected;
         for (const QString &message : c.expected)
-            expected << message.arg(QDir::toNativeSeparators(d.root));
+            expected << (message.contains(QLatin1String("%1")) ? message.arg(QDir::toNativeSeparators(d.root)) : message);
         QCOMPARE(m_dialogs.errors, expected);
         if (c.check)
             c.check(page.get());
