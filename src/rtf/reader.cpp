@@ -999,7 +999,8 @@ bool Reader::tableWord(W w, const Token &token)
     }
     case W::Cellx:
         if (def.cells.size() < kMaxColumns) {
-            def.pending.right = std::clamp(token.param, -kMaxTwips, kMaxTwips);
+            // A row may be as wide as its cells together.
+            def.pending.right = std::clamp(token.param, -kMaxTwips * kMaxColumns, kMaxTwips * kMaxColumns);
             def.cells.append(def.pending);
         }
         def.pending = CellDef{};
