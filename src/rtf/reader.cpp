@@ -500,7 +500,9 @@ void Reader::closeGroup()
     case Dest::FontTable:
         if (parent.dest != Dest::FontTable) {
             for (Font &font : m_fonts) {
-                font.name = (font.name + m_decoder.decode(font.codePage ? font.codePage : m_docCodePage, font.nameBytes)).trimmed();
+                font.name += m_decoder.decode(font.codePage ? font.codePage : m_docCodePage, font.nameBytes);
+                font.name.removeIf(isNonText);
+                font.name = font.name.trimmed();
                 font.nameBytes.clear();
             }
         }

@@ -323,6 +323,9 @@ void Writer::run(const QTextCharFormat &format, QStringView text)
     QStringList families = format.fontFamilies().toStringList();
     if (families.isEmpty() && format.hasProperty(QTextFormat::FontFamily))
         families.append(format.stringProperty(QTextFormat::FontFamily));
+    // A family name of blanks names no font: such text is in the document's default font.
+    if (!families.isEmpty())
+        families.front() = families.front().trimmed();
     const int font = families.isEmpty() || families.front().isEmpty() ? 0 : fontIndex(families.front());
     FontEntry &entry = m_fonts[font];
     if (entry.charset < 0)
