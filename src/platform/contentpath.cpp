@@ -37,6 +37,10 @@ QString resolveContentPath(const QString &appDir, const QString &relPath)
                                   .split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString path = appDir;
     bool found = true;
+    // Names come from disc content too (a record's logo name): a path that would step out of
+    // its folder becomes one name that no folder holds, so it opens nothing.
+    if (parts.contains(QLatin1String("..")) || parts.contains(QLatin1String(".")))
+        return appDir + QLatin1Char('/') + QString(relPath).replace(QLatin1Char('/'), QLatin1Char('\\'));
     for (const QString &part : parts) {
         const QString match = found ? matchInFolder(path, part) : QString();
         found = !match.isEmpty();

@@ -27,8 +27,10 @@ QtMediaDevice::QtMediaDevice(QObject *parent)
     m_player->setAudioOutput(m_audio);
     m_frameTraceEvery = qEnvironmentVariableIntValue("KT_FRAME_TRACE");
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia)
+        if (status == QMediaPlayer::EndOfMedia) {
+            m_ended = true;
             emit endOfMedia();
+        }
     });
     connect(m_player, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error, const QString &text) { emit failed(text); });
@@ -83,11 +85,26 @@ void QtMediaDevice::close()
     m_player->stop();
     m_player->setSource(QUrl());
     m_pendingPosition = -1;
+    m_ended = false;
 }
 
 void QtMediaDevice::play()
 {
+    leaveEnd();
     m_player->play();
+}
+
+// After the end of a clip the GStreamer back end reports playing but stays silent, from any
+// position; giving it the clip again resets its pipeline, and the replay is heard.
+void QtMediaDevice::leaveEnd()
+{
+    if (!m_ended)
+        return;
+    m_ended = false;
+    const QUrl source = m_player->source();
+    m_player->stop();
+    m_player->setSource(QUrl());
+    m_player->setSource(source);
 }
 
 void QtMediaDevice::pause()
@@ -107,6 +124,7 @@ qint64 QtMediaDevice::position() const
 
 void QtMediaDevice::setPosition(qint64 ms)
 {
+    leaveEnd();
     if (m_player->playbackState() == QMediaPlayer::StoppedState && ms > 0)
         m_pendingPosition = ms;
     else {

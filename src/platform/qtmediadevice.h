@@ -44,7 +44,10 @@ private:
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audio = nullptr;
     QPointer<QVideoWidget> m_video;
+    void leaveEnd();
+
     qint64 m_pendingPosition = -1;
+    bool m_ended = false;
     qint64 m_framesShown = 0;
     int m_frameTraceEvery = 0;   // KT_FRAME_TRACE=N: a line on stderr every N frames shown
 };

@@ -102,6 +102,8 @@ void TestContentPath::resolve_data()
     QTest::newRow("twins, no exact match") << "\\Twins\\nAmE.txt" << "/Twins/NAME.TXT" << true;
     QTest::newRow("missing file keeps its written name") << "\\images\\Missing.BMP" << "/Images/Missing.BMP" << false;
     QTest::newRow("missing folder keeps the rest as written") << "\\Video\\Intro.avi" << "/Video/Intro.avi" << false;
+    QTest::newRow("a name never climbs out of its folder")
+        << "\\logos\\..\\Images\\Title.bmp" << "/\\logos\\..\\Images\\Title.bmp" << false;
     QTest::newRow("file name used as a folder") << "\\Images\\Title.bmp\\x" << "/Images/Title.bmp/x" << false;
 }
 
