@@ -38,6 +38,11 @@ function(kt_tests dir label)
     else()
       set(env "QT_QPA_PLATFORM=offscreen")
     endif()
+    if(KT_SANITIZE)
+      list(APPEND env "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+                      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+                      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    endif()
     set_tests_properties(${label}/${n} PROPERTIES LABELS ${label} ENVIRONMENT "${env}")
     if(DEFINED KT_TEST_FIXTURE)
       set_tests_properties(${label}/${n} PROPERTIES FIXTURES_REQUIRED ${KT_TEST_FIXTURE} RUN_SERIAL ON)
