@@ -502,7 +502,7 @@ void Reader::closeGroup()
             for (Font &font : m_fonts) {
                 font.name += m_decoder.decode(font.codePage ? font.codePage : m_docCodePage, font.nameBytes);
                 font.name.removeIf(isNonText);
-                font.name = font.name.trimmed();
+                font.name = font.name.simplified();
                 font.nameBytes.clear();
             }
         }

@@ -325,7 +325,7 @@ void Writer::run(const QTextCharFormat &format, QStringView text)
         families.append(format.stringProperty(QTextFormat::FontFamily));
     // A family name of blanks names no font: such text is in the document's default font.
     if (!families.isEmpty())
-        families.front() = families.front().trimmed();
+        families.front() = families.front().simplified();
     const int font = families.isEmpty() || families.front().isEmpty() ? 0 : fontIndex(families.front());
     FontEntry &entry = m_fonts[font];
     if (entry.charset < 0)
