@@ -105,7 +105,8 @@ private:
     void fragments(const QTextBlock &block);
     void run(const QTextCharFormat &format, QStringView text);
     void charProps(const QTextCharFormat &format, int font);
-    void escaped(QStringView text, int charset, QByteArray &out);
+    // Text as RTF; a font name (inName) has no control symbols, only \uN.
+    void escaped(QStringView text, int charset, QByteArray &out, bool inName = false);
     void picture(const QTextImageFormat &format);
     void table(QTextTable *table, int depth);
     QByteArray rowDef(QTextTable *table, int row, const QList<int> &rights);
@@ -154,7 +155,7 @@ QByteArray Writer::run()
         const FontEntry &font = m_fonts.at(i);
         const int charset = font.charset < 0 ? 0 : font.charset;
         out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + QByteArray::number(charset) + ' ';
-        escaped(font.name, charset, out);
+        escaped(font.name, charset, out, true);
         out += ";}";
     }
     out += "}\n{\\colortbl;";
@@ -375,7 +376,7 @@ void Writer::charProps(const QTextCharFormat &f, int font)
         word("highlight", colorIndex(f.background().color()));
 }
 
-void Writer::escaped(QStringView text, int charset, QByteArray &out)
+void Writer::escaped(QStringView text, int charset, QByteArray &out, bool inName)
 {
     const FallbackTable &fallback = fallbackTable(charset);
     for (QChar qc : text) {
@@ -386,7 +387,7 @@ void Writer::escaped(QStringView text, int charset, QByteArray &out)
             out += char(c);
             continue;
         }
-        switch (c) {
+        switch (inName ? 0 : c) {
         case '\t': out += "\\tab "; continue;
         case 0x2028: out += "\\line "; continue;
         case 0x00A0: out += "\\~"; continue;
