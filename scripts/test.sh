@@ -14,7 +14,7 @@ fuzz=${KT_FUZZ_DIR:-$top/build-fuzz}
 echo "== building the sanitizer tree ($asan)"
 KT_BUILD_DIR=$asan "$top/scripts/build.sh" -DKT_SANITIZE=ON
 echo "== building the fuzz tree ($fuzz)"
-KT_BUILD_DIR=$fuzz CXX=clang++ CC=clang KT_TARGETS=kt_fuzzers "$top/scripts/build.sh" -DKT_FUZZ=ON
+KT_BUILD_DIR=$fuzz CXX=clang++ CC=clang KT_TARGETS=fuzz_all "$top/scripts/build.sh" -DKT_FUZZ=ON
 echo "== building the main tree ($build)"
 KT_BUILD_DIR=$build "$top/scripts/build.sh" -DKT_SANITIZER_TREE="$asan" -DKT_FUZZ_TREE="$fuzz"
 

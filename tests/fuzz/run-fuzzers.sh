@@ -1,29 +1,34 @@
 #!/usr/bin/env bash
-# tests/fuzz/run-fuzzers.sh BUILD_DIR SECONDS
+# tests/fuzz/run-fuzzers.sh BUILD_DIR SECONDS [TARGET]
 # Configures BUILD_DIR as a clang fuzz tree (if it is not one yet), builds every fuzz target and
 # runs each for SECONDS on a copy of its seed corpus (tests/fuzz/corpus/<target> or
 # tests/fuzz/corpus/<target without "fuzz_">). Prints the executions of each target; exits
 # non-zero when any target crashed, leaked or timed out, after printing its report; the input
-# that did it is kept in BUILD_DIR/fuzz-failures.
+# that did it is kept in BUILD_DIR/fuzz-failures. With TARGET, only that one (CTest runs them one
+# test each).
 set -euo pipefail
-if [ $# -ne 2 ]; then
-  echo "usage: $0 BUILD_DIR SECONDS" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+  echo "usage: $0 BUILD_DIR SECONDS [TARGET]" >&2
   exit 2
 fi
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
 seconds=$2
+only=${3:-}
+# Leaks of the libraries under Qt (font and GLib caches) are theirs, not ours.
+export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 
 if ! grep -qs '^KT_FUZZ:BOOL=ON' "$build/CMakeCache.txt"; then
   CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKT_FUZZ=ON
 fi
-cmake --build "$build" --target fuzz_all
+cmake --build "$build" --target "${only:-fuzz_all}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 for source in "$top"/tests/fuzz/fuzz_*.cpp; do
   name=$(basename "$source" .cpp)
+  [ -n "$only" ] && [ "$name" != "$only" ] && continue
   corpus="$work/$name/corpus"
   artifacts="$work/$name/artifacts"
   mkdir -p "$corpus" "$artifacts"
