@@ -9,9 +9,18 @@
 
 namespace platform {
 
+namespace {
+QString g_title = QStringLiteral("Kavor Tarnivel 2002");
+}
+
 QString applicationTitle()
 {
-    return QStringLiteral("Kavor Tarnivel 2002");
+    return g_title;
+}
+
+void setApplicationTitle(const QString &title)
+{
+    g_title = title;
 }
 
 namespace {

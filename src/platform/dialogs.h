@@ -42,7 +42,9 @@ Dialogs &dialogs();
 // Replaces the dialogs (nullptr restores the real ones). The caller keeps ownership.
 void setDialogs(Dialogs *replacement);
 
-// The application title: caption of the error boxes and the taskbar entry.
+// The application title: caption of the error boxes and the taskbar entry. The catalogue's
+// is "Kavor Tarnivel 2002"; the video player sets none of its own and goes by its file name.
 QString applicationTitle();
+void setApplicationTitle(const QString &title);
 
 } // namespace platform

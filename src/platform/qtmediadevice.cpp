@@ -182,8 +182,9 @@ bool QtMediaDevice::hasAudioOutput()
 
 bool QtMediaDevice::canDecodeAvi()
 {
-    QMediaFormat avi(QMediaFormat::AVI);
-    return avi.isSupported(QMediaFormat::Decode);
+    // isSupported() on a format without codecs answers false even where the back end reads
+    // AVI files; the list of file formats it can decode is the answer to "can it play .avi".
+    return QMediaFormat().supportedFileFormats(QMediaFormat::Decode).contains(QMediaFormat::AVI);
 }
 
 } // namespace platform

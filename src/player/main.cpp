@@ -1,6 +1,7 @@
 // Reelvue: plays one clip from the "video" folder at the root of the volume it is started on.
 #include "player/reelplayer.h"
 
+#include "platform/dialogs.h"
 #include "platform/singleinstance.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    platform::setApplicationTitle(QCoreApplication::applicationName());
 
     // The lock is named after the program's own file name, as its title.
     platform::SingleInstance instance(QCoreApplication::applicationName());

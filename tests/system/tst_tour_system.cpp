@@ -475,11 +475,8 @@ void TestTourSystem::venue(bool rus, bool withVideo)
         const bool started = QTest::qWaitFor([this] {
             return traceLines().mid(m_traceSeen).contains(QStringLiteral("start\t" KT_BIN_DIR "/Reelvue Intro.avi"));
         }, 8000);
-        if (!started) {
-            // The title window found no device that decodes the clip: the key does nothing.
-            qWarning("the Video key started no player (no AVI decoder reported): video steps skipped");
-            m_videoSkipped = true;
-        }
+        // The machine the tests run on decodes AVI: the key must start the player.
+        QVERIFY2(started, "the Video key started no player");
     }
     if (withVideo && !m_videoSkipped) {
         QVERIFY(step("music stops", waitTrace("music", "stop")));
