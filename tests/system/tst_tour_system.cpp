@@ -78,7 +78,6 @@ class TestTourSystem : public QObject {
     QPoint m_menu;               // top-left of the menu's client area
     QPoint m_title;
     int m_steps = 0;
-    bool m_videoSkipped = false;
 
     // --- what the visitor's program shows and does --------------------------------------------
     QStringList traceLines() const
@@ -477,8 +476,6 @@ void TestTourSystem::venue(bool rus, bool withVideo)
         }, 8000);
         // The machine the tests run on decodes AVI: the key must start the player.
         QVERIFY2(started, "the Video key started no player");
-    }
-    if (withVideo && !m_videoSkipped) {
         QVERIFY(step("music stops", waitTrace("music", "stop")));
         QVERIFY(step("video key", waitTrace("start", QStringLiteral(KT_BIN_DIR "/Reelvue Intro.avi"), 5000)));
         QVERIFY(step("player window", waitWindowOf("Reelvue", true)));
