@@ -393,6 +393,14 @@ class TestBadContent : public QObject {
     catalogue_test::RecordingShell m_desktop;
     std::vector<Case> m_cases;
     long m_baseRss = 0;
+    // Peak growth allowed over the first case. AddressSanitizer keeps freed memory in
+    // quarantine and adds its own, so its build gets a wider bound; unbounded growth (a file
+    // read whole many times over) still breaks either.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr long kGrowthBoundKb = 1200 * 1024;
+#else
+    static constexpr long kGrowthBoundKb = 400 * 1024;
+#endif
     int m_run = 0;
 
     Disc copyDisc(const QString &name)
@@ -489,7 +497,7 @@ private slots:
         const long rss = currentRssKb();
         if (m_baseRss == 0)
             m_baseRss = rss;
-        QVERIFY2(rss < m_baseRss + 400 * 1024, qPrintable(QStringLiteral("RSS %1 MB").arg(rss / 1024)));
+        QVERIFY2(rss < m_baseRss + kGrowthBoundKb, qPrintable(QStringLiteral("RSS %1 MB").arg(rss / 1024)));
         QVERIFY2(maxRssKb() < 3L * 1024 * 1024, qPrintable(QStringLiteral("max RSS %1 MB").arg(maxRssKb() / 1024)));
     }
 };
