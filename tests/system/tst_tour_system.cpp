@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -376,6 +377,25 @@ private slots:
         if (m_app.state() != QProcess::NotRunning) {
             m_app.kill();
             m_app.waitForFinished(5000);
+        }
+        endLeftoverPlayers();
+    }
+
+    // A player the catalogue started outlives the catalogue; one left open by a failed step
+    // would keep CTest waiting on the output it inherited. End those this tour started (they
+    // carry its trace file in their environment), and only those.
+    void endLeftoverPlayers()
+    {
+        const QByteArray mark = "KT_TRACE=" + m_trace.toLocal8Bit();
+        const QStringList pids = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &pid : pids) {
+            bool numeric = false;
+            const qint64 id = pid.toLongLong(&numeric);
+            if (!numeric)
+                continue;
+            QFile environ("/proc/" + pid + "/environ");
+            if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(mark))
+                ::kill(pid_t(id), SIGKILL);
         }
     }
 };
