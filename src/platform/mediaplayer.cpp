@@ -71,19 +71,25 @@ void MediaPlayer::open()
 {
     if (m_open)
         close();
-    QString errorText;
-    if (!m_device->open(m_fileName, &errorText))
-        throw Failure(errorText);
-    m_open = true;
-    m_stopped = true;
-    m_paused = false;
-    m_atEnd = false;
-    m_keptPosition = 0;
+    // The video output is in place before the clip is opened: given to a pipeline that has
+    // already set itself up, it sometimes fails to agree a picture format, and the clip then
+    // never reaches its end.
     if (m_display) {
         m_device->setVideoOutput(m_display);
         if (m_displayRect.isValid())
             m_device->setDisplayRect(m_displayRect);
     }
+    QString errorText;
+    if (!m_device->open(m_fileName, &errorText)) {
+        if (m_display)
+            m_device->setVideoOutput(nullptr);   // a clip that did not open leaves the display empty
+        throw Failure(errorText);
+    }
+    m_open = true;
+    m_stopped = true;
+    m_paused = false;
+    m_atEnd = false;
+    m_keptPosition = 0;
 }
 
 void MediaPlayer::play()

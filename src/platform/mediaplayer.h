@@ -40,6 +40,7 @@ public:
     virtual bool isPlaying() const = 0;
     virtual bool isPaused() const = 0;
     virtual bool hasVideo() const { return false; }
+    // The widget the pictures go to; none takes the picture off the display it had.
     virtual void setVideoOutput(QWidget *) {}
     // The destination rectangle inside the display widget (the whole widget until set).
     virtual void setDisplayRect(const QRect &) {}

@@ -155,17 +155,23 @@ bool QtMediaDevice::hasVideo() const
 
 void QtMediaDevice::setVideoOutput(QWidget *display)
 {
+    if (!display) {
+        if (m_video)
+            m_video->hide();
+        m_player->setVideoOutput(nullptr);
+        return;
+    }
     if (!m_video) {
         m_video = new QVideoWidget(display);
         m_video->setAspectRatioMode(Qt::IgnoreAspectRatio);
         m_video->setGeometry(display->rect());
-        m_video->show();
         if (m_frameTraceEvery > 0)
             connect(m_video->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
                 if (frame.isValid() && ++m_framesShown % m_frameTraceEvery == 0)
                     fprintf(stderr, "frames shown: %lld\n", static_cast<long long>(m_framesShown));
             });
     }
+    m_video->show();
     m_player->setVideoOutput(m_video.data());
 }
 

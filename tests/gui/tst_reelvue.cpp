@@ -134,7 +134,7 @@ void TestReelvue::startPlaysTheClipFromTheVolumeRoot()
     const QString expected = (root == QLatin1String("/") ? QString() : root) + QStringLiteral("/video/Intro.avi");
     QCOMPARE(f.window->clipPath(), expected);
     QCOMPARE(f.device->commands(),
-             QStringList({QStringLiteral("open ") + expected, "setVideoOutput", "setDisplayRect 0 0 260 195",
+             QStringList({"setVideoOutput", QStringLiteral("open ") + expected, "setDisplayRect 0 0 260 195",
                           "setPosition 0", "play"}));
     QCOMPARE(f.device->videoOutput(), f.window->Panel1);
     QCOMPARE(f.window->mp->mode(), MediaMode::Playing);

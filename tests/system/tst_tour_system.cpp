@@ -502,14 +502,8 @@ void TestTourSystem::venue(bool rus, bool withVideo)
         QVERIFY(step("player sound", QTest::qWaitFor([] {
             return run("pactl", {"list", "sink-inputs"}).contains(QLatin1String("Reelvue"));
         }, 10000)));
-        // Known open fault: within the full suite the player has twice stalled on a black panel
-        // and never reached its end. Until that is found, a stall is reported, not failed.
-        if (step("player ends by itself", waitWindowOf("Reelvue", false, 60000)))
-            QVERIFY(step("music resumes after the clip", waitTrace("music", "play", 90000)));
-        else {
-            qWarning("the player did not reach the end of the clip: stopped by the test");
-            endLeftoverPlayers();
-        }
+        QVERIFY(step("player ends by itself", waitWindowOf("Reelvue", false, 60000)));
+        QVERIFY(step("music resumes after the clip", waitTrace("music", "play", 90000)));
     }
 
     // Divisions: every division, print, save, Back to the venue page.
