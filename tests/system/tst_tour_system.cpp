@@ -73,6 +73,7 @@ class TestTourSystem : public QObject {
     QProcess m_app;
     int m_traceSeen = 0;         // trace lines already matched
     QStringList m_opened;        // what the opener is expected to have been handed
+    int m_openedBefore = 0;      // lines earlier tests of the run left in the opener's log
     QStringList m_pdfsBefore;
     QStringList m_printed;       // job titles, in order
     QStringList m_saved;
@@ -183,11 +184,13 @@ class TestTourSystem : public QObject {
             return {};
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
+    // What the opener got since the tour began: the log is shared by the whole test run.
+    QStringList openedOnTour() const { return openedLines().mid(m_openedBefore); }
     bool expectOpened(const QString &address)
     {
         m_opened << address;
-        return QTest::qWaitFor([&] { return openedLines().size() >= m_opened.size(); }, 15000)
-               && openedLines().value(m_opened.size() - 1) == address;
+        return QTest::qWaitFor([&] { return openedOnTour().size() >= m_opened.size(); }, 15000)
+               && openedOnTour().value(m_opened.size() - 1) == address;
     }
     QStringList pdfs() const { return QDir(m_pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name); }
 
@@ -300,7 +303,7 @@ private slots:
     {
         const QStringList before = listing(m_disc);
         QVERIFY(before.size() > 100);
-        const int openedBefore = openedLines().size();
+        m_openedBefore = openedLines().size();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("KT_TRACE", m_trace);
         m_app.setProcessEnvironment(env);
@@ -334,7 +337,7 @@ private slots:
         const QStringList errors = traceLines().filter(QRegularExpression("^error\t"));
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
         // What reached the outside: the opener got exactly the addresses clicked, in order.
-        QCOMPARE(openedLines().mid(openedBefore), m_opened);
+        QCOMPARE(openedOnTour(), m_opened);
         // Every print job became a PDF titled with its job name.
         QStringList jobs;
         QVERIFY(QTest::qWaitFor([&] { return pdfs().size() >= m_pdfsBefore.size() + m_printed.size(); }, 30000));
