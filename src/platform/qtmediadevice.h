@@ -41,11 +41,11 @@ public:
     static bool canDecodeAvi();
 
 private:
+    void leaveEnd();
+
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audio = nullptr;
     QPointer<QVideoWidget> m_video;
-    void leaveEnd();
-
     qint64 m_pendingPosition = -1;
     bool m_ended = false;
     qint64 m_framesShown = 0;

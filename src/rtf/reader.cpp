@@ -350,6 +350,7 @@ private:
     int codePage();
     void appendChar(QChar c);
     void decodePending();
+    void decodeFontName(Font &font);
     void flushText();
     QTextCharFormat charFormat();
     QColor color(int index) const;
@@ -500,10 +501,9 @@ void Reader::closeGroup()
     case Dest::FontTable:
         if (parent.dest != Dest::FontTable) {
             for (Font &font : m_fonts) {
-                font.name += m_decoder.decode(font.codePage ? font.codePage : m_docCodePage, font.nameBytes);
+                decodeFontName(font);
                 font.name.removeIf(isNonText);
                 font.name = font.name.simplified();
-                font.nameBytes.clear();
             }
         }
         break;
@@ -645,6 +645,13 @@ void Reader::decodePending()
     m_pendingBytes.clear();
 }
 
+// A font name's bytes so far, in the font's own code page (the document's when it names none).
+void Reader::decodeFontName(Font &font)
+{
+    font.name += m_decoder.decode(font.codePage ? font.codePage : m_docCodePage, font.nameBytes);
+    font.nameBytes.clear();
+}
+
 void Reader::flushText()
 {
     decodePending();
@@ -730,9 +737,8 @@ void Reader::word(const Token &token)
         // A font name in Unicode: the bytes before it are decoded first, in the font's code page.
         if (m_fontEntry >= 0 && !m_fonts[m_fontEntry].nameDone) {
             Font &font = m_fonts[m_fontEntry];
-            font.name += m_decoder.decode(font.codePage ? font.codePage : m_docCodePage, font.nameBytes);
+            decodeFontName(font);
             font.name += QChar(char16_t(token.param & 0xFFFF));
-            font.nameBytes.clear();
         }
         m_ucSkip = g.uc;
         return;

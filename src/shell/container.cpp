@@ -22,15 +22,11 @@ namespace {
 
 const MenuDifferences kRussian{
     Lang::Rus,
-    QStringLiteral("fmContainerRus"),
     QStringLiteral("r"),
     QStringLiteral("\\Images\\01r_bgup.bmp"),
     {{QStringLiteral("МЕЖДУНАРОДНАЯ ВЫСТАВКА"), QRect(288, 10, 387, 31)},
      {QStringLiteral("КАВОР - ТАРНИВЕЛ 2002"), QRect(290, 48, 328, 31)}},
     false,
-    {QStringLiteral("lbVorsalindRus"), QStringLiteral("lbExhibitionsRus"), QStringLiteral("lbCatalogueRus"),
-     QStringLiteral("lbPresentationsRus"), QStringLiteral("lbInfoRus"), QStringLiteral("lbSoundRus"),
-     QStringLiteral("lbExitRus"), QStringLiteral("lbMorvi")},
     QStringLiteral("pagMorviRus"),
     QStringLiteral("fmMorvRus"),
     false,
@@ -38,15 +34,11 @@ const MenuDifferences kRussian{
 
 const MenuDifferences kEnglish{
     Lang::Eng,
-    QStringLiteral("fmContainerEng"),
     QStringLiteral("e"),
     QStringLiteral("\\Images\\01e_bgup.bmp"),
     {{QStringLiteral("INTERNATIONAL EXHIBITION"), QRect(272, 10, 357, 31)},
      {QStringLiteral("KAVOR - TARNIVEL 2002"), QRect(274, 48, 298, 31)}},
     true,
-    {QStringLiteral("lbVorsalindEng"), QStringLiteral("lbExhibitionsEng"), QStringLiteral("lbCatalogueEng"),
-     QStringLiteral("lbPresentationsEng"), QStringLiteral("lbInfoEng"), QStringLiteral("lbSoundEng"),
-     QStringLiteral("lbExitEng"), QStringLiteral("lbMorvi")},
     QStringLiteral("PagMorviEng"),
     QStringLiteral("fmMorviEng"),
     true,
@@ -56,6 +48,9 @@ const MenuDifferences kEnglish{
 const char *const kSectionPages[kKeyCount] = {"pagVorsalind", "pagExhibitions", "pagCatalogue", "pagPresent",
                                               "pagInfo", nullptr, nullptr, nullptr};
 const char *const kSectionForms[] = {"Vorsalind", "Exhibitions", "Catalogue", "Present", "Info"};
+// The keys' hot areas carry the language's suffix, all but the maker's, which both menus share.
+const char *const kKeyLabels[kKeyCount] = {"lbVorsalind", "lbExhibitions", "lbCatalogue", "lbPresentations",
+                                           "lbInfo", "lbSound", "lbExit", nullptr};
 constexpr int kSoundKey = 5;
 constexpr int kExitKey = 6;
 constexpr int kMakerKey = 7;
@@ -104,8 +99,9 @@ TfmContainer::TfmContainer(const MenuDifferences &differences, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_diff(differences)
 {
     (void)kRegistered;
-    setObjectName(m_diff.formName);
-    setWindowTitle(m_diff.formName);
+    const QString formName = QStringLiteral("fmContainer") + suffix(m_diff.lang);
+    setObjectName(formName);
+    setWindowTitle(formName);
     setModal(true);
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPixelSize(11);
@@ -178,7 +174,8 @@ void TfmContainer::buildMenuPage()
 
     for (int k = 0; k < kKeyCount; ++k) {
         auto *key = new KeyLabel(Panel1);
-        key->setObjectName(m_diff.labelNames[k]);
+        key->setObjectName(kKeyLabels[k] ? QString::fromLatin1(kKeyLabels[k]) + suffix(m_diff.lang)
+                                         : QStringLiteral("lbMorvi"));
         key->setGeometry(kKeyPlaces[k]);
         key->setCursor(Qt::PointingHandCursor);
         connect(key, &KeyLabel::mouseEntered, this, platform::guarded(this, [this, k] { keyMouseEnter(k); }));

@@ -30,12 +30,10 @@ struct MenuBanner {
 // Everything in which the two menus differ.
 struct MenuDifferences {
     Lang lang;
-    QString formName;            // "fmContainerRus"
     QString keyLetter;           // "r": "\Images\1key_rup.bmp"
     QString background;          // "\Images\01r_bgup.bmp"
     MenuBanner banners[2];
     bool logoTransparent;        // the frame count comes with the logo's strip
-    QString labelNames[kKeyCount];
     QString makerPage, makerForm;
     bool backgroundFirst;        // FormShow loads the background before starting the logo
 };

@@ -19,13 +19,11 @@ void MenuPanel::setBackground(const QImage &picture)
 
 void MenuPanel::drawPicture(const QRect &place, const QImage &picture)
 {
-    const QString k = key(place);
-    m_places.insert(k, place);
     if (picture.isNull()) {
-        m_drawn.remove(k);
+        m_drawn.remove(place.topLeft());
         return;
     }
-    m_drawn.insert(k, picture);
+    m_drawn.insert(place.topLeft(), picture);
     update(QRect(place.topLeft(), picture.size()));
 }
 
@@ -37,7 +35,7 @@ void MenuPanel::paintEvent(QPaintEvent *event)
     p.fillRect(event->rect(), palette().window());
     p.drawImage(0, 0, m_background);
     for (auto it = m_drawn.cbegin(); it != m_drawn.cend(); ++it)
-        p.drawImage(m_places.value(it.key()).topLeft(), it.value());
+        p.drawImage(it.key(), it.value());
 }
 
 void KeyLabel::mouseReleaseEvent(QMouseEvent *event)

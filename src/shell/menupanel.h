@@ -2,9 +2,10 @@
 // The menu page's panel: the background picture, and key pictures drawn straight onto it.
 // Such a drawing is not kept: a repaint of the whole panel (after another window covered it,
 // or on coming back to the page) shows the background alone until the keys are drawn again.
+#include <QHash>
 #include <QImage>
 #include <QLabel>
-#include <QMap>
+#include <QPoint>
 #include <QWidget>
 
 namespace shell {
@@ -17,16 +18,14 @@ public:
     // Draws picture with its top-left corner at place's; an empty picture draws nothing.
     void drawPicture(const QRect &place, const QImage &picture);
     // What is drawn over the background at place now (null when only the background shows).
-    QImage drawnAt(const QRect &place) const { return m_drawn.value(key(place)); }
+    QImage drawnAt(const QRect &place) const { return m_drawn.value(place.topLeft()); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    static QString key(const QRect &r) { return QStringLiteral("%1,%2").arg(r.x()).arg(r.y()); }
     QImage m_background;
-    QMap<QString, QImage> m_drawn;
-    QMap<QString, QRect> m_places;
+    QHash<QPoint, QImage> m_drawn;   // by the top-left corner of its place
 };
 
 // A key's hot area: a transparent label without text that reports the pointer and clicks.

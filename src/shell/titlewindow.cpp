@@ -51,21 +51,23 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
 
     const struct {
         platform::AnimatedPicture **picture;
+        const char *name;
         Lang lang;
         int top;
-    } languages[] = {{&aniRus, Lang::Rus, 312}, {&aniEng, Lang::Eng, 400}};
+        void (TfmTitle::*click)();
+    } languages[] = {{&aniRus, "aniRus", Lang::Rus, 312, &TfmTitle::aniRusClick},
+                     {&aniEng, "aniEng", Lang::Eng, 400, &TfmTitle::aniEngClick}};
     for (const auto &l : languages) {
         auto *ani = new platform::AnimatedPicture(this);
+        ani->setObjectName(QString::fromLatin1(l.name));
         ani->setGeometry(16, l.top, 63, 50);
         ani->setFrames(languageFrames(l.lang));
         ani->setTransparent(true);
         ani->setCursor(Qt::PointingHandCursor);
+        connect(ani, &platform::AnimatedPicture::clicked, this,
+                platform::guarded(this, [this, click = l.click] { (this->*click)(); }));
         *l.picture = ani;
     }
-    aniRus->setObjectName(QStringLiteral("aniRus"));
-    aniEng->setObjectName(QStringLiteral("aniEng"));
-    connect(aniRus, &platform::AnimatedPicture::clicked, this, platform::guarded(this, [this] { aniRusClick(); }));
-    connect(aniEng, &platform::AnimatedPicture::clicked, this, platform::guarded(this, [this] { aniEngClick(); }));
 
     // Every hint of the program is drawn by the shaped hint from now on.
     platform::ShapedHint::install();

@@ -9,6 +9,8 @@
 #include "platform/reportprinter.h"
 #include "shell/appstate.h"
 
+#include "../common/run_program.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,14 +29,6 @@
 using shell::Lang;
 
 namespace {
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QString pdfFolder()
 {

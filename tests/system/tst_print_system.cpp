@@ -8,6 +8,8 @@
 #include "platform/guard.h"
 #include "shell/appstate.h"
 
+#include "../common/run_program.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -24,14 +26,6 @@
 #include <memory>
 
 namespace {
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QStringList pdfs(const QString &folder)
 {

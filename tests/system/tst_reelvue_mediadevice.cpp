@@ -9,40 +9,26 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include <cmath>
+
+#include "../../tools/disctool/wav.cpp"
 
 using platform::MediaMode;
 using platform::MediaPlayer;
 
 namespace {
 
-// A mono 16-bit PCM wave file of a soft tone.
+// A mono 16-bit PCM wave file of a soft tone, written as the disc tool writes its sounds.
 void writeTone(const QString &path, double seconds)
 {
-    constexpr int rate = 22050;
-    const int samples = int(seconds * rate);
-    QByteArray data(samples * 2, '\0');
-    for (int i = 0; i < samples; ++i)
-        qToLittleEndian<qint16>(qint16(4000 * std::sin(i * 2 * M_PI * 440 / rate)), data.data() + 2 * i);
-    QByteArray header(44, '\0');
-    char *h = header.data();
-    memcpy(h, "RIFF", 4);
-    qToLittleEndian<quint32>(36 + data.size(), h + 4);
-    memcpy(h + 8, "WAVEfmt ", 8);
-    qToLittleEndian<quint32>(16, h + 16);
-    qToLittleEndian<quint16>(1, h + 20);          // PCM
-    qToLittleEndian<quint16>(1, h + 22);          // mono
-    qToLittleEndian<quint32>(rate, h + 24);
-    qToLittleEndian<quint32>(rate * 2, h + 28);
-    qToLittleEndian<quint16>(2, h + 32);
-    qToLittleEndian<quint16>(16, h + 34);
-    memcpy(h + 36, "data", 4);
-    qToLittleEndian<quint32>(data.size(), h + 40);
+    using disctool::demo::kSampleRate;
+    QVector<qint16> samples(int(seconds * kSampleRate));
+    for (int i = 0; i < samples.size(); ++i)
+        samples[i] = qint16(4000 * std::sin(i * 2 * M_PI * 440 / kSampleRate));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(header + data);
+    file.write(disctool::demo::wavBytes(samples));
 }
 
 QString openFailure(const QString &file)

@@ -6,6 +6,8 @@
 // namespace (unshare -m) in which the demo folder is bind-mounted onto itself.
 #include "platform/closenotice.h"
 
+#include "../common/run_program.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -54,14 +56,6 @@ public:
         return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, ms);
     }
 };
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(20000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
 
 // The visible top-level windows with exactly this title.
 QStringList windowsNamed(const QString &title)

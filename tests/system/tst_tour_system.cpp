@@ -10,6 +10,8 @@
 // KT_SYS/pdf), xdg-open with the recording handler (KT_OPEN_LOG).
 #include "catalogue/data/records.h"
 
+#include "../common/run_program.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -23,14 +25,6 @@
 #include <csignal>
 
 namespace {
-
-QString run(const QString &program, const QStringList &args, int ms = 20000)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(ms);
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
 
 // Every entry below root with the checksum of each file: what the tour must leave as it was.
 QStringList listing(const QString &root)
