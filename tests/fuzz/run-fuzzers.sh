@@ -3,9 +3,9 @@
 # Configures BUILD_DIR as a clang fuzz tree (if it is not one yet), builds every fuzz target and
 # runs each for SECONDS on a copy of its seed corpus (tests/fuzz/corpus/<target> or
 # tests/fuzz/corpus/<target without "fuzz_">). Prints the executions of each target; exits
-# non-zero when any target crashed, leaked or timed out, after printing its report; the input
-# that did it is kept in BUILD_DIR/fuzz-failures. With TARGET, only that one (CTest runs them one
-# test each).
+# non-zero when any target crashed, leaked (all but the logo target, see below) or timed out,
+# after printing its report; the input that did it is kept in BUILD_DIR/fuzz-failures. With
+# TARGET, only that one (CTest runs them one test each).
 set -euo pipefail
 if [ $# -lt 2 ] || [ $# -gt 3 ]; then
   echo "usage: $0 BUILD_DIR SECONDS [TARGET]" >&2
@@ -36,9 +36,16 @@ for source in "$top"/tests/fuzz/fuzz_*.cpp; do
     if [ -d "$seeds" ]; then cp -r "$seeds/." "$corpus/"; fi
   done
   log="$work/$name/log"
+  # The logo target draws metafile text in whatever fonts the input asks for. Qt's font engines,
+  # with the FreeType and HarfBuzz data under them, now and then stay behind an input there, and
+  # their stacks (system libraries without frame pointers) cannot be told apart by suppression.
+  # The logo loader has no allocation of its own; its leaks are checked by the sanitizer build's
+  # logo tests instead.
+  leaks=1
+  if [ "$name" = fuzz_logo ]; then leaks=0; fi
   echo "== $name: $(ls "$corpus" | wc -l) seeds, $seconds s"
   if ! "$build/bin/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=65536 \
-       -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1; then
+       -detect_leaks="$leaks" -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1; then
     status=1
     echo "!! $name failed:"
     grep -v '^#' "$log" | tail -n 60
