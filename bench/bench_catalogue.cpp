@@ -2,7 +2,9 @@
 // The catalogue page on a big disc: 100,000 firms per language, 200 countries, 500 product
 // groups. Measures, in one run and per language, the page's FormShow (the alphabetical step with
 // its first firm), a country step, a criteria step and a firm step, against reading and decoding
-// the firm list file alone; then the memory of the process with both pages open.
+// the firm list file alone; the word search: the run's first search, which builds the index,
+// each later keystroke, and the memory the index adds; then the memory of the process with
+// both pages open.
 //
 //   bench_catalogue [DISC]    DISC: a folder to keep the disc in between runs (made when empty)
 #include "catalogue/cataloguepage.h"
@@ -17,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -130,6 +133,57 @@ long statusKb(const char *key)
     return -1;
 }
 
+// Types each query into the search field one letter at a time, as a visitor does, and empties
+// the field after each; every keystroke runs the page's search and shows the first firm found.
+void benchWords(catalogue::TfmCatalogue *page, catdata::Set set)
+{
+    const bool rus = set == catdata::Set::Rus;
+    const long beforeKb = statusKb("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    page->edWords->setText(rus ? QStringLiteral("о") : QStringLiteral("e"));
+    const double first = timer.nsecsElapsed() / 1e6;
+    const long afterKb = statusKb("VmRSS:");
+    out() << "  word search, first (builds the index)  " << QString::number(first, 'f', 1) << " ms, "
+          << page->cbFirms->entryCount() << " firms found  (goal < 1000 ms)" << Qt::endl;
+    const catdata::SearchIndex *index = page->wordIndex();
+    out() << QStringLiteral("  word index memory                      %1 MB in its tables, resident +%2 MB")
+                 .arg(index ? index->memoryUsed() / 1048576.0 : 0.0, 0, 'f', 1)
+                 .arg((afterKb - beforeKb) / 1024.0, 0, 'f', 1)
+          << Qt::endl;
+
+    const QStringList queries = rus
+        ? QStringList{QStringLiteral("оборудование"), QStringLiteral("фирма 04217"), QStringLiteral("группа товаров 123"),
+                      QStringLiteral("ПОСТАВКА ВЫСТАВОК"), QStringLiteral("щюя")}
+        : QStringList{QStringLiteral("equipment"), QStringLiteral("firm 04217"), QStringLiteral("product group 123"),
+                      QStringLiteral("SUPPLY EXHIBITION"), QStringLiteral("xqz")};
+    QStringList typed;
+    for (const QString &query : queries) {
+        for (qsizetype n = 1; n <= query.size(); ++n)
+            typed << query.left(n);
+        typed << QString();
+    }
+    QList<double> keys, returns;
+    for (const QString &text : std::as_const(typed)) {
+        QElapsedTimer key;
+        key.start();
+        page->edWords->setText(text);
+        (text.isEmpty() ? returns : keys) << key.nsecsElapsed() / 1e6;
+    }
+    std::sort(keys.begin(), keys.end());
+    std::sort(returns.begin(), returns.end());
+    out() << QStringLiteral("  word search, later keystrokes (%1)     %2 ms median, 90th %3 ms, slowest %4 ms  (goal < 50 ms)")
+                 .arg(keys.size())
+                 .arg(keys.at(keys.size() / 2), 0, 'f', 2)
+                 .arg(keys.at(keys.size() * 9 / 10), 0, 'f', 2)
+                 .arg(keys.last(), 0, 'f', 2)
+          << Qt::endl;
+    out() << QStringLiteral("  field emptied: back to the firm list   %1 ms median, slowest %2 ms")
+                 .arg(returns.at(returns.size() / 2), 0, 'f', 1)
+                 .arg(returns.last(), 0, 'f', 1)
+          << Qt::endl;
+}
+
 void benchPage(catalogue::TfmCatalogue *page, catdata::Set set)
 {
     const bool rus = set == catdata::Set::Rus;
@@ -162,6 +216,7 @@ void benchPage(catalogue::TfmCatalogue *page, catdata::Set set)
     const Figure group = measure(20, [&](int i) { emit page->cbCriteria->activated((i * 53) % kGroups); });
     out() << "  criteria step (20 product groups)      " << figure(group) << Qt::endl;
     page->FormShow();
+    benchWords(page, set);
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextDocument>
 
 namespace catalogue {
@@ -34,6 +36,8 @@ struct CatalogueTraits {
     // reports it in the error box. Both pages catch a failed product list.
     bool catchCountryFailure;
     QString noData;
+    QString words;          // caption of the search field
+    QString nothingFound;   // the view's line when no firm holds the words
 };
 
 namespace {
@@ -45,7 +49,8 @@ const CatalogueTraits kRus{
     QRect(6, 176, 139, 25), QRect(16, 200, 121, 9), QRect(16, 322, 121, 25),
     QStringLiteral("Алфавитному списку"), QStringLiteral("Странам"), QStringLiteral("Продуктам, услугам"),
     QStringLiteral("Печать"), QStringLiteral("Назад"),
-    QStringLiteral("MS Sans Serif"), 24, 73, 220, false, true, QStringLiteral("Данные отсутствуют")};
+    QStringLiteral("MS Sans Serif"), 24, 73, 220, false, true, QStringLiteral("Данные отсутствуют"),
+    QStringLiteral("поиск по словам"), QStringLiteral("Ничего не найдено")};
 
 const CatalogueTraits kEng{
     catdata::Set::Eng, QStringLiteral("\\Images\\03eng_bg.bmp"),
@@ -54,9 +59,14 @@ const CatalogueTraits kEng{
     QRect(16, 178, 121, 17), QRect(16, 196, 121, 17), QRect(24, 324, 113, 17),
     QStringLiteral("Alphabetical list"), QStringLiteral("Countries"), QStringLiteral("Products and services"),
     QStringLiteral("Print"), QStringLiteral("Back"),
-    QStringLiteral("Arial"), 25, 65, 212, true, false, QStringLiteral("No data")};
+    QStringLiteral("Arial"), 25, 65, 212, true, false, QStringLiteral("No data"),
+    QStringLiteral("search by words"), QStringLiteral("Nothing found")};
 
 const QColor kBoxBackground(0xD5, 0xF3, 0xFF);
+// The search field stands in the key column between the exhibition's name and the search keys,
+// where the background leaves room.
+const QRect kWordsCaptionPlace(6, 114, 139, 17);
+const QRect kWordsPlace(18, 133, 121, 25);
 
 QFont pixelFont(const QString &family, int pixels, bool bold)
 {
@@ -119,6 +129,15 @@ void TfmCatalogue::buildControls()
     LMDLabel1 = yellowLabel(this, "LMDLabel1", t.search, t.searchPlace);
     LMDLabel3 = yellowLabel(this, "LMDLabel3", t.upon, t.uponPlace);
     LMDLabel2 = yellowLabel(this, "LMDLabel2", t.feedback, t.feedbackPlace);
+    lbWords = yellowLabel(this, "lbWords", t.words, kWordsCaptionPlace);
+    edWords = new QLineEdit(this);
+    edWords->setObjectName(QStringLiteral("edWords"));
+    edWords->setFont(pixelFont(t.firmsFamily, 15, false));
+    edWords->setClearButtonEnabled(true);
+    QPalette wordsPalette = edWords->palette();
+    wordsPalette.setColor(QPalette::Base, kBoxBackground);
+    edWords->setPalette(wordsPalette);
+    edWords->setGeometry(kWordsPlace);
 
     btAlpha = documentButton(t.alpha, QRect(18, 216, 121, 32), 11);
     btCountries = documentButton(t.countries, QRect(18, 252, 121, 32), 11);
@@ -161,6 +180,7 @@ void TfmCatalogue::buildControls()
             platform::guarded(this, [this] { cbCriteriaChange(); }));
     connect(cbFirms, &platform::TypeAheadBox::changed, this,
             platform::guarded(this, [this] { cbFirmsChange(); }));
+    connect(edWords, &QLineEdit::textChanged, this, platform::guarded(this, [this] { edWordsChange(); }));
     lbCaption->raise();
 }
 
@@ -212,6 +232,7 @@ void TfmCatalogue::FormClose()
 
 void TfmCatalogue::btAlphaClick()
 {
+    clearWords();
     cbCriteria->clearEntries();
     cbCriteria->hide();
     cbFirms->clearEntries();
@@ -239,6 +260,7 @@ void TfmCatalogue::runListStep(bool catchFailure, const std::function<void()> &s
 
 void TfmCatalogue::btCountriesClick()
 {
+    clearWords();
     SearchMode_ = SearchMode::Countries;
     cbCriteria->clearEntries();
     cbFirms->clearEntries();
@@ -251,6 +273,7 @@ void TfmCatalogue::btCountriesClick()
 
 void TfmCatalogue::btProductsClick()
 {
+    clearWords();
     SearchMode_ = SearchMode::Products;
     cbCriteria->clearEntries();
     runListStep(true, [this] {
@@ -274,7 +297,13 @@ void TfmCatalogue::cbFirmsChange()
 {
     re->clear();
     const int j = placeOf(cbFirms);
-    const int firm = SearchMode_ == SearchMode::Alphabetical ? j : placeFirmNumber(placeOf(cbCriteria), j);
+    if (SearchMode_ == SearchMode::Words && j >= m_found.size()) {
+        showNothingFound();
+        return;
+    }
+    const int firm = SearchMode_ == SearchMode::Alphabetical ? j
+        : SearchMode_ == SearchMode::Words                   ? m_found.at(j)
+                                                              : placeFirmNumber(placeOf(cbCriteria), j);
     const catdata::RecordFiles set = files();
     const catdata::FirmRecord record = set.recordAt(set.recordOffset(firm));
     FirmMail = record.mailField;
@@ -292,6 +321,71 @@ void TfmCatalogue::cbFirmsChange()
     }
     btEmail->setEnabled(!FirmMail.isEmpty());
     btWWW->setEnabled(!FirmWeb.isEmpty());
+}
+
+const catdata::SearchIndex &TfmCatalogue::searchIndex()
+{
+    // Built once per run: the disc does not change under the page.
+    if (!m_index)
+        m_index = catdata::SearchIndex::build(files());
+    return *m_index;
+}
+
+void TfmCatalogue::edWordsChange()
+{
+    const QString words = edWords->text();
+    if (catdata::searchWords(words).isEmpty()) {
+        leaveWords();
+        return;
+    }
+    const catdata::SearchIndex &index = searchIndex();
+    m_found = index.find(words);
+    if (SearchMode_ != SearchMode::Words) {
+        m_modeBeforeWords = SearchMode_;
+        SearchMode_ = SearchMode::Words;
+        cbCriteria->hide();
+    }
+    QStringList names;
+    names.reserve(m_found.size());
+    for (int firm : std::as_const(m_found))
+        names << index.name(firm);
+    cbFirms->clearEntries();
+    cbFirms->setText(QString());
+    fillBox(cbFirms, std::move(names));
+    cbFirmsChange();
+}
+
+// Back to the list the visitor had before the first word, read afresh as its key reads it.
+void TfmCatalogue::leaveWords()
+{
+    if (SearchMode_ != SearchMode::Words)
+        return;
+    m_found.clear();
+    SearchMode_ = m_modeBeforeWords;
+    if (SearchMode_ == SearchMode::Alphabetical) {
+        btAlphaClick();
+        return;
+    }
+    cbCriteria->show();
+    cbCriteriaChange();
+}
+
+// The search keys start from an empty field, without leaving through it.
+void TfmCatalogue::clearWords()
+{
+    const QSignalBlocker blocker(edWords);
+    edWords->clear();
+    m_found.clear();
+}
+
+void TfmCatalogue::showNothingFound()
+{
+    showPlainText(m_traits.nothingFound);
+    Image2->hide();
+    FirmMail.clear();
+    FirmWeb.clear();
+    btEmail->setEnabled(false);
+    btWWW->setEnabled(false);
 }
 
 void TfmCatalogue::btEmailClick()

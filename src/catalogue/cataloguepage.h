@@ -1,14 +1,18 @@
 #pragma once
-// The catalogue page: the exhibitors browsed alphabetically, by country or by product group.
-// The chosen firm's description fills the view, its logo stands above it, and the e-Mail and
-// WWW keys open its addresses. Every choice reads the record files at that moment; the page
-// keeps only the lists it shows and the current firm's mail and web fields.
+// The catalogue page: the exhibitors browsed alphabetically, by country or by product group,
+// or found by any words typed into the search field. The chosen firm's description fills the
+// view, its logo stands above it, and the e-Mail and WWW keys open its addresses. Every choice
+// reads the record files at that moment; the page keeps the lists it shows, the current firm's
+// mail and web fields, and, from the first word search on, the word index of its language.
 #include "catalogue/data/records.h"
+#include "catalogue/data/searchindex.h"
 #include "pages/allview.h"
 
 #include <functional>
+#include <optional>
 
 class QFrame;
+class QLineEdit;
 
 namespace platform { class TypeAheadBox; }
 
@@ -16,7 +20,8 @@ namespace catalogue {
 
 struct CatalogueTraits;
 
-enum class SearchMode { Alphabetical, Countries, Products };
+// Words: the firm box holds the firms found by the search field's words.
+enum class SearchMode { Alphabetical, Countries, Products, Words };
 
 class TfmCatalogue : public pages::TfmAllView {
     Q_OBJECT
@@ -24,6 +29,8 @@ public:
     QLabel *LMDLabel1 = nullptr;
     QLabel *LMDLabel2 = nullptr;
     QLabel *LMDLabel3 = nullptr;
+    QLabel *lbWords = nullptr;
+    QLineEdit *edWords = nullptr;
     QPushButton *btAlpha = nullptr;
     QPushButton *btCountries = nullptr;
     QPushButton *btProducts = nullptr;
@@ -40,6 +47,8 @@ public:
     SearchMode searchMode() const { return SearchMode_; }
     const QString &firmMail() const { return FirmMail; }
     const QString &firmWeb() const { return FirmWeb; }
+    // The word index once the first word search has built it, otherwise none.
+    const catdata::SearchIndex *wordIndex() const { return m_index ? &*m_index : nullptr; }
 
     void FormShow() override;
     void FormClose() override;
@@ -48,6 +57,7 @@ public:
     void btProductsClick();
     void cbCriteriaChange();
     void cbFirmsChange();
+    void edWordsChange();
     void btEmailClick();
     void btWWWClick();
     void btPrintClick();
@@ -64,11 +74,18 @@ private:
     void showPlainText(const QString &text);
     void fillBox(platform::TypeAheadBox *box, QStringList names);
     void buildControls();
+    const catdata::SearchIndex &searchIndex();
+    void clearWords();
+    void leaveWords();
+    void showNothingFound();
 
     const CatalogueTraits &m_traits;
     SearchMode SearchMode_ = SearchMode::Alphabetical;
     QString FirmMail;
     QString FirmWeb;
+    SearchMode m_modeBeforeWords = SearchMode::Alphabetical;
+    QList<int> m_found;                        // firm numbers of the firm box's entries (Words)
+    std::optional<catdata::SearchIndex> m_index;   // built by the first word search
 };
 
 class TfmCatalogueRus : public TfmCatalogue {

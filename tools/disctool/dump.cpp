@@ -1,6 +1,7 @@
 // disctool dump DISC LANG: the firms of one language's record files, one JSON object a line in
 // firm-number order, read through the same reader the catalogue page uses.
 #include "commands.h"
+#include "firmjson.h"
 #include "manifest.h"
 
 #include "catalogue/data/records.h"
@@ -8,61 +9,10 @@
 #include "platform/failure.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace disctool {
 
 namespace {
-
-// For every firm number, the names of the places (countries or groups) whose lists name it.
-using Membership = QHash<int, QStringList>;
-
-Membership membership(const catdata::RecordFiles &files, bool countries, bool &complete)
-{
-    Membership result;
-    const QString what = countries ? QStringLiteral("country") : QStringLiteral("group");
-    QStringList places;
-    try {
-        places = countries ? files.countryNames() : files.productNames();
-    } catch (const platform::Failure &failure) {
-        err() << "disctool dump: " << what << " list: " << failure.message() << "\n";
-        complete = false;
-        return result;
-    }
-    for (int k = 0; k < places.size(); ++k) {
-        try {
-            const qsizetype entries = (countries ? files.countryFirmNames(k) : files.productFirmNames(k)).size();
-            for (int j = 0; j < entries; ++j)
-                result[countries ? files.countryFirmNumber(k, j) : files.productFirmNumber(k, j)] << places[k];
-        } catch (const platform::Failure &failure) {
-            err() << "disctool dump: " << what << ' ' << k << " \"" << places[k] << "\": " << failure.message() << "\n";
-            complete = false;
-        }
-    }
-    return result;
-}
-
-QJsonObject firmObject(const catdata::RecordFiles &files, int number, const QString &name,
-                       const Membership &countries, const Membership &groups)
-{
-    QJsonObject object{{"number", number}, {"name", name}};
-    try {
-        const catdata::FirmRecord record = files.recordAt(files.recordOffset(number));
-        object.insert("mailField", record.mailField);
-        object.insert("webField", record.webField);
-        object.insert("mail", catdata::mailAddress(record.mailField));
-        object.insert("web", catdata::webAddress(record.webField));
-        object.insert("logo", record.logo);
-        object.insert("description", record.description);
-        object.insert("countries", QJsonArray::fromStringList(countries.value(number)));
-        object.insert("groups", QJsonArray::fromStringList(groups.value(number)));
-    } catch (const platform::Failure &failure) {
-        object.insert("error", failure.message());
-    }
-    return object;
-}
 
 int runDump(const QStringList &arguments)
 {
@@ -79,13 +29,12 @@ int runDump(const QStringList &arguments)
         err() << "disctool dump: " << failure.message() << "\n";
         return 1;
     }
-    bool complete = true;
-    const Membership countries = membership(files, true, complete);
-    const Membership groups = membership(files, false, complete);
+    const Membership membership = readMembership(files, QStringLiteral("dump"));
+    bool complete = membership.complete;
     for (int number = 0; number < names.size(); ++number) {
-        const QJsonObject object = firmObject(files, number, names[number], countries, groups);
+        const QJsonObject object = firmObject(files, number, names[number], membership);
         complete = complete && !object.contains("error");
-        out() << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) << "\n";
+        printLine(object);
     }
     return complete ? 0 : 1;
 }

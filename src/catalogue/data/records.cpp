@@ -24,14 +24,25 @@ public:
 
     qint64 size() const { return m_size; }
 
+    // For a read that visits much of the file: fields then come from memory instead of one
+    // seek and read each. Where the file cannot be mapped they are read as before.
+    void mapWhole()
+    {
+        if (m_size > 0)
+            m_map = m_file.map(0, m_size);
+    }
+
     // The bytes of the field at [pos, pos + width) that lie inside the file.
     QByteArray field(qint64 pos, qint64 width)
     {
         if (pos < 0 || pos >= m_size || width <= 0)
             return {};
+        const qint64 length = qMin(width, m_size - pos);
+        if (m_map)
+            return QByteArray(reinterpret_cast<const char *>(m_map + pos), length);
         if (!m_file.seek(pos))
             return {};
-        return m_file.read(qMin(width, m_size - pos));
+        return m_file.read(length);
     }
 
     // Every whole record of a list file, in file order.
@@ -52,6 +63,7 @@ public:
 private:
     QFile m_file;
     qint64 m_size = 0;
+    const uchar *m_map = nullptr;   // unmapped when m_file closes
 };
 
 QStringList decodeNames(const QList<QByteArray> &records, Set set, qsizetype width)
@@ -109,18 +121,32 @@ QStringList RecordFiles::productFirmNames(int k) const
     return decodeNames(file.records(kPlaceEntry), m_set, kNameRecord);
 }
 
-static int firmNumberAt(const QString &appDir, const QString &relPath, int j, Set set)
+static int firmNumberIn(QStringDecoder &decoder, QByteArrayView bytes)
 {
-    if (j < 0)
-        throw invalidFirmNumber(QString::number(j));
-    RecordFile file(appDir, relPath);
-    const QByteArray bytes = file.field(qint64(j) * kPlaceEntry + kNameRecord, kFirmNumberWidth);
-    QStringDecoder decoder(codecName(set));
     const QString text = decodeField(decoder, bytes);
     const int firm = decodeNumber(text);
     if (firm < 0)
         throw invalidFirmNumber(text);
     return firm;
+}
+
+static int firmNumberAt(const QString &appDir, const QString &relPath, int j, Set set)
+{
+    if (j < 0)
+        throw invalidFirmNumber(QString::number(j));
+    RecordFile file(appDir, relPath);
+    QStringDecoder decoder(codecName(set));
+    return firmNumberIn(decoder, file.field(qint64(j) * kPlaceEntry + kNameRecord, kFirmNumberWidth));
+}
+
+static QList<int> firmNumbersOf(const QString &appDir, const QString &relPath, Set set)
+{
+    RecordFile file(appDir, relPath);
+    QStringDecoder decoder(codecName(set));
+    QList<int> numbers;
+    for (const QByteArray &entry : file.records(kPlaceEntry))
+        numbers << firmNumberIn(decoder, QByteArrayView(entry).sliced(kNameRecord, kFirmNumberWidth));
+    return numbers;
 }
 
 int RecordFiles::countryFirmNumber(int k, int j) const
@@ -133,26 +159,50 @@ int RecordFiles::productFirmNumber(int k, int j) const
     return firmNumberAt(m_appDir, placeFile(k, QLatin1Char('p'), m_set), j, m_set);
 }
 
-qint64 RecordFiles::recordOffset(int firm) const
+QList<int> RecordFiles::countryFirmNumbers(int k) const
 {
-    if (firm < 0)
-        throw invalidFirmNumber(QString::number(firm));
-    RecordFile file(m_appDir, relPath(QStringLiteral("exhead")));
-    const QByteArray bytes = file.field(qint64(firm) * kIndexEntry, kOffsetWidth);
-    QStringDecoder decoder(codecName(m_set));
-    const QString text = decodeField(decoder, bytes);
+    return firmNumbersOf(m_appDir, placeFile(k, QLatin1Char('c'), m_set), m_set);
+}
+
+QList<int> RecordFiles::productFirmNumbers(int k) const
+{
+    return firmNumbersOf(m_appDir, placeFile(k, QLatin1Char('p'), m_set), m_set);
+}
+
+static qint64 offsetIn(RecordFile &file, QStringDecoder &decoder, int firm)
+{
+    const QString text = decodeField(decoder, file.field(qint64(firm) * kIndexEntry, kOffsetWidth));
     const int offset = decodeNumber(text);
     if (offset < 0)
         throw invalidRecordOffset(text);
     return offset;
 }
 
-FirmRecord RecordFiles::recordAt(qint64 offset) const
+qint64 RecordFiles::recordOffset(int firm) const
+{
+    if (firm < 0)
+        throw invalidFirmNumber(QString::number(firm));
+    RecordFile file(m_appDir, relPath(QStringLiteral("exhead")));
+    QStringDecoder decoder(codecName(m_set));
+    return offsetIn(file, decoder, firm);
+}
+
+QList<qint64> RecordFiles::recordOffsets(int count) const
+{
+    RecordFile file(m_appDir, relPath(QStringLiteral("exhead")));
+    file.mapWhole();
+    QStringDecoder decoder(codecName(m_set));
+    QList<qint64> offsets;
+    offsets.reserve(qMax(0, count));
+    for (int firm = 0; firm < count; ++firm)
+        offsets << offsetIn(file, decoder, firm);
+    return offsets;
+}
+
+static FirmRecord readRecord(RecordFile &file, QStringDecoder &decoder, qint64 offset)
 {
     if (offset < 0)
         throw invalidRecordOffset(QString::number(offset));
-    RecordFile file(m_appDir, relPath(QStringLiteral("ex")));
-    QStringDecoder decoder(codecName(m_set));
     // The fixed part is read in one piece; the description only once its length is known
     // to be within bounds, so a damaged length never makes us allocate or read more.
     const QByteArray head = file.field(offset, kRecordHead);
@@ -174,6 +224,25 @@ FirmRecord RecordFiles::recordAt(qint64 offset) const
         description.truncate(nul);
     record.description = decoder.decode(QByteArrayView(description));
     return record;
+}
+
+FirmRecord RecordFiles::recordAt(qint64 offset) const
+{
+    if (offset < 0)
+        throw invalidRecordOffset(QString::number(offset));
+    RecordFile file(m_appDir, relPath(QStringLiteral("ex")));
+    QStringDecoder decoder(codecName(m_set));
+    return readRecord(file, decoder, offset);
+}
+
+void RecordFiles::readRecords(const QList<qint64> &offsets,
+                              const std::function<void(int, const FirmRecord &)> &take) const
+{
+    RecordFile file(m_appDir, relPath(QStringLiteral("ex")));
+    file.mapWhole();
+    QStringDecoder decoder(codecName(m_set));
+    for (int i = 0; i < offsets.size(); ++i)
+        take(i, readRecord(file, decoder, offsets[i]));
 }
 
 QString mailAddress(const QString &mailField)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace catdata {
 
 enum class Set { Rus, Eng };   // files "_r" in Windows-1251, files "_e" shown in Windows-1250
@@ -32,6 +34,15 @@ public:
     int productFirmNumber(int k, int j) const;
     qint64 recordOffset(int firm) const;           // "\Dat\exhead_r.dat" entry firm
     FirmRecord recordAt(qint64 offset) const;      // "\Dat\ex_r.dat"
+
+    // Whole-file reads for going over every firm at once (the word search): each opens its
+    // file once and gives what the reads above give entry by entry, failing where they fail.
+    QList<int> countryFirmNumbers(int k) const;    // firm numbers of every entry of country k
+    QList<int> productFirmNumbers(int k) const;
+    QList<qint64> recordOffsets(int count) const;  // index entries 0 .. count - 1
+    // Reads the record of every offset in turn and hands it to take with its place in offsets.
+    void readRecords(const QList<qint64> &offsets,
+                     const std::function<void(int, const FirmRecord &)> &take) const;
 
     // The relative path of a file of this set, e.g. relPath("a") == "\Dat\a_r.dat".
     QString relPath(const QString &stem) const;

@@ -1,0 +1,249 @@
+#include "catalogue/data/searchindex.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace catdata {
+
+namespace {
+
+constexpr QChar kSmallYo(0x0451);   // ё
+constexpr QChar kSmallYe(0x0435);   // е
+constexpr quint8 kMissing = 0xff;   // a rating: the word is not in the firm's texts
+constexpr quint8 kInsideWord = 3;   // added to the field's rank when found inside a word only
+
+// Calls take with every maximal run of text that holds no white space.
+template <typename Take>
+void forEachWord(QStringView text, Take take)
+{
+    qsizetype begin = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isSpace()) {
+            if (begin >= 0)
+                take(text.sliced(begin, i - begin));
+            begin = -1;
+        } else if (begin < 0) {
+            begin = i;
+        }
+    }
+    if (begin >= 0)
+        take(text.sliced(begin));
+}
+
+} // namespace
+
+QString searchFolded(QStringView text)
+{
+    QString folded = text.toString().toLower();
+    folded.replace(kSmallYo, kSmallYe);
+    return folded;
+}
+
+QStringList searchWords(QStringView text)
+{
+    QStringList words;
+    const QString folded = searchFolded(text);
+    forEachWord(folded, [&](QStringView word) { words << word.toString(); });
+    return words;
+}
+
+// Collects the distinct words and, per word, the firms that use it with the best field, then
+// packs them into the index's flat tables.
+class SearchIndexBuilder {
+public:
+    using Field = SearchIndex::Field;
+
+    explicit SearchIndexBuilder(SearchIndex &index) : m_index(index) {}
+
+    // The word numbers of text's words, in text order.
+    QList<int> wordIds(QStringView text)
+    {
+        QList<int> ids;
+        forEachWord(searchFolded(text), [&](QStringView word) { ids << idOf(word); });
+        return ids;
+    }
+
+    // Every word of text as used by firm in field. A firm's words come in one run, best
+    // field first, so a word already posted for this firm keeps its better field.
+    void add(int firm, Field field, QStringView text)
+    {
+        forEachWord(searchFolded(text), [&](QStringView word) { post(idOf(word), firm, field); });
+    }
+
+    void post(int id, int firm, Field field)
+    {
+        if (m_lastFirm[id] == firm)
+            return;
+        m_lastFirm[id] = firm;
+        m_pairs.push_back(quint64(id) << 32 | (quint32(firm) << 2 | field));
+    }
+
+    void finish()
+    {
+        QString &vocabulary = m_index.m_vocabulary;
+        qsizetype length = 0;
+        for (const QString &word : m_words)
+            length += word.size() + 1;
+        vocabulary.reserve(length);
+        m_index.m_wordStarts.reserve(m_words.size() + 1);
+        for (const QString &word : m_words) {
+            m_index.m_wordStarts << qint32(vocabulary.size());
+            vocabulary += word;
+            vocabulary += QLatin1Char('\n');
+        }
+        m_index.m_wordStarts << qint32(vocabulary.size());
+        m_ids.clear();
+        m_words.clear();
+
+        // Postings grouped by word (a counting sort), each group in firm order.
+        QList<qint32> &starts = m_index.m_postingStarts;
+        starts.fill(0, m_index.m_wordStarts.size());
+        for (quint64 pair : m_pairs)
+            ++starts[qsizetype(pair >> 32) + 1];
+        for (qsizetype w = 1; w < starts.size(); ++w)
+            starts[w] += starts[w - 1];
+        QList<qint32> next(starts.begin(), starts.end() - 1);
+        m_index.m_postings.resize(m_pairs.size());
+        for (quint64 pair : m_pairs)
+            m_index.m_postings[next[qsizetype(pair >> 32)]++] = quint32(pair);
+        m_pairs = {};
+    }
+
+private:
+    int idOf(QStringView word)
+    {
+        const auto found = m_ids.constFind(word);
+        if (found != m_ids.constEnd())
+            return *found;
+        const int id = int(m_words.size());
+        m_words << word.toString();
+        // The key views the stored word's characters, which stay where they are.
+        m_ids.insert(QStringView(m_words.last()), id);
+        m_lastFirm << -1;
+        return id;
+    }
+
+    SearchIndex &m_index;
+    QList<QString> m_words;
+    QHash<QStringView, int> m_ids;
+    QList<int> m_lastFirm;          // per word: the firm it was last posted for
+    std::vector<quint64> m_pairs;   // word << 32 | posting
+};
+
+SearchIndex SearchIndex::build(const RecordFiles &files)
+{
+    SearchIndex index;
+    index.m_names = files.firmNames();
+    const int firms = index.firmCount();
+    SearchIndexBuilder builder(index);
+
+    // The words of the countries and groups that name each firm. A place entry whose number
+    // lies beyond the firm list names no firm that the list shows, so the search skips it.
+    QList<QList<int>> placeWords(firms);
+    auto addPlaces = [&](const QStringList &places, auto firmNumbers) {
+        for (int k = 0; k < places.size(); ++k) {
+            const QList<int> ids = builder.wordIds(places[k]);
+            for (int firm : firmNumbers(k)) {
+                if (firm < firms)
+                    placeWords[firm] += ids;
+            }
+        }
+    };
+    addPlaces(files.countryNames(), [&](int k) { return files.countryFirmNumbers(k); });
+    addPlaces(files.productNames(), [&](int k) { return files.productFirmNumbers(k); });
+
+    files.readRecords(files.recordOffsets(firms), [&](int firm, const FirmRecord &record) {
+        builder.add(firm, Name, index.m_names[firm]);
+        for (int id : std::as_const(placeWords[firm]))
+            builder.post(id, firm, Place);
+        builder.add(firm, Description, record.description);
+    });
+    builder.finish();
+    return index;
+}
+
+void SearchIndex::rate(QStringView word, std::vector<quint8> &rating) const
+{
+    const QStringView vocabulary(m_vocabulary);
+    auto postTo = [&](qsizetype w, bool atBeginning) {
+        for (qint32 p = m_postingStarts[w]; p < m_postingStarts[w + 1]; ++p) {
+            const quint32 posting = m_postings[p];
+            const auto rank = quint8((atBeginning ? 0 : kInsideWord) + (posting & 3));
+            quint8 &best = rating[posting >> 2];
+            best = std::min(best, rank);
+        }
+    };
+    // Hits come in vocabulary order; a vocabulary word is posted once, with its best hit.
+    qsizetype w = 0;
+    for (qsizetype at = vocabulary.indexOf(word); at >= 0;) {
+        while (m_wordStarts[w + 1] <= at)
+            ++w;
+        bool atBeginning = false;
+        for (; at >= 0 && at < m_wordStarts[w + 1]; at = vocabulary.indexOf(word, at + 1)) {
+            if (at == m_wordStarts[w] || !vocabulary[at - 1].isLetterOrNumber()) {
+                atBeginning = true;
+                at = vocabulary.indexOf(word, m_wordStarts[w + 1]);
+                break;
+            }
+        }
+        postTo(w, atBeginning);
+    }
+}
+
+QList<int> SearchIndex::find(QStringView query) const
+{
+    QStringList words = searchWords(query);
+    words.removeDuplicates();
+    if (words.isEmpty())
+        return {};
+    const int firms = firmCount();
+    std::vector<quint8> worst(firms, 0);
+    std::vector<quint32> sum(firms, 0);
+    std::vector<quint8> rating(firms);
+    for (const QString &word : std::as_const(words)) {
+        std::fill(rating.begin(), rating.end(), kMissing);
+        rate(word, rating);
+        bool any = false;
+        for (int f = 0; f < firms; ++f) {
+            worst[f] = rating[f] == kMissing ? kMissing : std::max(worst[f], rating[f]);
+            sum[f] += rating[f];
+            any = any || worst[f] != kMissing;
+        }
+        if (!any)
+            return {};   // a long pasted text stops at its first word that no firm holds
+    }
+    struct Ranked {
+        quint8 worst;
+        quint32 sum;
+        int firm;
+    };
+    std::vector<Ranked> ranked;
+    for (int f = 0; f < firms; ++f) {
+        if (worst[f] != kMissing)
+            ranked.push_back({worst[f], sum[f], f});
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+        return std::tie(a.worst, a.sum, a.firm) < std::tie(b.worst, b.sum, b.firm);
+    });
+    QList<int> result;
+    result.reserve(qsizetype(ranked.size()));
+    for (const Ranked &r : ranked)
+        result << r.firm;
+    return result;
+}
+
+qsizetype SearchIndex::memoryUsed() const
+{
+    qsizetype bytes = m_names.capacity() * qsizetype(sizeof(QString));
+    for (const QString &name : m_names)
+        bytes += name.capacity() * 2 + 16;   // characters and the shared block's header
+    bytes += m_vocabulary.capacity() * 2;
+    bytes += (m_wordStarts.capacity() + m_postingStarts.capacity()) * qsizetype(sizeof(qint32));
+    bytes += m_postings.capacity() * qsizetype(sizeof(quint32));
+    return bytes;
+}
+
+} // namespace catdata

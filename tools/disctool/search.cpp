@@ -1,0 +1,50 @@
+// disctool search DISC LANG WORDS...: the firms a visitor finds by typing WORDS into the
+// catalogue page's search field, best first, one JSON object a line as dump prints them.
+#include "commands.h"
+#include "firmjson.h"
+#include "manifest.h"
+
+#include "catalogue/data/searchindex.h"
+#include "platform/contentpath.h"
+#include "platform/failure.h"
+
+#include <QFileInfo>
+
+namespace disctool {
+
+namespace {
+
+int runSearch(const QStringList &arguments)
+{
+    const auto set = arguments.size() >= 3 ? setOfLang(arguments[1]) : std::nullopt;
+    if (!set) {
+        err() << "usage: disctool search DISC LANG WORDS...   (LANG is ru or en)\n";
+        return 2;
+    }
+    const catdata::RecordFiles files(platform::appDirFrom(QFileInfo(arguments[0]).absoluteFilePath()), *set);
+    QList<int> found;
+    std::optional<catdata::SearchIndex> index;
+    try {
+        index = catdata::SearchIndex::build(files);
+        found = index->find(arguments.mid(2).join(QLatin1Char(' ')));
+    } catch (const platform::Failure &failure) {
+        err() << "disctool search: " << failure.message() << "\n";
+        return 1;
+    }
+    if (found.isEmpty())
+        return 0;
+    const Membership membership = readMembership(files, QStringLiteral("search"));
+    bool complete = membership.complete;
+    for (int number : std::as_const(found)) {
+        const QJsonObject object = firmObject(files, number, index->name(number), membership);
+        complete = complete && !object.contains("error");
+        printLine(object);
+    }
+    return complete ? 0 : 1;
+}
+
+} // namespace
+
+DISCTOOL_COMMAND(search, "search", "search DISC LANG WORDS...", runSearch);
+
+} // namespace disctool
