@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -141,11 +142,14 @@ void benchWords(catalogue::TfmCatalogue *page, catdata::Set set)
     const long beforeKb = statusKb("VmRSS:");
     QElapsedTimer timer;
     timer.start();
+    const std::clock_t cpu = std::clock();
     page->edWords->setText(rus ? QStringLiteral("о") : QStringLiteral("e"));
     const double first = timer.nsecsElapsed() / 1e6;
+    const double firstCpu = double(std::clock() - cpu) * 1000 / CLOCKS_PER_SEC;
     const long afterKb = statusKb("VmRSS:");
-    out() << "  word search, first (builds the index)  " << QString::number(first, 'f', 1) << " ms, "
-          << page->cbFirms->entryCount() << " firms found  (goal < 1000 ms)" << Qt::endl;
+    out() << "  word search, first (builds the index)  " << QString::number(first, 'f', 1) << " ms ("
+          << QString::number(firstCpu, 'f', 1) << " ms of CPU), " << page->cbFirms->entryCount()
+          << " firms found  (goal < 1000 ms)" << Qt::endl;
     const catdata::SearchIndex *index = page->wordIndex();
     out() << QStringLiteral("  word index memory                      %1 MB in its tables, resident +%2 MB")
                  .arg(index ? index->memoryUsed() / 1048576.0 : 0.0, 0, 'f', 1)

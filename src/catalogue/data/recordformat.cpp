@@ -25,6 +25,11 @@ static bool isBlankOrControl(char c)
 
 QByteArray textFieldBytes(QByteArrayView field)
 {
+    return textFieldView(field).toByteArray();
+}
+
+QByteArrayView textFieldView(QByteArrayView field)
+{
     const qsizetype nul = field.indexOf('\0');
     if (nul >= 0)
         field = field.first(nul);
@@ -34,13 +39,12 @@ QByteArray textFieldBytes(QByteArrayView field)
         ++begin;
     while (end > begin && isBlankOrControl(field[end - 1]))
         --end;
-    return field.sliced(begin, end - begin).toByteArray();
+    return field.sliced(begin, end - begin);
 }
 
 QString decodeField(QStringDecoder &decoder, QByteArrayView field)
 {
-    const QByteArray bytes = textFieldBytes(field);
-    return decoder.decode(bytes);
+    return decoder.decode(textFieldView(field));
 }
 
 bool isNumber(const QString &text, int *value)

@@ -41,6 +41,7 @@ QString setSuffix(Set set);       // "_r" / "_e"
 
 // A text field's bytes up to its first NUL, less bytes 0x01..0x20 at both ends.
 QByteArray textFieldBytes(QByteArrayView field);
+QByteArrayView textFieldView(QByteArrayView field);
 
 // A text field decoded in the set's code page.
 QString decodeField(QStringDecoder &decoder, QByteArrayView field);

@@ -5,6 +5,8 @@
 #include "platform/failure.h"
 
 #include <QFile>
+
+#include <algorithm>
 #include <QStringDecoder>
 
 namespace catdata {
@@ -32,17 +34,25 @@ public:
             m_map = m_file.map(0, m_size);
     }
 
-    // The bytes of the field at [pos, pos + width) that lie inside the file.
-    QByteArray field(qint64 pos, qint64 width)
+    // The bytes of the field at [pos, pos + width) that lie inside the file, valid until the
+    // next call.
+    QByteArrayView field(qint64 pos, qint64 width)
     {
         if (pos < 0 || pos >= m_size || width <= 0)
             return {};
         const qint64 length = qMin(width, m_size - pos);
         if (m_map)
-            return QByteArray(reinterpret_cast<const char *>(m_map + pos), length);
+            return QByteArrayView(m_map + pos, length);
         if (!m_file.seek(pos))
             return {};
-        return m_file.read(length);
+        m_read = m_file.read(length);
+        return m_read;
+    }
+
+    // The bytes of every whole record of a list file, in one piece.
+    QByteArray wholeRecords(qint64 width)
+    {
+        return m_file.read(m_size / width * width);
     }
 
     // Every whole record of a list file, in file order.
@@ -64,6 +74,7 @@ private:
     QFile m_file;
     qint64 m_size = 0;
     const uchar *m_map = nullptr;   // unmapped when m_file closes
+    QByteArray m_read;              // the last field read without a mapping
 };
 
 QStringList decodeNames(const QList<QByteArray> &records, Set set, qsizetype width)
@@ -121,9 +132,18 @@ QStringList RecordFiles::productFirmNames(int k) const
     return decodeNames(file.records(kPlaceEntry), m_set, kNameRecord);
 }
 
+// A number field's text. Digits and signs are ASCII, the same in both code pages, so a field of
+// ASCII bytes is taken as it is; any other goes through the decoder as every text field does.
+static QString numberText(QStringDecoder &decoder, QByteArrayView field)
+{
+    const QByteArrayView bytes = textFieldView(field);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    return ascii ? QString::fromLatin1(bytes) : decoder.decode(bytes);
+}
+
 static int firmNumberIn(QStringDecoder &decoder, QByteArrayView bytes)
 {
-    const QString text = decodeField(decoder, bytes);
+    const QString text = numberText(decoder, bytes);
     const int firm = decodeNumber(text);
     if (firm < 0)
         throw invalidFirmNumber(text);
@@ -143,9 +163,11 @@ static QList<int> firmNumbersOf(const QString &appDir, const QString &relPath, S
 {
     RecordFile file(appDir, relPath);
     QStringDecoder decoder(codecName(set));
+    const QByteArray entries = file.wholeRecords(kPlaceEntry);
     QList<int> numbers;
-    for (const QByteArray &entry : file.records(kPlaceEntry))
-        numbers << firmNumberIn(decoder, QByteArrayView(entry).sliced(kNameRecord, kFirmNumberWidth));
+    numbers.reserve(entries.size() / kPlaceEntry);
+    for (qsizetype at = 0; at + kPlaceEntry <= entries.size(); at += kPlaceEntry)
+        numbers << firmNumberIn(decoder, QByteArrayView(entries).sliced(at + kNameRecord, kFirmNumberWidth));
     return numbers;
 }
 
@@ -171,7 +193,7 @@ QList<int> RecordFiles::productFirmNumbers(int k) const
 
 static qint64 offsetIn(RecordFile &file, QStringDecoder &decoder, int firm)
 {
-    const QString text = decodeField(decoder, file.field(qint64(firm) * kIndexEntry, kOffsetWidth));
+    const QString text = numberText(decoder, file.field(qint64(firm) * kIndexEntry, kOffsetWidth));
     const int offset = decodeNumber(text);
     if (offset < 0)
         throw invalidRecordOffset(text);
@@ -199,30 +221,35 @@ QList<qint64> RecordFiles::recordOffsets(int count) const
     return offsets;
 }
 
+// The part [pos, pos + width) of bytes that lies inside them.
+static QByteArrayView part(QByteArrayView bytes, qsizetype pos, qsizetype width)
+{
+    if (pos >= bytes.size())
+        return {};
+    return bytes.sliced(pos, qMin(width, bytes.size() - pos));
+}
+
 static FirmRecord readRecord(RecordFile &file, QStringDecoder &decoder, qint64 offset)
 {
     if (offset < 0)
         throw invalidRecordOffset(QString::number(offset));
     // The fixed part is read in one piece; the description only once its length is known
     // to be within bounds, so a damaged length never makes us allocate or read more.
-    const QByteArray head = file.field(offset, kRecordHead);
-    auto text = [&](qsizetype pos, qsizetype width) {
-        const QByteArray bytes = head.mid(pos, width);   // short or empty past the end
-        return decodeField(decoder, bytes);
-    };
+    // The head is decoded before the description is read, which may reuse its bytes.
+    const QByteArrayView head = file.field(offset, kRecordHead);
     FirmRecord record;
-    record.mailField = text(kMailPos, kAddressWidth);
-    record.webField = text(kWebPos, kAddressWidth);
-    record.logo = text(kLogoPos, kLogoWidth);
-    const QString lengthText = text(kLengthPos, kLengthWidth);
+    record.mailField = decodeField(decoder, part(head, kMailPos, kAddressWidth));
+    record.webField = decodeField(decoder, part(head, kWebPos, kAddressWidth));
+    record.logo = decodeField(decoder, part(head, kLogoPos, kLogoWidth));
+    const QString lengthText = numberText(decoder, part(head, kLengthPos, kLengthWidth));
     const int length = decodeNumber(lengthText);
     if (length < 0 || length > kMaxDescription)
         throw invalidDescriptionLength(lengthText);
-    QByteArray description = file.field(offset + kRecordHead, length);
+    QByteArrayView description = file.field(offset + kRecordHead, length);
     const qsizetype nul = description.indexOf('\0');
     if (nul >= 0)
-        description.truncate(nul);
-    record.description = decoder.decode(QByteArrayView(description));
+        description = description.first(nul);
+    record.description = decoder.decode(description);
     return record;
 }
 

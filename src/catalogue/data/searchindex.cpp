@@ -15,6 +15,41 @@ constexpr QChar kSmallYe(0x0435);   // е
 constexpr quint8 kMissing = 0xff;   // a rating: the word is not in the firm's texts
 constexpr quint8 kInsideWord = 3;   // added to the field's rank when found inside a word only
 
+// Writes text folded into out, one character for one: ASCII letters by arithmetic, the rest
+// through Qt's case tables. Reuses out's buffer, so a text of a record costs no allocation.
+void foldInto(QStringView text, QString &out)
+{
+    out.resize(text.size());
+    char16_t *folded = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z')
+                c += u'a' - u'A';
+        } else {
+            c = char16_t(QChar::toLower(c));
+            if (c == kSmallYo.unicode())
+                c = kSmallYe.unicode();
+        }
+        folded[i] = c;
+    }
+}
+
+// A word of the vocabulary as a hash key. The words are short and hashed millions of times
+// while the index is built; FNV-1a is quick for them and spreads them well enough.
+struct WordKey {
+    QStringView word;
+    bool operator==(const WordKey &other) const { return word == other.word; }
+};
+
+size_t qHash(const WordKey &key, size_t seed = 0)
+{
+    size_t hash = 1469598103934665603ull ^ seed;
+    for (QChar c : key.word)
+        hash = (hash ^ c.unicode()) * 1099511628211ull;
+    return hash;
+}
+
 // Calls take with every maximal run of text that holds no white space.
 template <typename Take>
 void forEachWord(QStringView text, Take take)
@@ -37,8 +72,8 @@ void forEachWord(QStringView text, Take take)
 
 QString searchFolded(QStringView text)
 {
-    QString folded = text.toString().toLower();
-    folded.replace(kSmallYo, kSmallYe);
+    QString folded;
+    foldInto(text, folded);
     return folded;
 }
 
@@ -56,13 +91,14 @@ class SearchIndexBuilder {
 public:
     using Field = SearchIndex::Field;
 
-    explicit SearchIndexBuilder(SearchIndex &index) : m_index(index) {}
+    SearchIndexBuilder(SearchIndex &index, int firms) : m_index(index) { m_ids.reserve(2 * qsizetype(firms)); }
 
     // The word numbers of text's words, in text order.
     QList<int> wordIds(QStringView text)
     {
         QList<int> ids;
-        forEachWord(searchFolded(text), [&](QStringView word) { ids << idOf(word); });
+        foldInto(text, m_folded);
+        forEachWord(m_folded, [&](QStringView word) { ids << idOf(word); });
         return ids;
     }
 
@@ -70,7 +106,8 @@ public:
     // field first, so a word already posted for this firm keeps its better field.
     void add(int firm, Field field, QStringView text)
     {
-        forEachWord(searchFolded(text), [&](QStringView word) { post(idOf(word), firm, field); });
+        foldInto(text, m_folded);
+        forEachWord(m_folded, [&](QStringView word) { post(idOf(word), firm, field); });
     }
 
     void post(int id, int firm, Field field)
@@ -85,11 +122,11 @@ public:
     {
         QString &vocabulary = m_index.m_vocabulary;
         qsizetype length = 0;
-        for (const QString &word : m_words)
+        for (QStringView word : std::as_const(m_words))
             length += word.size() + 1;
         vocabulary.reserve(length);
         m_index.m_wordStarts.reserve(m_words.size() + 1);
-        for (const QString &word : m_words) {
+        for (QStringView word : std::as_const(m_words)) {
             m_index.m_wordStarts << qint32(vocabulary.size());
             vocabulary += word;
             vocabulary += QLatin1Char('\n');
@@ -97,6 +134,7 @@ public:
         m_index.m_wordStarts << qint32(vocabulary.size());
         m_ids.clear();
         m_words.clear();
+        m_blocks.clear();
 
         // Postings grouped by word (a counting sort), each group in firm order.
         QList<qint32> &starts = m_index.m_postingStarts;
@@ -115,20 +153,36 @@ public:
 private:
     int idOf(QStringView word)
     {
-        const auto found = m_ids.constFind(word);
+        const auto found = m_ids.constFind(WordKey{word});
         if (found != m_ids.constEnd())
             return *found;
         const int id = int(m_words.size());
-        m_words << word.toString();
-        // The key views the stored word's characters, which stay where they are.
-        m_ids.insert(QStringView(m_words.last()), id);
+        m_words << stored(word);
+        m_ids.insert(WordKey{m_words.last()}, id);
         m_lastFirm << -1;
         return id;
     }
 
+    // A copy of word in blocks that are never reallocated, so that the views of the words, the
+    // hash keys among them, stay valid while the vocabulary grows.
+    QStringView stored(QStringView word)
+    {
+        constexpr qsizetype kBlock = 1 << 16;
+        if (m_blocks.isEmpty() || m_blocks.last().size() + word.size() > m_blocks.last().capacity()) {
+            m_blocks.emplace_back();
+            m_blocks.last().reserve(qMax(kBlock, word.size()));
+        }
+        QString &block = m_blocks.last();
+        const qsizetype at = block.size();
+        block.append(word);
+        return QStringView(block).sliced(at);
+    }
+
     SearchIndex &m_index;
-    QList<QString> m_words;
-    QHash<QStringView, int> m_ids;
+    QList<QString> m_blocks;
+    QList<QStringView> m_words;
+    QHash<WordKey, int> m_ids;
+    QString m_folded;               // the text being added, folded
     QList<int> m_lastFirm;          // per word: the firm it was last posted for
     std::vector<quint64> m_pairs;   // word << 32 | posting
 };
@@ -138,7 +192,7 @@ SearchIndex SearchIndex::build(const RecordFiles &files)
     SearchIndex index;
     index.m_names = files.firmNames();
     const int firms = index.firmCount();
-    SearchIndexBuilder builder(index);
+    SearchIndexBuilder builder(index, firms);
 
     // The words of the countries and groups that name each firm. A place entry whose number
     // lies beyond the firm list names no firm that the list shows, so the search skips it.
