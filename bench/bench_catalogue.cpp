@@ -167,20 +167,28 @@ void benchWords(catalogue::TfmCatalogue *page, catdata::Set set)
             typed << query.left(n);
         typed << QString();
     }
-    QList<double> keys, returns;
+    QList<double> keys, keysCpu, returns;
     for (const QString &text : std::as_const(typed)) {
         QElapsedTimer key;
         key.start();
+        const std::clock_t keyCpu = std::clock();
         page->edWords->setText(text);
         (text.isEmpty() ? returns : keys) << key.nsecsElapsed() / 1e6;
+        if (!text.isEmpty())
+            keysCpu << double(std::clock() - keyCpu) * 1000 / CLOCKS_PER_SEC;
     }
-    std::sort(keys.begin(), keys.end());
-    std::sort(returns.begin(), returns.end());
+    for (QList<double> *list : {&keys, &keysCpu, &returns})
+        std::sort(list->begin(), list->end());
     out() << QStringLiteral("  word search, later keystrokes (%1)     %2 ms median, 90th %3 ms, slowest %4 ms  (goal < 50 ms)")
                  .arg(keys.size())
                  .arg(keys.at(keys.size() / 2), 0, 'f', 2)
                  .arg(keys.at(keys.size() * 9 / 10), 0, 'f', 2)
                  .arg(keys.last(), 0, 'f', 2)
+          << Qt::endl;
+    out() << QStringLiteral("    of CPU                               %1 ms median, 90th %2 ms, most %3 ms")
+                 .arg(keysCpu.at(keysCpu.size() / 2), 0, 'f', 2)
+                 .arg(keysCpu.at(keysCpu.size() * 9 / 10), 0, 'f', 2)
+                 .arg(keysCpu.last(), 0, 'f', 2)
           << Qt::endl;
     out() << QStringLiteral("  field emptied: back to the firm list   %1 ms median, slowest %2 ms")
                  .arg(returns.at(returns.size() / 2), 0, 'f', 1)

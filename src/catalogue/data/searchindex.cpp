@@ -3,7 +3,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <tuple>
 #include <vector>
 
 namespace catdata {
@@ -269,23 +268,22 @@ QList<int> SearchIndex::find(QStringView query) const
         if (!any)
             return {};   // a long pasted text stops at its first word that no firm holds
     }
-    struct Ranked {
-        quint8 worst;
-        quint32 sum;
-        int firm;
-    };
-    std::vector<Ranked> ranked;
+    // Ratings are small numbers, so the firms are put in order by counting: one bucket per
+    // (worst, sum), filled in firm order, which leaves equal ranks in firm-list order.
+    const qsizetype sums = qsizetype(words.size()) * (kInsideWord + Description) + 1;
+    std::vector<qint32> buckets(size_t((kInsideWord + Description + 1) * sums + 1), 0);
+    auto bucketOf = [&](int f) { return size_t(worst[f] * sums + sum[f]); };
     for (int f = 0; f < firms; ++f) {
         if (worst[f] != kMissing)
-            ranked.push_back({worst[f], sum[f], f});
+            ++buckets[bucketOf(f) + 1];
     }
-    std::sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
-        return std::tie(a.worst, a.sum, a.firm) < std::tie(b.worst, b.sum, b.firm);
-    });
-    QList<int> result;
-    result.reserve(qsizetype(ranked.size()));
-    for (const Ranked &r : ranked)
-        result << r.firm;
+    for (size_t b = 1; b < buckets.size(); ++b)
+        buckets[b] += buckets[b - 1];
+    QList<int> result(buckets.back());
+    for (int f = 0; f < firms; ++f) {
+        if (worst[f] != kMissing)
+            result[buckets[bucketOf(f)]++] = f;
+    }
     return result;
 }
 
