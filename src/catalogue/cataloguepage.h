@@ -4,8 +4,8 @@
 // view, its logo stands above it, and the e-Mail and WWW keys open its addresses. Every choice
 // reads the record files at that moment; the page keeps the lists it shows, the current firm's
 // mail and web fields, and, from the first word search on, the word index of its language.
-#include "catalogue/data/records.h"
-#include "catalogue/data/searchindex.h"
+#include "content/records.h"
+#include "content/searchindex.h"
 #include "pages/allview.h"
 
 #include <functional>

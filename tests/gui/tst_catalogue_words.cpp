@@ -1,16 +1,16 @@
-// deps: kt_catalogue kt_catdata kt_pages kt_shell kt_rtf kt_platform
 // The catalogue page's word search over a small disc of both languages: a table of queries
 // answered by the page as a visitor types them and by `disctool search` on the same disc, both
 // against the expected firms in their expected order; choosing a found firm; the field emptied
 // returning to the list the visitor came from; the search keys leaving the search.
 #include "catalogue/cataloguepage.h"
-#include "catalogue/data/recordwriter.h"
+#include "catalogue/registration.h"
+#include "content/recordwriter.h"
 #include "tst_catalogue_doubles.h"
-#include "platform/documentview.h"
-#include "platform/formregistry.h"
-#include "platform/guard.h"
-#include "platform/picturebox.h"
-#include "platform/typeaheadbox.h"
+#include "platform/services/guard.h"
+#include "platform/widgets/documentview.h"
+#include "platform/widgets/formregistry.h"
+#include "platform/widgets/picturebox.h"
+#include "platform/widgets/typeaheadbox.h"
 #include "shell/appstate.h"
 
 #include <QAbstractItemView>
@@ -182,6 +182,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_disc.isValid());
+        catalogue::registerPages();
         for (Lang lang : {Lang::Rus, Lang::Eng})
             catdata::writeCatalogue(m_disc.path(), lang == Lang::Rus ? catdata::Set::Rus : catdata::Set::Eng,
                                     tableOf(lang));

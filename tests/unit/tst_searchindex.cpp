@@ -1,9 +1,8 @@
-// deps: kt_catdata kt_platform
 // The word index on large and hostile discs: 100,000 firms in one country, a description of
 // 15,000 bytes without a blank, a query pasted from a long text, and firm files that name
 // firms beyond the firm list. Each is bounded generously, so that only a hang fails it.
-#include "catalogue/data/recordwriter.h"
-#include "catalogue/data/searchindex.h"
+#include "content/recordwriter.h"
+#include "content/searchindex.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

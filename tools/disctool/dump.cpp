@@ -2,21 +2,19 @@
 // firm-number order, read through the same reader the catalogue page uses.
 #include "commands.h"
 #include "firmjson.h"
-#include "manifest.h"
 
-#include "catalogue/data/records.h"
-#include "platform/contentpath.h"
-#include "platform/failure.h"
+#include "content/manifest.h"
+#include "content/records.h"
+#include "platform/base/contentpath.h"
+#include "platform/base/failure.h"
 
 #include <QFileInfo>
 
 namespace disctool {
 
-namespace {
-
 int runDump(const QStringList &arguments)
 {
-    const auto set = arguments.size() == 2 ? setOfLang(arguments[1]) : std::nullopt;
+    const auto set = arguments.size() == 2 ? content::setOfLang(arguments[1]) : std::nullopt;
     if (!set) {
         err() << "usage: disctool dump DISC LANG   (LANG is ru or en)\n";
         return 2;
@@ -38,9 +36,5 @@ int runDump(const QStringList &arguments)
     }
     return complete ? 0 : 1;
 }
-
-} // namespace
-
-DISCTOOL_COMMAND(dump, "dump", "dump DISC LANG", runDump);
 
 } // namespace disctool

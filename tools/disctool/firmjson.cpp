@@ -1,7 +1,7 @@
 #include "firmjson.h"
 #include "commands.h"
 
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

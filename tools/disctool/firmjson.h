@@ -1,7 +1,7 @@
 #pragma once
 // The firm objects that `dump` and `search` print, one JSON object a line, read through the
 // same reader the catalogue page uses.
-#include "catalogue/data/records.h"
+#include "content/records.h"
 
 #include <QHash>
 #include <QJsonObject>

@@ -2,21 +2,19 @@
 // catalogue page's search field, best first, one JSON object a line as dump prints them.
 #include "commands.h"
 #include "firmjson.h"
-#include "manifest.h"
 
-#include "catalogue/data/searchindex.h"
-#include "platform/contentpath.h"
-#include "platform/failure.h"
+#include "content/manifest.h"
+#include "content/searchindex.h"
+#include "platform/base/contentpath.h"
+#include "platform/base/failure.h"
 
 #include <QFileInfo>
 
 namespace disctool {
 
-namespace {
-
 int runSearch(const QStringList &arguments)
 {
-    const auto set = arguments.size() >= 3 ? setOfLang(arguments[1]) : std::nullopt;
+    const auto set = arguments.size() >= 3 ? content::setOfLang(arguments[1]) : std::nullopt;
     if (!set) {
         err() << "usage: disctool search DISC LANG WORDS...   (LANG is ru or en)\n";
         return 2;
@@ -42,9 +40,5 @@ int runSearch(const QStringList &arguments)
     }
     return complete ? 0 : 1;
 }
-
-} // namespace
-
-DISCTOOL_COMMAND(search, "search", "search DISC LANG WORDS...", runSearch);
 
 } // namespace disctool

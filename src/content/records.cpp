@@ -1,0 +1,285 @@
+#include "content/records.h"
+
+#include "content/recordformat.h"
+#include "platform/base/contentpath.h"
+#include "platform/base/failure.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <QStringDecoder>
+
+namespace catdata {
+
+namespace {
+
+// One open file of a read; closed when the read returns (or throws).
+class RecordFile {
+public:
+    RecordFile(const QString &appDir, const QString &relPath)
+        : m_file(platform::resolveContentPath(appDir, relPath))
+    {
+        if (!m_file.open(QIODevice::ReadOnly))
+            throw platform::Failure::cannotOpen(platform::displayPath(appDir, relPath));
+        m_size = m_file.size();
+    }
+
+    qint64 size() const { return m_size; }
+
+    // For a read that visits much of the file: fields then come from memory instead of one
+    // seek and read each. Where the file cannot be mapped they are read as before.
+    void mapWhole()
+    {
+        if (m_size > 0)
+            m_map = m_file.map(0, m_size);
+    }
+
+    // The bytes of the field at [pos, pos + width) that lie inside the file, valid until the
+    // next call.
+    QByteArrayView field(qint64 pos, qint64 width)
+    {
+        if (pos < 0 || pos >= m_size || width <= 0)
+            return {};
+        const qint64 length = qMin(width, m_size - pos);
+        if (m_map)
+            return QByteArrayView(m_map + pos, length);
+        if (!m_file.seek(pos))
+            return {};
+        m_read = m_file.read(length);
+        return m_read;
+    }
+
+    // The bytes of every whole record of a list file, in one piece.
+    QByteArray wholeRecords(qint64 width)
+    {
+        return m_file.read(m_size / width * width);
+    }
+
+    // Every whole record of a list file, in file order.
+    QList<QByteArray> records(qint64 width)
+    {
+        QList<QByteArray> list;
+        const qint64 count = m_size / width;
+        list.reserve(count);
+        for (qint64 i = 0; i < count; ++i) {
+            QByteArray record = m_file.read(width);
+            if (record.size() != width)
+                break;   // the file shrank under us: what was read is the list
+            list << record;
+        }
+        return list;
+    }
+
+private:
+    QFile m_file;
+    qint64 m_size = 0;
+    const uchar *m_map = nullptr;   // unmapped when m_file closes
+    QByteArray m_read;              // the last field read without a mapping
+};
+
+QStringList decodeNames(const QList<QByteArray> &records, Set set, qsizetype width)
+{
+    QStringDecoder decoder(codecName(set));
+    QStringList names;
+    names.reserve(records.size());
+    for (const QByteArray &record : records)
+        names << decodeField(decoder, QByteArrayView(record).first(width));
+    return names;
+}
+
+} // namespace
+
+RecordFiles::RecordFiles(QString appDir, Set set) : m_appDir(std::move(appDir)), m_set(set) {}
+
+QString RecordFiles::relPath(const QString &stem) const
+{
+    return QStringLiteral("\\Dat\\") + stem + setSuffix(m_set) + QStringLiteral(".dat");
+}
+
+static QString placeFile(int k, QChar kind, Set set)
+{
+    // The page names these files below "\dat\"; letter case does not matter on the disc.
+    return QStringLiteral("\\dat\\%1_%2").arg(k).arg(kind) + setSuffix(set) + QStringLiteral(".dat");
+}
+
+QStringList RecordFiles::firmNames() const
+{
+    RecordFile file(m_appDir, relPath(QStringLiteral("a")));
+    return decodeNames(file.records(kNameRecord), m_set, kNameRecord);
+}
+
+QStringList RecordFiles::countryNames() const
+{
+    RecordFile file(m_appDir, relPath(QStringLiteral("c")));
+    return decodeNames(file.records(kNameRecord), m_set, kNameRecord);
+}
+
+QStringList RecordFiles::productNames() const
+{
+    RecordFile file(m_appDir, relPath(QStringLiteral("p")));
+    return decodeNames(file.records(kNameRecord), m_set, kNameRecord);
+}
+
+QStringList RecordFiles::countryFirmNames(int k) const
+{
+    RecordFile file(m_appDir, placeFile(k, QLatin1Char('c'), m_set));
+    return decodeNames(file.records(kPlaceEntry), m_set, kNameRecord);
+}
+
+QStringList RecordFiles::productFirmNames(int k) const
+{
+    RecordFile file(m_appDir, placeFile(k, QLatin1Char('p'), m_set));
+    return decodeNames(file.records(kPlaceEntry), m_set, kNameRecord);
+}
+
+// A number field's text. Digits and signs are ASCII, the same in both code pages, so a field of
+// ASCII bytes is taken as it is; any other goes through the decoder as every text field does.
+static QString numberText(QStringDecoder &decoder, QByteArrayView field)
+{
+    const QByteArrayView bytes = textFieldView(field);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    return ascii ? QString::fromLatin1(bytes) : decoder.decode(bytes);
+}
+
+static int firmNumberIn(QStringDecoder &decoder, QByteArrayView bytes)
+{
+    const QString text = numberText(decoder, bytes);
+    const int firm = decodeNumber(text);
+    if (firm < 0)
+        throw invalidFirmNumber(text);
+    return firm;
+}
+
+static int firmNumberAt(const QString &appDir, const QString &relPath, int j, Set set)
+{
+    if (j < 0)
+        throw invalidFirmNumber(QString::number(j));
+    RecordFile file(appDir, relPath);
+    QStringDecoder decoder(codecName(set));
+    return firmNumberIn(decoder, file.field(qint64(j) * kPlaceEntry + kNameRecord, kFirmNumberWidth));
+}
+
+static QList<int> firmNumbersOf(const QString &appDir, const QString &relPath, Set set)
+{
+    RecordFile file(appDir, relPath);
+    QStringDecoder decoder(codecName(set));
+    const QByteArray entries = file.wholeRecords(kPlaceEntry);
+    QList<int> numbers;
+    numbers.reserve(entries.size() / kPlaceEntry);
+    for (qsizetype at = 0; at + kPlaceEntry <= entries.size(); at += kPlaceEntry)
+        numbers << firmNumberIn(decoder, QByteArrayView(entries).sliced(at + kNameRecord, kFirmNumberWidth));
+    return numbers;
+}
+
+int RecordFiles::countryFirmNumber(int k, int j) const
+{
+    return firmNumberAt(m_appDir, placeFile(k, QLatin1Char('c'), m_set), j, m_set);
+}
+
+int RecordFiles::productFirmNumber(int k, int j) const
+{
+    return firmNumberAt(m_appDir, placeFile(k, QLatin1Char('p'), m_set), j, m_set);
+}
+
+QList<int> RecordFiles::countryFirmNumbers(int k) const
+{
+    return firmNumbersOf(m_appDir, placeFile(k, QLatin1Char('c'), m_set), m_set);
+}
+
+QList<int> RecordFiles::productFirmNumbers(int k) const
+{
+    return firmNumbersOf(m_appDir, placeFile(k, QLatin1Char('p'), m_set), m_set);
+}
+
+static qint64 offsetIn(RecordFile &file, QStringDecoder &decoder, int firm)
+{
+    const QString text = numberText(decoder, file.field(qint64(firm) * kIndexEntry, kOffsetWidth));
+    const int offset = decodeNumber(text);
+    if (offset < 0)
+        throw invalidRecordOffset(text);
+    return offset;
+}
+
+qint64 RecordFiles::recordOffset(int firm) const
+{
+    if (firm < 0)
+        throw invalidFirmNumber(QString::number(firm));
+    RecordFile file(m_appDir, relPath(QStringLiteral("exhead")));
+    QStringDecoder decoder(codecName(m_set));
+    return offsetIn(file, decoder, firm);
+}
+
+QList<qint64> RecordFiles::recordOffsets(int count) const
+{
+    RecordFile file(m_appDir, relPath(QStringLiteral("exhead")));
+    file.mapWhole();
+    QStringDecoder decoder(codecName(m_set));
+    QList<qint64> offsets;
+    offsets.reserve(qMax(0, count));
+    for (int firm = 0; firm < count; ++firm)
+        offsets << offsetIn(file, decoder, firm);
+    return offsets;
+}
+
+// The part [pos, pos + width) of bytes that lies inside them.
+static QByteArrayView part(QByteArrayView bytes, qsizetype pos, qsizetype width)
+{
+    if (pos >= bytes.size())
+        return {};
+    return bytes.sliced(pos, qMin(width, bytes.size() - pos));
+}
+
+static FirmRecord readRecord(RecordFile &file, QStringDecoder &decoder, qint64 offset)
+{
+    if (offset < 0)
+        throw invalidRecordOffset(QString::number(offset));
+    // The fixed part is read in one piece; the description only once its length is known
+    // to be within bounds, so a damaged length never makes us allocate or read more.
+    // The head is decoded before the description is read, which may reuse its bytes.
+    const QByteArrayView head = file.field(offset, kRecordHead);
+    FirmRecord record;
+    record.mailField = decodeField(decoder, part(head, kMailPos, kAddressWidth));
+    record.webField = decodeField(decoder, part(head, kWebPos, kAddressWidth));
+    record.logo = decodeField(decoder, part(head, kLogoPos, kLogoWidth));
+    const QString lengthText = numberText(decoder, part(head, kLengthPos, kLengthWidth));
+    const int length = decodeNumber(lengthText);
+    if (length < 0 || length > kMaxDescription)
+        throw invalidDescriptionLength(lengthText);
+    QByteArrayView description = file.field(offset + kRecordHead, length);
+    const qsizetype nul = description.indexOf('\0');
+    if (nul >= 0)
+        description = description.first(nul);
+    record.description = decoder.decode(description);
+    return record;
+}
+
+FirmRecord RecordFiles::recordAt(qint64 offset) const
+{
+    if (offset < 0)
+        throw invalidRecordOffset(QString::number(offset));
+    RecordFile file(m_appDir, relPath(QStringLiteral("ex")));
+    QStringDecoder decoder(codecName(m_set));
+    return readRecord(file, decoder, offset);
+}
+
+void RecordFiles::readRecords(const QList<qint64> &offsets,
+                              const std::function<void(int, const FirmRecord &)> &take) const
+{
+    RecordFile file(m_appDir, relPath(QStringLiteral("ex")));
+    file.mapWhole();
+    QStringDecoder decoder(codecName(m_set));
+    for (int i = 0; i < offsets.size(); ++i)
+        take(i, readRecord(file, decoder, offsets[i]));
+}
+
+QString mailAddress(const QString &mailField)
+{
+    return mailField.mid(kMailPrefixLength);
+}
+
+QString webAddress(const QString &webField)
+{
+    return webField.mid(kWebPrefixLength);
+}
+
+} // namespace catdata
