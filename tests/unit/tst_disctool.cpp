@@ -1,6 +1,8 @@
 // The disc tool as the organisers run it: build -> dump round trip, the refusals of build
 // (row and field named, nothing written), dump going on past a damaged record, and check on
 // the demo disc and on a damaged copy of it whose names are in other letter cases.
+#include "common/metafiles.h"
+
 #include <QDir>
 #include <QBuffer>
 #include <QFile>
@@ -308,20 +310,23 @@ QByteArray picture(const char *format)
     return bytes;
 }
 
-// The smallest Windows metafiles: a placeable header before a standard one, and an enhanced
-// metafile's header record.
+// Metafiles the catalogue draws: check accepts exactly what the logo decoder accepts.
 QByteArray placeableWmf()
 {
-    QByteArray bytes("\xD7\xCD\xC6\x9A", 4);
-    bytes += QByteArray(18, '\0');
-    bytes += QByteArray("\x01\x00\x09\x00\x00\x03", 6) + QByteArray(12, '\0');
-    return bytes;
+    return testmeta::wmf(true, 96);
 }
 
 QByteArray emf()
 {
-    QByteArray bytes("\x01\x00\x00\x00", 4);
-    bytes += QByteArray(36, '\0') + " EMF" + QByteArray(44, '\0');
+    return testmeta::emf();
+}
+
+// Headers alone, with a bounding box of no size: the catalogue draws nothing from it.
+QByteArray emptyWmf()
+{
+    QByteArray bytes("\xD7\xCD\xC6\x9A", 4);
+    bytes += QByteArray(18, '\0');
+    bytes += QByteArray("\x01\x00\x09\x00\x00\x03", 6) + QByteArray(12, '\0');
     return bytes;
 }
 
@@ -345,6 +350,7 @@ void TestDisctool::checkLogoRules_data()
     QTest::newRow("other extension") << "f.png" << picture("PNG") << "Unknown picture file extension (.png)";
     QTest::newRow("extension selects the format") << "g.bmp" << picture("PNG") << "does not decode";
     QTest::newRow("broken metafile") << "h.emf" << QByteArray("EMF?") << "is not a Windows metafile";
+    QTest::newRow("metafile of no size") << "i.wmf" << emptyWmf() << "is not a Windows metafile";
     QTest::newRow("no extension, no picture") << "plain" << QByteArray("text") << "does not decode";
     QTest::newRow("missing, other letter case on the disc") << "Case.BMP" << picture("BMP") << "";
     QTest::newRow("missing") << "gone.bmp" << QByteArray() << "missing";
