@@ -1,12 +1,15 @@
-// deps: kt_shell KT_PAGE_LIBS Qt6::Test
+// deps: kt_shell KT_PAGE_LIBS kt_rtf Qt6::Test
 // bench_pages DISC: for each menu key and each document key of both menus, the time from the
 // click to the new page painted on a real display, the dissolve excluded (the menus' page
 // frames change pages at once). Each key is clicked on the first visit of its page, which
 // creates the page's form, and again on a second round.
+// bench_pages DISC --document FILE: the steps of loading one document into a view.
 #include "platform/dialogs.h"
 #include "platform/pagebuttons.h"
 #include "platform/pageframe.h"
 #include "platform/contentpath.h"
+#include "platform/documentview.h"
+#include "rtf/rtf.h"
 #include "shell/appstate.h"
 #include "shell/container.h"
 #include "shell/menupanel.h"
@@ -15,6 +18,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPrinter>
+#include <QFile>
+#include <QTextDocument>
 #include <QTest>
 #include <QWindow>
 #include <cstdio>
@@ -120,6 +125,34 @@ void runMenu(shell::TfmContainer *menu, int round)
     }
 }
 
+// Where the time of one document load goes: reading the RTF, giving it to a view of the
+// pages' size, and painting the view.
+void documentSteps(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray data = f.readAll();
+    platform::DocumentView view;
+    view.setFixedSize(520, 380);
+    view.show();
+    QTest::qWaitForWindowExposed(&view);
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        auto *doc = new QTextDocument;
+        rtf::ReadOptions options;
+        options.defaultCodec = "windows-1251";
+        rtf::read(data, doc, options);
+        const qint64 read = t.elapsed();
+        view.replaceDocument(doc);
+        const qint64 replaced = t.elapsed();
+        view.repaint();
+        std::printf("%s: read %lld ms, into the view %lld ms, painted %lld ms\n", qPrintable(file), (long long)read,
+                    (long long)(replaced - read), (long long)(t.elapsed() - replaced));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -129,6 +162,10 @@ int main(int argc, char **argv)
     if (argc < 2 || !QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "usage: bench_pages DISC\n");
         return 2;
+    }
+    if (argc > 3 && QByteArray(argv[2]) == "--document") {
+        documentSteps(QString::fromLocal8Bit(argv[3]));
+        return 0;
     }
     QuietDialogs dialogs;
     platform::setDialogs(&dialogs);
