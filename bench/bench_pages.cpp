@@ -1,18 +1,22 @@
-// deps: kt_shell KT_PAGE_LIBS kt_rtf Qt6::Test
 // bench_pages DISC: for each menu key and each document key of both menus, the time from the
 // click to the new page painted on a real display, the dissolve excluded (the menus' page
 // frames change pages at once). Each key is clicked on the first visit of its page, which
 // creates the page's form, and again on a second round.
 // bench_pages DISC --document FILE: the steps of loading one document into a view.
-#include "platform/dialogs.h"
-#include "platform/pagebuttons.h"
-#include "platform/pageframe.h"
-#include "platform/contentpath.h"
-#include "platform/documentview.h"
+#include "catalogue/registration.h"
+#include "fairground/registration.h"
+#include "pages/registration.h"
+#include "platform/base/contentpath.h"
+#include "platform/services/dialogs.h"
+#include "platform/widgets/documentview.h"
+#include "platform/widgets/pagebuttons.h"
+#include "platform/widgets/pageframe.h"
+#include "programme/registration.h"
 #include "rtf/rtf.h"
 #include "shell/appstate.h"
 #include "shell/container.h"
 #include "shell/menupanel.h"
+#include "shell/registration.h"
 
 #include <QApplication>
 #include <QDir>
@@ -169,6 +173,11 @@ int main(int argc, char **argv)
     }
     QuietDialogs dialogs;
     platform::setDialogs(&dialogs);
+    shell::registerForms();
+    pages::registerPages();
+    catalogue::registerPages();
+    programme::registerPages();
+    fairground::registerPages();
     shell::appState().AppDir = platform::appDirFrom(QDir::currentPath());
     shell::TfmContainerRus rus;
     shell::TfmContainerEng eng;

@@ -1,4 +1,3 @@
-// deps: kt_platform Qt6::Widgets xcb
 // Start-up and dissolve figures of the catalogue, measured on a real X display:
 //   bench_startup startup CATALOGUE DISC [PAIRS]  "catalogue -ns" against a bare Qt window of the
 //                                         same size started the same way, in pairs: when the
@@ -11,7 +10,7 @@
 //                                         the music's first sound on PulseAudio's default sink
 //   bench_startup dissolve                frames per second of the page frame's dissolve
 //   bench_startup bare W H                (internal) the bare window
-#include "platform/pageframe.h"
+#include "platform/widgets/pageframe.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -2,6 +2,7 @@
 // The main menus fmContainerRus and fmContainerEng: one page frame whose first page shows the
 // eight picture keys and whose other pages host the section forms of the language. Both are
 // one implementation driven by the table of their differences (MenuDifferences).
+#include "content/menukeys.h"
 #include "shell/appstate.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@ namespace shell {
 class KeyLabel;
 class MenuPanel;
 
-constexpr int kKeyCount = 8;
+constexpr int kKeyCount = content::kMenuKeyCount;
 
 struct MenuBanner {
     QString text;
@@ -58,6 +59,9 @@ public:
 
     // The key table: place of key 1..8 (index 0..7) and the page a section key opens.
     static QRect keyPlace(int key);
+    // The classes of the forms the menu of a language hosts ("T" + form name), known before
+    // the menu is made.
+    static QStringList formClasses(Lang lang);
     QString keyPage(int key) const;
     const QImage &keyPicture(int key, bool mouseOver) const;
     bool keysDrawn() const { return m_keysDrawn; }

@@ -1,14 +1,20 @@
-// The catalogue program: page classes registered (each page's own file does it while the
-// program loads), the application title, the long-lived windows in their fixed order, the
-// message loop, and the end when the title window closes.
+// The catalogue program: every subsystem's form classes registered, the application title, the
+// long-lived windows in their fixed order, the message loop, and the end when the title window
+// closes.
 //
 // Start-up shows a picture as early as it can: the splash is painted before anything else is
 // made, and the title window is painted before the menus, the picture viewer and the printed
 // plans are made and before the media probe loads Qt Multimedia's back end.
-#include "platform/dialogs.h"
-#include "platform/fonts.h"
-#include "platform/formregistry.h"
-#include "platform/splash.h"
+#include "platform/services/dialogs.h"
+#include "platform/base/fonts.h"
+#include "catalogue/registration.h"
+#include "fairground/registration.h"
+#include "pages/registration.h"
+#include "platform/base/failure.h"
+#include "platform/widgets/formregistry.h"
+#include "programme/registration.h"
+#include "shell/registration.h"
+#include "platform/widgets/splash.h"
 #include "shell/artwork.h"
 #include "shell/container.h"
 #include "shell/titlewindow.h"
@@ -35,12 +41,38 @@ void reportFirstPaint(shell::TfmTitle *title)
     });
 }
 
+void registerForms()
+{
+    shell::registerForms();
+    pages::registerPages();
+    catalogue::registerPages();
+    programme::registerPages();
+    fairground::registerPages();
+}
+
+// The forms created at start-up besides the title window and the menus: the picture viewer and
+// the two printed plans.
+const char *const kStartupForms[] = {"TfmImageShower", "TrpFairgroundRus", "TrpFairgroundEng"};
+
+// Every form class the program will ask for, the menus' pages included; a class nobody
+// registered is a fault of the build, reported before any window opens.
+QStringList unregisteredForms()
+{
+    QStringList missing;
+    QStringList wanted = shell::TfmContainer::formClasses(shell::Lang::Rus) + shell::TfmContainer::formClasses(shell::Lang::Eng);
+    for (const char *name : kStartupForms)
+        wanted << QString::fromLatin1(name);
+    for (const QString &name : std::as_const(wanted))
+        if (!platform::isFormClassRegistered(name) && !missing.contains(name))
+            missing << name;
+    return missing;
+}
+
 // The long-lived windows; the title window is the main window, and closing it ends the run.
 struct Windows {
     std::unique_ptr<shell::TfmTitle> fmTitle;
     std::unique_ptr<shell::TfmContainerRus> fmContainerRus;
     std::unique_ptr<shell::TfmContainerEng> fmContainerEng;
-    // The picture viewer and the two printed plans, made by the plan pages' files.
     std::vector<std::unique_ptr<QWidget>> others;
 
     void createAfterTitle()
@@ -48,11 +80,8 @@ struct Windows {
         fmContainerRus = std::make_unique<shell::TfmContainerRus>();
         fmContainerEng = std::make_unique<shell::TfmContainerEng>();
         fmTitle->setMenus(fmContainerRus.get(), fmContainerEng.get());
-        for (const char *name : {"TfmImageShower", "TrpFairgroundRus", "TrpFairgroundEng"}) {
-            const QString className = QString::fromLatin1(name);
-            if (platform::isFormClassRegistered(className))
-                others.emplace_back(platform::createForm(className, nullptr));
-        }
+        for (const char *name : kStartupForms)
+            others.emplace_back(platform::createForm(QString::fromLatin1(name), nullptr));
     }
 
     void createAndShowTitle(QApplication &app)
@@ -76,6 +105,13 @@ int main(int argc, char **argv)
     app.setApplicationDisplayName(platform::applicationTitle());
     app.setQuitOnLastWindowClosed(false);
     platform::installFontSubstitutions();
+    registerForms();
+    const QStringList missing = unregisteredForms();
+    if (!missing.isEmpty()) {
+        platform::dialogs().error(nullptr, platform::errorBoxText(
+            QStringLiteral("Class %1 not found").arg(missing.join(QStringLiteral(", ")))));
+        return 1;
+    }
 
     Windows windows;
     std::unique_ptr<platform::Splash> splash;
