@@ -1,20 +1,41 @@
 #!/usr/bin/env bash
-# bench_startup.sh [BUILD_DIR]: writes the demo disc, then measures under a private Xvfb the
-# catalogue's time to its title window's first paint with "-ns" against a bare Qt window, and
-# the dissolve's frames per second.
+# bench_startup.sh [BUILD_DIR] [PAIRS]: writes the demo disc and, under a private Xvfb with a
+# private PulseAudio whose default sink is a null sink, measures:
+#   - "catalogue -ns": the title window mapped and drawn against a bare window (paired runs);
+#   - "catalogue": the splash window mapped and drawn against a bare window of its size;
+#   - the time from the title window's first paint to the music's first sound on the sink;
+#   - each menu key and document key of both menus: click to new page painted (bench_pages);
+#   - the page frame's dissolve in frames per second.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build}
+build=$(cd "${1:-$top/build}" && pwd)
+pairs=${2:-11}
 bin=$build/bin
-disc=$(mktemp -d)
-trap 'rm -rf "$disc"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true' EXIT
+work=$(mktemp -d)
+disc=$work/disc
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; sleep 0.3; rm -rf "$work"' EXIT
 "$bin/disctool" demo "$disc" >/dev/null
 if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:${KT_BENCH_DISPLAY:-79}
   Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -dpi 96 >/dev/null 2>&1 &
-  xvfb=$!
+  pids+=($!)
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 fi
-export QT_QPA_PLATFORM=xcb
-"$bin/bench_startup" startup "$bin/catalogue" "$disc"
+if [ -z "${PULSE_SERVER:-}" ]; then
+  mkdir -p "$work/run" "$work/home"
+  XDG_RUNTIME_DIR="$work/run" HOME="$work/home" pulseaudio --daemonize=no --exit-idle-time=-1 -n \
+    --use-pid-file=no --disallow-exit \
+    --load="module-null-sink sink_name=bench_null" \
+    --load="module-native-protocol-unix socket=$work/pulse auth-anonymous=1" >/dev/null 2>&1 &
+  pids+=($!)
+  export PULSE_SERVER=unix:$work/pulse
+  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+"$bin/bench_startup" startup "$bin/catalogue" "$disc" "$pairs"
+"$bin/bench_startup" splash "$bin/catalogue" "$disc" "$pairs"
+"$bin/bench_startup" music "$bin/catalogue" "$disc" "$pairs"
+"$bin/bench_pages" "$disc"
 "$bin/bench_startup" dissolve

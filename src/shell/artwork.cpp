@@ -160,17 +160,34 @@ QImage storedSplashPicture()
     return img;
 }
 
-QVector<QPixmap> languageFrames(Lang lang)
+namespace {
+QPixmap languageFrameAt(Lang lang, int index, int count)
 {
     static const QColor rus[3] = {QColor(250, 250, 250), QColor(30, 70, 180), QColor(210, 30, 40)};
     static const QColor eng[3] = {QColor(20, 40, 130), QColor(20, 40, 130), QColor(20, 40, 130)};
     const bool russian = lang == Lang::Rus;
-    const int count = russian ? 9 : 10;
+    return languageFrame(russian ? rus : eng, !russian, russian ? QStringLiteral("Русский") : QStringLiteral("English"),
+                         2 * M_PI * index / count);
+}
+
+int languageFrameCount(Lang lang)
+{
+    return lang == Lang::Rus ? 9 : 10;
+}
+} // namespace
+
+QVector<QPixmap> languageFrames(Lang lang)
+{
+    const int count = languageFrameCount(lang);
     QVector<QPixmap> frames;
     for (int i = 0; i < count; ++i)
-        frames << languageFrame(russian ? rus : eng, !russian, russian ? QStringLiteral("Русский") : QStringLiteral("English"),
-                                2 * M_PI * i / count);
+        frames << languageFrameAt(lang, i, count);
     return frames;
+}
+
+QPixmap firstLanguageFrame(Lang lang)
+{
+    return languageFrameAt(lang, 0, languageFrameCount(lang));
 }
 
 QVector<QPixmap> logoFrames(Lang lang)

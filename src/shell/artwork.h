@@ -12,6 +12,7 @@ namespace shell {
 
 QImage storedSplashPicture();                  // 380 x 75, 24-bit colour
 QVector<QPixmap> languageFrames(Lang lang);    // 68 x 50: 9 Russian, 10 English
+QPixmap firstLanguageFrame(Lang lang);           // frame 0 of the strip alone
 QVector<QPixmap> logoFrames(Lang lang);        // 48 x 51: 17 Russian, 16 English
 
 } // namespace shell

@@ -166,15 +166,32 @@ void TfmContainer::buildMenuPage()
     connect(keys[content::kExitKey], &KeyLabel::clicked, this, platform::guarded(this, [this] { lbExitClick(); }));
 }
 
-void TfmContainer::buildSectionPages()
+// The menu's form pages: page name and form name.
+static QList<std::pair<QString, QString>> sectionPages(const MenuDifferences &diff)
 {
-    const QString sfx = suffix(m_diff.lang);
+    const QString sfx = suffix(diff.lang);
+    QList<std::pair<QString, QString>> pages;
     for (const content::MenuKey &key : content::kMenuKeys)
         if (key.page)
-            aniFrm->addFormPage(QString::fromLatin1(key.page) + sfx, QStringLiteral("fm") + QString::fromLatin1(key.form) + sfx);
-    aniFrm->addFormPage(m_diff.makerPage, m_diff.makerForm);
-    aniFrm->addFormPage(QStringLiteral("pagDivisions") + sfx, QStringLiteral("fmDivisions") + sfx);
-    aniFrm->addFormPage(QStringLiteral("pagFairground") + sfx, QStringLiteral("fmLayout") + sfx);
+            pages.append({QString::fromLatin1(key.page) + sfx, QStringLiteral("fm") + QString::fromLatin1(key.form) + sfx});
+    pages.append({diff.makerPage, diff.makerForm});
+    pages.append({QStringLiteral("pagDivisions") + sfx, QStringLiteral("fmDivisions") + sfx});
+    pages.append({QStringLiteral("pagFairground") + sfx, QStringLiteral("fmLayout") + sfx});
+    return pages;
+}
+
+QStringList TfmContainer::formClasses(Lang lang)
+{
+    QStringList classes;
+    for (const auto &page : sectionPages(menuDifferences(lang)))
+        classes << QLatin1Char('T') + page.second;
+    return classes;
+}
+
+void TfmContainer::buildSectionPages()
+{
+    for (const auto &page : sectionPages(m_diff))
+        aniFrm->addFormPage(page.first, page.second);
 }
 
 void TfmContainer::FormCreate()

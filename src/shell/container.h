@@ -59,6 +59,9 @@ public:
 
     // The key table: place of key 1..8 (index 0..7) and the page a section key opens.
     static QRect keyPlace(int key);
+    // The classes of the forms the menu of a language hosts ("T" + form name), known before
+    // the menu is made.
+    static QStringList formClasses(Lang lang);
     QString keyPage(int key) const;
     const QImage &keyPicture(int key, bool mouseOver) const;
     bool keysDrawn() const { return m_keysDrawn; }

@@ -1,6 +1,10 @@
 // The catalogue program: every subsystem's form classes registered, the application title, the
 // long-lived windows in their fixed order, the message loop, and the end when the title window
 // closes.
+//
+// Start-up shows a picture as early as it can: the splash is painted before anything else is
+// made, and the title window is painted before the menus, the picture viewer and the printed
+// plans are made and before the media probe loads Qt Multimedia's back end.
 #include "platform/services/dialogs.h"
 #include "platform/base/fonts.h"
 #include "catalogue/registration.h"
@@ -8,7 +12,6 @@
 #include "pages/registration.h"
 #include "platform/base/failure.h"
 #include "platform/widgets/formregistry.h"
-#include "platform/widgets/pageframe.h"
 #include "programme/registration.h"
 #include "shell/registration.h"
 #include "platform/widgets/splash.h"
@@ -53,10 +56,10 @@ const char *const kStartupForms[] = {"TfmImageShower", "TrpFairgroundRus", "TrpF
 
 // Every form class the program will ask for, the menus' pages included; a class nobody
 // registered is a fault of the build, reported before any window opens.
-QStringList unregisteredForms(const QStringList &menuForms)
+QStringList unregisteredForms()
 {
     QStringList missing;
-    QStringList wanted = menuForms;
+    QStringList wanted = shell::TfmContainer::formClasses(shell::Lang::Rus) + shell::TfmContainer::formClasses(shell::Lang::Eng);
     for (const char *name : kStartupForms)
         wanted << QString::fromLatin1(name);
     for (const QString &name : std::as_const(wanted))
@@ -64,6 +67,34 @@ QStringList unregisteredForms(const QStringList &menuForms)
             missing << name;
     return missing;
 }
+
+// The long-lived windows; the title window is the main window, and closing it ends the run.
+struct Windows {
+    std::unique_ptr<shell::TfmTitle> fmTitle;
+    std::unique_ptr<shell::TfmContainerRus> fmContainerRus;
+    std::unique_ptr<shell::TfmContainerEng> fmContainerEng;
+    std::vector<std::unique_ptr<QWidget>> others;
+
+    void createAfterTitle()
+    {
+        fmContainerRus = std::make_unique<shell::TfmContainerRus>();
+        fmContainerEng = std::make_unique<shell::TfmContainerEng>();
+        fmTitle->setMenus(fmContainerRus.get(), fmContainerEng.get());
+        for (const char *name : kStartupForms)
+            others.emplace_back(platform::createForm(QString::fromLatin1(name), nullptr));
+    }
+
+    void createAndShowTitle(QApplication &app)
+    {
+        if (fmTitle)
+            return;
+        fmTitle = std::make_unique<shell::TfmTitle>();
+        fmTitle->setLaterWindows([this] { createAfterTitle(); });
+        QObject::connect(fmTitle.get(), &shell::TfmTitle::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        reportFirstPaint(fmTitle.get());
+        fmTitle->show();
+    }
+};
 
 } // namespace
 
@@ -75,36 +106,33 @@ int main(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false);
     platform::installFontSubstitutions();
     registerForms();
-
-    std::unique_ptr<platform::Splash> splash;
-    if (!platform::splashSuppressed(app.arguments())) {
-        splash = std::make_unique<platform::Splash>(
-            platform::splashPicture(app.applicationFilePath(), shell::storedSplashPicture()));
-        splash->start();
-    }
-
-    auto fmTitle = std::make_unique<shell::TfmTitle>();
-    auto fmContainerRus = std::make_unique<shell::TfmContainerRus>();
-    auto fmContainerEng = std::make_unique<shell::TfmContainerEng>();
-    fmTitle->setMenus(fmContainerRus.get(), fmContainerEng.get());
-    const QStringList missing = unregisteredForms(fmContainerRus->aniFrm->formClasses() + fmContainerEng->aniFrm->formClasses());
+    const QStringList missing = unregisteredForms();
     if (!missing.isEmpty()) {
         platform::dialogs().error(nullptr, platform::errorBoxText(
             QStringLiteral("Class %1 not found").arg(missing.join(QStringLiteral(", ")))));
         return 1;
     }
-    std::vector<std::unique_ptr<QWidget>> others;
-    for (const char *name : kStartupForms)
-        others.emplace_back(platform::createForm(QString::fromLatin1(name), nullptr));
 
-    QObject::connect(fmTitle.get(), &shell::TfmTitle::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    reportFirstPaint(fmTitle.get());
-    fmTitle->show();
+    Windows windows;
+    std::unique_ptr<platform::Splash> splash;
+    if (!platform::splashSuppressed(app.arguments())) {
+        splash = std::make_unique<platform::Splash>(
+            platform::splashPicture(app.applicationFilePath(), shell::storedSplashPicture()));
+        // The title window is made behind the splash once the splash is on the screen (or,
+        // should it never be drawn, once it has closed).
+        for (auto signal : {&platform::Splash::painted, &platform::Splash::finished})
+            QObject::connect(splash.get(), signal, &app, [&windows, &app] { windows.createAndShowTitle(app); });
+        splash->start();
+    } else {
+        windows.createAndShowTitle(app);
+    }
     const int rc = app.exec();
 
-    fmTitle->hide();
-    if (splash)
+    windows.fmTitle->hide();
+    if (splash) {
+        splash->disconnect(&app);
         splash->showAndWait();
-    others.clear();
+    }
+    windows.others.clear();
     return rc;
 }

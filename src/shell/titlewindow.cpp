@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QtMath>
+#include <utility>
 
 namespace shell {
 
@@ -61,7 +62,9 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
         auto *ani = new platform::AnimatedPicture(this);
         ani->setObjectName(QString::fromLatin1(l.name));
         ani->setGeometry(16, l.top, 63, 50);
-        ani->setFrames(languageFrames(l.lang));
+        // The first frame is all a still picture shows; the strip follows with the rest of
+        // start-up, before the animation starts.
+        ani->setFrames({firstLanguageFrame(l.lang)});
         ani->setTransparent(true);
         ani->setCursor(Qt::PointingHandCursor);
         connect(ani, &platform::AnimatedPicture::clicked, this,
@@ -95,6 +98,11 @@ void TfmTitle::setMenus(QDialog *rus, QDialog *eng)
     m_menus[1] = eng;
 }
 
+void TfmTitle::setLaterWindows(std::function<void()> create)
+{
+    m_laterWindows = std::move(create);
+}
+
 void TfmTitle::FormCreate()
 {
     appState().AppDir = platform::appDirFrom(QDir::currentPath());
@@ -120,11 +128,39 @@ void TfmTitle::FormShow()
         return;
     }
     Image1->setPixmap(QPixmap::fromImage(loadContentPicture(QStringLiteral("\\Images\\Title.bmp"))));
-    ProbeMediaDevices();
-    if (state.WaveAudioAvailable)
-        m_music->start();
-    aniRus->start();
-    aniEng->start();
+    // The media probe loads Qt Multimedia's back end, which takes longer than everything
+    // before the first picture together: the probe, the music and the animations follow once
+    // the window has been painted, or at once when a language is chosen before that.
+    m_mediaStepsPending = true;
+}
+
+// What start-up leaves for after the first paint, in its order: the other windows, then the
+// media steps.
+void TfmTitle::finishStartUp()
+{
+    if (!m_stripsComplete) {
+        m_stripsComplete = true;
+        aniRus->setFrames(languageFrames(Lang::Rus));
+        aniEng->setFrames(languageFrames(Lang::Eng));
+    }
+    if (m_laterWindows)
+        std::exchange(m_laterWindows, nullptr)();
+    runMediaSteps();
+}
+
+// Show steps 3 to 5, once; a failure stops them where it happens, as in the show step.
+void TfmTitle::runMediaSteps()
+{
+    if (!m_mediaStepsPending)
+        return;
+    m_mediaStepsPending = false;
+    platform::runGuarded(this, [this] {
+        ProbeMediaDevices();
+        if (appState().WaveAudioAvailable)
+            m_music->start();
+        aniRus->start();
+        aniEng->start();
+    });
 }
 
 void TfmTitle::ProbeMediaDevices()
@@ -138,6 +174,7 @@ void TfmTitle::ProbeMediaDevices()
 
 void TfmTitle::showMenu(QDialog *menu)
 {
+    finishStartUp();   // the menu, and the probe's answer it relies on
     if (menu)
         menu->exec();
 }
@@ -183,6 +220,8 @@ bool TfmTitle::event(QEvent *event)
     if (event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
         emit firstPainted();
+        // Queued: the picture reaches the screen when this paint has been flushed.
+        QMetaObject::invokeMethod(this, &TfmTitle::finishStartUp, Qt::QueuedConnection);
     }
     return handled;
 }
@@ -198,6 +237,9 @@ void TfmTitle::showEvent(QShowEvent *event)
 
 void TfmTitle::closeEvent(QCloseEvent *event)
 {
+    // A window closing makes no more windows and starts no music.
+    m_laterWindows = nullptr;
+    m_mediaStepsPending = false;
     platform::runGuarded(this, [this] { FormClose(); });
     event->accept();
     emit closed();

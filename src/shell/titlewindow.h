@@ -35,6 +35,9 @@ public:
 
     // The menus the language pictures open.
     void setMenus(QDialog *rus, QDialog *eng);
+    // The long-lived windows made after this one: created once the window has been painted,
+    // before the media steps, or at once when a language is chosen before that.
+    void setLaterWindows(std::function<void()> create);
 
     QLabel *Image1 = nullptr;
     platform::BevelFrame *abcFrame1 = nullptr;
@@ -44,6 +47,7 @@ public:
     BackgroundMusic &music() { return *m_music; }
 
     void FormCreate();
+    // Steps 1 and 2 (font check, title picture); the media steps follow the first paint.
     void FormShow();
     void ProbeMediaDevices();
     void aniRusClick();
@@ -68,6 +72,8 @@ protected:
 private:
     int screenDpi() const;
     void showMenu(QDialog *menu);
+    void finishStartUp();
+    void runMediaSteps();
 
     TitleEnvironment m_env;
     BackgroundMusic *m_music = nullptr;
@@ -75,6 +81,9 @@ private:
     QDialog *m_menus[2] = {nullptr, nullptr};
     bool m_shown = false;
     bool m_painted = false;
+    bool m_mediaStepsPending = false;
+    bool m_stripsComplete = false;   // the language pictures hold their first frame alone until then
+    std::function<void()> m_laterWindows;
 };
 
 } // namespace shell

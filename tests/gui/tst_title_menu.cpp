@@ -91,6 +91,7 @@ class TestTitleMenu : public QObject {
     std::unique_ptr<shell::TfmTitle> title;
     std::unique_ptr<shell::TfmContainerRus> rus;
     std::unique_ptr<shell::TfmContainerEng> eng;
+    QStringList startLog;   // the title window's first paint and the media probe, in order
 
     QString discFile(const QString &rel) const { return disc->path() + rel; }
     QString cannotOpen(const QString &rel) const
@@ -129,10 +130,15 @@ class TestTitleMenu : public QObject {
         device = new testing::ScriptedMediaDevice;
         shell::TitleEnvironment env;
         env.musicDevice = device;
-        env.waveAudioAvailable = [waveAudio] { return waveAudio; };
+        startLog.clear();
+        env.waveAudioAvailable = [this, waveAudio] {
+            startLog << QStringLiteral("probe");
+            return waveAudio;
+        };
         env.aviVideoAvailable = [] { return false; };
         env.screenDpi = [dpi] { return dpi; };
         title = std::make_unique<shell::TfmTitle>(env);
+        connect(title.get(), &shell::TfmTitle::firstPainted, this, [this] { startLog << QStringLiteral("painted"); });
         rus = std::make_unique<shell::TfmContainerRus>();
         eng = std::make_unique<shell::TfmContainerEng>();
         title->setMenus(rus.get(), eng.get());
@@ -140,10 +146,14 @@ class TestTitleMenu : public QObject {
             m->aniFrm->setTransitionMs(60);
     }
 
+    // Shows the title window as the message loop does and lets start-up finish: the first
+    // paint, then the media steps queued behind it.
     void showTitle()
     {
         title->show();
         QVERIFY(QTest::qWaitForWindowExposed(title.get()));
+        QTRY_VERIFY(startLog.contains(QStringLiteral("painted")));
+        QCoreApplication::sendPostedEvents(title.get(), QEvent::MetaCall);
     }
 
     // Runs body while menu runs modally (once its show, with a dissolve back to the menu page,
@@ -193,6 +203,76 @@ private slots:
         QCOMPARE(title->size(), QSize(528, 499));
         QCOMPARE(pixelAt(title->Image1, QPoint(200, 200)), QColor(90, 40, 120));
         QCOMPARE(title->abcPicSpeedBtn1->toolTip(), QStringLiteral("Выход / Exit"));
+    }
+
+    // The probe loads the media back end, so the window is painted first: the title picture is
+    // in place when the window is shown, the probe, the music and the animations follow.
+    void theWindowIsPaintedBeforeTheMediaProbe()
+    {
+        startUp();
+        title->show();
+        QVERIFY(startLog.isEmpty());
+        QVERIFY(device->commands().isEmpty());
+        QVERIFY(!title->aniRus->isRunning());
+        QCOMPARE(pixelAt(title->Image1, QPoint(200, 200)), QColor(90, 40, 120));
+        showTitle();
+        QCOMPARE(startLog, (QStringList{QStringLiteral("painted"), QStringLiteral("probe")}));
+        QVERIFY(device->isPlaying());
+        QVERIFY(title->aniRus->isRunning());
+        QVERIFY(title->aniEng->isRunning());
+    }
+
+    // A language chosen before the first paint's media steps ran waits for them: the menu
+    // opens with the probe's answer and the music as it would be otherwise, and the probe
+    // runs once.
+    void languageChosenBeforeTheProbeUsesItsAnswer_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<bool>("waveAudio");
+        QTest::newRow("Russian, wave audio") << true << true;
+        QTest::newRow("English, wave audio") << false << true;
+        QTest::newRow("English, no wave audio") << false << false;
+    }
+    void languageChosenBeforeTheProbeUsesItsAnswer()
+    {
+        QFETCH(bool, russian);
+        QFETCH(bool, waveAudio);
+        startUp(waveAudio);
+        title->show();
+        QVERIFY(startLog.isEmpty());
+        TfmContainer *wanted = russian ? static_cast<TfmContainer *>(rus.get()) : eng.get();
+        QStringList logInMenu;
+        bool waveInMenu = !waveAudio, playingInMenu = !waveAudio;
+        whileModal(wanted, [&] {
+            logInMenu = startLog;
+            waveInMenu = appState().WaveAudioAvailable;
+            playingInMenu = device->isPlaying();
+            QTest::mouseClick(wanted->keys[5], Qt::LeftButton);   // the sound key uses the answer too
+        });
+        QTest::mouseClick(russian ? title->aniRus : title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
+        QCOMPARE(logInMenu.first(), QStringLiteral("probe"));
+        QCOMPARE(waveInMenu, waveAudio);
+        QCOMPARE(playingInMenu, waveAudio);
+        QCOMPARE(appState().MusicPaused, waveAudio);
+        QVERIFY(title->aniRus->isRunning());
+        QVERIFY(dialogs.errors.isEmpty());
+        QTRY_VERIFY(startLog.contains(QStringLiteral("painted")));
+        QCoreApplication::sendPostedEvents(title.get(), QEvent::MetaCall);
+        QCOMPARE(startLog.count(QStringLiteral("probe")), 1);
+    }
+
+    void exitBeforeTheFirstPaintStartsNoMusic()
+    {
+        startUp();
+        QSignalSpy closed(title.get(), &shell::TfmTitle::closed);
+        title->show();
+        QTest::mouseClick(title->abcPicSpeedBtn1, Qt::LeftButton);
+        QCOMPARE(closed.count(), 1);
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(title.get(), QEvent::MetaCall);
+        QVERIFY(!startLog.contains(QStringLiteral("probe")));
+        QVERIFY(device->commands().isEmpty());
+        QVERIFY(dialogs.errors.isEmpty());
     }
 
     void languageChoiceOpensTheRightMenu_data()

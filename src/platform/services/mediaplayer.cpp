@@ -15,11 +15,26 @@ const QString kNoDevice = QStringLiteral("No MCI device open");
 
 // The player keeps its own mode and position: the back end rewinds on stop and reports
 // "stopped" before the end of the clip, neither of which the music loop may see.
-MediaPlayer::MediaPlayer(MediaDevice *device, QObject *parent)
-    : QObject(parent), m_device(device ? device : new QtMediaDevice)
+MediaPlayer::MediaPlayer(MediaDevice *device, QObject *parent) : QObject(parent)
 {
-    m_device->setParent(nullptr);
-    connect(m_device.get(), &MediaDevice::endOfMedia, this, [this] {
+    if (device)
+        attach(device);
+}
+
+// The real device is made on first use: creating it loads Qt Multimedia's back end, the
+// slowest step of the program's start.
+MediaDevice *MediaPlayer::device()
+{
+    if (!m_device)
+        attach(new QtMediaDevice);
+    return m_device.get();
+}
+
+void MediaPlayer::attach(MediaDevice *device)
+{
+    device->setParent(nullptr);
+    m_device.reset(device);
+    connect(device, &MediaDevice::endOfMedia, this, [this] {
         // An end reported after a stop or pause was overtaken by that command: the position
         // the command kept stands.
         if (!m_open || m_stopped || m_paused)
@@ -30,7 +45,7 @@ MediaPlayer::MediaPlayer(MediaDevice *device, QObject *parent)
         m_atEnd = true;
         finishPlay();
     });
-    connect(m_device.get(), &MediaDevice::failed, this, [this](const QString &text) { m_lastError = text; });
+    connect(device, &MediaDevice::failed, this, [this](const QString &text) { m_lastError = text; });
 }
 
 MediaPlayer::~MediaPlayer()
@@ -74,15 +89,16 @@ void MediaPlayer::open()
     // The video output is in place before the clip is opened: given to a pipeline that has
     // already set itself up, it sometimes fails to agree a picture format, and the clip then
     // never reaches its end.
+    MediaDevice *d = device();
     if (m_display) {
-        m_device->setVideoOutput(m_display);
+        d->setVideoOutput(m_display);
         if (m_displayRect.isValid())
-            m_device->setDisplayRect(m_displayRect);
+            d->setDisplayRect(m_displayRect);
     }
     QString errorText;
-    if (!m_device->open(m_fileName, &errorText)) {
+    if (!d->open(m_fileName, &errorText)) {
         if (m_display)
-            m_device->setVideoOutput(nullptr);   // a clip that did not open leaves the display empty
+            d->setVideoOutput(nullptr);   // a clip that did not open leaves the display empty
         throw Failure(errorText);
     }
     m_open = true;

@@ -52,7 +52,8 @@ signals:
 class MediaPlayer : public QObject {
     Q_OBJECT
 public:
-    // Takes ownership of the device; nullptr gives the real Qt Multimedia device.
+    // Takes ownership of the device; nullptr gives the real Qt Multimedia device, made when the
+    // player first opens a clip, so that a player that never plays loads no media back end.
     explicit MediaPlayer(MediaDevice *device = nullptr, QObject *parent = nullptr);
     ~MediaPlayer() override;
 
@@ -72,7 +73,7 @@ public:
     void setDisplayRect(const QRect &rect);
     qint64 position() const;
     QString lastError() const { return m_lastError; }
-    MediaDevice *device() const { return m_device.get(); }
+    MediaDevice *device();
 
     // Whether a wave audio output exists / AVI video can be decoded (the device probe).
     static bool waveAudioAvailable();
@@ -88,6 +89,7 @@ private:
     void postNotify();
     void finishPlay();
     void commandDone();
+    void attach(MediaDevice *device);
 
     std::unique_ptr<MediaDevice> m_device;
     QWidget *m_display = nullptr;

@@ -55,9 +55,10 @@ DocumentView::DocumentView(QWidget *parent) : QTextBrowser(parent)
     setPalette(pal);
 }
 
-void DocumentView::detectLinks()
+namespace {
+
+void markLinks(QTextDocument *doc)
 {
-    QTextDocument *doc = document();
     QTextCharFormat linkFormat;
     linkFormat.setAnchor(true);
     linkFormat.setFontUnderline(true);
@@ -81,15 +82,25 @@ void DocumentView::detectLinks()
     }
 }
 
+} // namespace
+
+void DocumentView::detectLinks()
+{
+    markLinks(document());
+}
+
+// The links are marked before the view lays the document out: marking a link in a shown
+// document lays out everything before it at once, where the view would otherwise lay out
+// only the first screenful before painting and the rest bit by bit afterwards.
 void DocumentView::replaceDocument(QTextDocument *doc)
 {
+    markLinks(doc);
     // The view's own first document is freed by setDocument; one given earlier is ours.
     QPointer<QTextDocument> old = document();
     doc->setParent(this);
     setDocument(doc);
     if (old && old->parent() == this)
         delete old.data();
-    detectLinks();
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
 }

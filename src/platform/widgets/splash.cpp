@@ -57,6 +57,7 @@ void Splash::start()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     m_from = m_to = 0;
+    m_painted = false;
     applyMask();
     show();
     raise();
@@ -147,6 +148,11 @@ void Splash::paintEvent(QPaintEvent *)
         p.drawLine(r.topRight(), r.bottomRight());
     }
     p.drawImage(kBevel, kBevel, m_picture);
+    if (!m_painted) {
+        m_painted = true;
+        // Queued: the picture is on the screen once this paint has been flushed.
+        QMetaObject::invokeMethod(this, &Splash::painted, Qt::QueuedConnection);
+    }
 }
 
 } // namespace platform

@@ -36,6 +36,8 @@ public:
     int revealedTo() const { return m_to; }
 
 signals:
+    // The first paint after start(): the picture has reached the screen.
+    void painted();
     void finished();
 
 protected:
@@ -55,6 +57,7 @@ private:
     Phase m_phase = Phase::Idle;
     int m_from = 0;
     int m_to = 0;
+    bool m_painted = false;
 };
 
 } // namespace platform
