@@ -33,6 +33,11 @@ constexpr int kMaxPictureSide = 4000;   // pixels
 constexpr qint64 kMaxPicturePixels = 4000LL * 4000LL;
 constexpr int kMaxBoxBitmap = 256;
 constexpr int kMaxHalfPoints = 3276;    // 1638 pt, Word's largest size
+// QTextTable rebuilds its whole cell grid after each change of its rows, so rows are added in
+// batches of up to this many (the unused ones are removed when the table ends), and a list
+// marks all its items changed whenever one joins, so a list takes at most this many items.
+constexpr int kMaxRowBatch = 256;
+constexpr int kMaxListItems = 250;
 
 enum class Dest { Text, Skip, FontTable, ColorTable, StyleSheet, ListText, PnDef, Picture, FieldInst, Object, NestTableProps };
 
@@ -323,6 +328,14 @@ void appendColumns(QTextTable *table, int count)
     }
 }
 
+// Gives back the rows added ahead of need.
+void trimRows(const OpenTable &t)
+{
+    const int spare = t.table->rows() - t.row - 1;
+    if (spare > 0)
+        t.table->removeRows(t.row + 1, spare);
+}
+
 class Reader {
 public:
     Reader(QByteArrayView data, QTextDocument *doc, const ReadOptions &options)
@@ -379,6 +392,7 @@ private:
     TextDecoder m_decoder;
     std::vector<Group> m_groups;
     int m_overflow = 0;      // groups opened beyond kMaxGroupDepth
+    Group m_overflowBase;    // the deepest kept group as it was when the first one beyond opened
     bool m_star = false;
     int m_ucSkip = 0;
     int m_docCodePage = 0;
@@ -419,6 +433,10 @@ ReadReport Reader::run()
     m_doc->setUndoRedoEnabled(false);
     m_doc->clear();
     m_cursor = QTextCursor(m_doc);
+    // One edit block for the whole reading: outside one, every insertion lays its paragraph out
+    // again to place the cursor, which makes a long paragraph of many runs quadratic.
+    QTextCursor edit(m_doc);
+    edit.beginEditBlock();
     m_groups.push_back(Group{});
     for (;;) {
         const Token token = m_tokens.next();
@@ -445,6 +463,9 @@ ReadReport Reader::run()
     flushText();
     if (m_tables.empty())
         m_cursor.setBlockFormat(blockFormat());
+    for (const OpenTable &t : m_tables)
+        trimRows(t);
+    edit.endEditBlock();
     m_doc->setUndoRedoEnabled(undo);
     return report;
 }
@@ -454,7 +475,10 @@ void Reader::openGroup()
     flushText();
     m_ucSkip = 0;
     if (m_groups.size() >= size_t(kMaxGroupDepth)) {
-        ++m_overflow;
+        // Groups beyond the bound are read as part of the deepest kept one; each closing one
+        // gives that group back its state from before the first of them.
+        if (m_overflow++ == 0)
+            m_overflowBase = cur();
         return;
     }
     Group next = cur();
@@ -469,6 +493,7 @@ void Reader::closeGroup()
     m_star = false;
     if (m_overflow > 0) {
         --m_overflow;
+        cur() = m_overflowBase;
         return;
     }
     const Group closing = cur();
@@ -1158,6 +1183,7 @@ void Reader::closeTable()
 {
     m_lastList = nullptr;
     QTextTable *table = m_tables.back().table;
+    trimRows(m_tables.back());
     m_tables.pop_back();
     // A nested table's row properties follow its cells; the next nested table brings its own.
     if (!m_tables.empty())
@@ -1188,7 +1214,8 @@ void Reader::startNextRow(OpenTable &t)
     m_lastList = nullptr;
     t.rowEnded = false;
     t.advance = false;
-    t.table->appendRows(1);
+    if (t.row + 1 >= t.table->rows())
+        t.table->appendRows(std::clamp(t.table->rows(), 1, kMaxRowBatch));
     ++t.row;
     t.col = 0;
     m_cursor = t.table->cellAt(t.row, 0).lastCursorPosition();
@@ -1243,7 +1270,7 @@ void Reader::applyList()
     }
     const int key = int(kind) * 100000 + p.level * 10000 + std::min(p.ls, 9999);
     QTextBlock block = m_cursor.block();
-    if (m_lastList && m_lastListKey == key && block.previous() == m_lastListBlock) {
+    if (m_lastList && m_lastListKey == key && block.previous() == m_lastListBlock && m_lastList->count() < kMaxListItems) {
         m_lastList->add(block);
     } else {
         QTextListFormat format;
