@@ -1,4 +1,3 @@
-// deps: kt_catalogue kt_catdata kt_pages kt_shell kt_rtf kt_platform Qt6::Widgets
 // The catalogue page on a big disc: 100,000 firms per language, 200 countries, 500 product
 // groups. Measures, in one run and per language, the page's FormShow (the alphabetical step with
 // its first firm), a country step, a criteria step and a firm step, against reading and decoding
@@ -6,10 +5,10 @@
 //
 //   bench_catalogue [DISC]    DISC: a folder to keep the disc in between runs (made when empty)
 #include "catalogue/cataloguepage.h"
-#include "catalogue/data/recordwriter.h"
-#include "platform/dialogs.h"
-#include "platform/picturebox.h"
-#include "platform/typeaheadbox.h"
+#include "content/recordwriter.h"
+#include "platform/services/dialogs.h"
+#include "platform/widgets/picturebox.h"
+#include "platform/widgets/typeaheadbox.h"
 #include "shell/appstate.h"
 
 #include <QApplication>

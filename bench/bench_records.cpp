@@ -1,9 +1,8 @@
-// deps: kt_catdata kt_platform
 // The catalogue page's reads on a catalogue of 80 firms, 15 countries and 20 groups with
 // descriptions of up to 15000 bytes: each step the page makes on a choice (firm list, one
 // firm's record, a country's firms and one of them), median of many runs, in microseconds.
-#include "catalogue/data/records.h"
-#include "catalogue/data/recordwriter.h"
+#include "content/records.h"
+#include "content/recordwriter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,3 @@
-// deps: kt_rtf kt_platform Qt6::Gui
 // Load and save of a generated ~1 MB Cyrillic RTF document with tables and formatting, against
 // `unrtf --html` on the same file, measured in the same run. Prints the figures and ratios.
 #include "rtf/rtf.h"

@@ -1,11 +1,10 @@
-// deps: kt_platform Qt6::Widgets
 // Start-up and dissolve figures of the catalogue, measured on a real display:
 //   bench_startup startup CATALOGUE DISC  time from process start to the title window's first
 //                                         paint ("-ns"), against a bare Qt window of the same
 //                                         size started the same way; one run each, and the ratio
 //   bench_startup dissolve                frames per second of the page frame's dissolve
 //   bench_startup bare                    (internal) the bare window
-#include "platform/pageframe.h"
+#include "platform/widgets/pageframe.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,12 +1,11 @@
 #include "catalogue/cataloguepage.h"
 
-#include "catalogue/logopicture.h"
-#include "platform/documentview.h"
-#include "platform/failure.h"
-#include "platform/formregistry.h"
-#include "platform/guard.h"
-#include "platform/picturebox.h"
-#include "platform/typeaheadbox.h"
+#include "content/logopicture.h"
+#include "platform/widgets/documentview.h"
+#include "platform/base/failure.h"
+#include "platform/services/guard.h"
+#include "platform/widgets/picturebox.h"
+#include "platform/widgets/typeaheadbox.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -287,7 +286,7 @@ void TfmCatalogue::cbFirmsChange()
     if (record.logo.isEmpty()) {
         Image2->hide();
     } else {
-        Image2->setPicture(loadLogo(record.logo));
+        Image2->setPicture(content::loadLogo(shell::appState().AppDir, record.logo));
         Image2->show();
     }
     btEmail->setEnabled(!FirmMail.isEmpty());
@@ -313,13 +312,5 @@ void TfmCatalogue::btPrintClick()
 
 TfmCatalogueRus::TfmCatalogueRus(QWidget *parent) : TfmCatalogue(shell::Lang::Rus, kRus, parent) {}
 TfmCatalogueEng::TfmCatalogueEng(QWidget *parent) : TfmCatalogue(shell::Lang::Eng, kEng, parent) {}
-
-namespace {
-[[maybe_unused]] const bool registered = [] {
-    platform::registerFormClass(QStringLiteral("TfmCatalogueRus"), [](QWidget *p) { return new TfmCatalogueRus(p); });
-    platform::registerFormClass(QStringLiteral("TfmCatalogueEng"), [](QWidget *p) { return new TfmCatalogueEng(p); });
-    return true;
-}();
-} // namespace
 
 } // namespace catalogue

@@ -3,7 +3,7 @@
 // The chosen firm's description fills the view, its logo stands above it, and the e-Mail and
 // WWW keys open its addresses. Every choice reads the record files at that moment; the page
 // keeps only the lists it shows and the current firm's mail and web fields.
-#include "catalogue/data/records.h"
+#include "content/records.h"
 #include "pages/allview.h"
 
 #include <functional>

@@ -1,9 +1,8 @@
 #include "catalogue/presentpage.h"
 
-#include "platform/buttonbar.h"
-#include "platform/documentview.h"
-#include "platform/formregistry.h"
-#include "platform/guard.h"
+#include "platform/widgets/buttonbar.h"
+#include "platform/widgets/documentview.h"
+#include "platform/services/guard.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -135,13 +134,5 @@ void TfmPresent::abcPicBtn7Click()
 
 TfmPresentRus::TfmPresentRus(QWidget *parent) : TfmPresent(shell::Lang::Rus, kRus, parent) {}
 TfmPresentEng::TfmPresentEng(QWidget *parent) : TfmPresent(shell::Lang::Eng, kEng, parent) {}
-
-namespace {
-[[maybe_unused]] const bool registered = [] {
-    platform::registerFormClass(QStringLiteral("TfmPresentRus"), [](QWidget *p) { return new TfmPresentRus(p); });
-    platform::registerFormClass(QStringLiteral("TfmPresentEng"), [](QWidget *p) { return new TfmPresentEng(p); });
-    return true;
-}();
-} // namespace
 
 } // namespace catalogue

@@ -1,6 +1,5 @@
 #include "fairground/fairgroundreport.h"
 
-#include "platform/formregistry.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -45,7 +44,6 @@ TrpFairground::TrpFairground(const ReportTexts &texts, QWidget *parent)
 }
 
 QString TrpFairground::titleText() const { return m_texts.title; }
-QString TrpFairground::picturePath() const { return m_texts.picture; }
 
 void TrpFairground::QuickRepBeforePrint()
 {
@@ -122,13 +120,5 @@ TrpFairground *fairgroundReport(shell::Lang lang)
         return TrpFairgroundRus::instance();
     return TrpFairgroundEng::instance();
 }
-
-namespace {
-[[maybe_unused]] const bool registered = [] {
-    platform::registerFormClass(QStringLiteral("TrpFairgroundRus"), [](QWidget *p) { return new TrpFairgroundRus(p); });
-    platform::registerFormClass(QStringLiteral("TrpFairgroundEng"), [](QWidget *p) { return new TrpFairgroundEng(p); });
-    return true;
-}();
-} // namespace
 
 } // namespace fairground

@@ -2,7 +2,7 @@
 // The printed plan: one A4 portrait page with the title band and the detail band holding the
 // print picture at its natural size, cut at its box. One report per language; the report
 // window is never shown, it only keeps its print settings for the run.
-#include "platform/reportprinter.h"
+#include "platform/services/reportprinter.h"
 #include "shell/appstate.h"
 
 #include <QImage>
@@ -31,7 +31,6 @@ public:
     void renderPage(QPaintDevice &device);
 
     QString titleText() const;
-    QString picturePath() const;
     const QImage &QRImage1() const { return m_picture; }
     platform::Report &report() { return m_report; }
 

@@ -1,9 +1,8 @@
 #include "fairground/imageshower.h"
 
-#include "platform/bevelpanel.h"
-#include "platform/formregistry.h"
-#include "platform/guard.h"
-#include "platform/picturebox.h"
+#include "platform/widgets/bevelpanel.h"
+#include "platform/services/guard.h"
+#include "platform/widgets/picturebox.h"
 #include "shell/appstate.h"
 
 #include <QGuiApplication>
@@ -107,12 +106,5 @@ void TfmImageShower::keyPressEvent(QKeyEvent *event)
     // The viewer has no keys: Escape does not close it either.
     event->accept();
 }
-
-namespace {
-[[maybe_unused]] const bool registered = [] {
-    platform::registerFormClass(QStringLiteral("TfmImageShower"), [](QWidget *p) { return new TfmImageShower(p); });
-    return true;
-}();
-} // namespace
 
 } // namespace fairground

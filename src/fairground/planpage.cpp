@@ -3,12 +3,11 @@
 #include "fairground/fairgroundreport.h"
 #include "fairground/imageshower.h"
 #include "fairground/pavilionhints.h"
-#include "platform/formregistry.h"
-#include "platform/guard.h"
-#include "platform/mouseregion.h"
-#include "platform/picturebox.h"
-#include "platform/scrollingtext.h"
-#include "platform/shapedhint.h"
+#include "platform/services/guard.h"
+#include "platform/widgets/mouseregion.h"
+#include "platform/widgets/picturebox.h"
+#include "platform/widgets/scrollingtext.h"
+#include "platform/widgets/shapedhint.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -164,13 +163,5 @@ void TfmLayout::btPrintClick()
 
 TfmLayoutRus::TfmLayoutRus(QWidget *parent) : TfmLayout(shell::Lang::Rus, kRus, parent) {}
 TfmLayoutEng::TfmLayoutEng(QWidget *parent) : TfmLayout(shell::Lang::Eng, kEng, parent) {}
-
-namespace {
-[[maybe_unused]] const bool registered = [] {
-    platform::registerFormClass(QStringLiteral("TfmLayoutRus"), [](QWidget *p) { return new TfmLayoutRus(p); });
-    platform::registerFormClass(QStringLiteral("TfmLayoutEng"), [](QWidget *p) { return new TfmLayoutEng(p); });
-    return true;
-}();
-} // namespace
 
 } // namespace fairground

@@ -1,13 +1,13 @@
 #include "pages/allview.h"
 
-#include "platform/desktopshell.h"
-#include "platform/dialogs.h"
-#include "platform/documentview.h"
-#include "platform/failure.h"
-#include "platform/guard.h"
-#include "platform/trace.h"
-#include "platform/pagebuttons.h"
-#include "platform/picturebox.h"
+#include "platform/services/desktopshell.h"
+#include "platform/services/dialogs.h"
+#include "platform/widgets/documentview.h"
+#include "platform/base/failure.h"
+#include "platform/services/guard.h"
+#include "platform/base/trace.h"
+#include "platform/widgets/pagebuttons.h"
+#include "platform/widgets/picturebox.h"
 #include "rtf/rtf.h"
 
 #include <QAbstractTextDocumentLayout>

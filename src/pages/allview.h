@@ -3,7 +3,7 @@
 // label, and the operations the pages repeat: show handling, loading a document into the view,
 // Back and page jumps, Print, Save, and handing links, web and mail addresses to the desktop.
 // Handlers throw platform::Failure; the frame's guard or the guarded() slot reports it.
-#include "platform/hostedform.h"
+#include "platform/widgets/hostedform.h"
 #include "shell/appstate.h"
 
 #include <QFont>

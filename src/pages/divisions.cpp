@@ -1,7 +1,6 @@
 #include "pages/divisions.h"
 
-#include "platform/formregistry.h"
-#include "platform/picturebox.h"
+#include "platform/widgets/picturebox.h"
 
 #include <QPushButton>
 
@@ -101,13 +100,5 @@ void TfmDivisions::btSaveClick()
 
 TfmDivisionsRus::TfmDivisionsRus(QWidget *parent) : TfmDivisions(shell::Lang::Rus, kRus, parent) {}
 TfmDivisionsEng::TfmDivisionsEng(QWidget *parent) : TfmDivisions(shell::Lang::Eng, kEng, parent) {}
-
-namespace {
-[[maybe_unused]] const bool registered = [] {
-    platform::registerFormClass(QStringLiteral("TfmDivisionsRus"), [](QWidget *p) { return new TfmDivisionsRus(p); });
-    platform::registerFormClass(QStringLiteral("TfmDivisionsEng"), [](QWidget *p) { return new TfmDivisionsEng(p); });
-    return true;
-}();
-} // namespace
 
 } // namespace pages

@@ -1,6 +1,5 @@
 #include "pages/info.h"
 
-#include "platform/formregistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -90,13 +89,5 @@ void TfmInfo::btSaveClick() { SaveDocument(m_texts.saveFilter, false); }
 
 TfmInfoRus::TfmInfoRus(QWidget *parent) : TfmInfo(shell::Lang::Rus, kRus, parent) {}
 TfmInfoEng::TfmInfoEng(QWidget *parent) : TfmInfo(shell::Lang::Eng, kEng, parent) {}
-
-namespace {
-[[maybe_unused]] const bool registered = [] {
-    platform::registerFormClass(QStringLiteral("TfmInfoRus"), [](QWidget *p) { return new TfmInfoRus(p); });
-    platform::registerFormClass(QStringLiteral("TfmInfoEng"), [](QWidget *p) { return new TfmInfoEng(p); });
-    return true;
-}();
-} // namespace
 
 } // namespace pages

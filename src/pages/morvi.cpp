@@ -1,8 +1,7 @@
 #include "pages/morvi.h"
 
 #include "pages/label3d.h"
-#include "platform/formregistry.h"
-#include "platform/picturebox.h"
+#include "platform/widgets/picturebox.h"
 
 #include <QPushButton>
 
@@ -68,13 +67,5 @@ void TfmMorvi::btEmailClick()
 
 TfmMorvRus::TfmMorvRus(QWidget *parent) : TfmMorvi(shell::Lang::Rus, kRus, parent) {}
 TfmMorviEng::TfmMorviEng(QWidget *parent) : TfmMorvi(shell::Lang::Eng, kEng, parent) {}
-
-namespace {
-[[maybe_unused]] const bool registered = [] {
-    platform::registerFormClass(QStringLiteral("TfmMorvRus"), [](QWidget *p) { return new TfmMorvRus(p); });
-    platform::registerFormClass(QStringLiteral("TfmMorviEng"), [](QWidget *p) { return new TfmMorviEng(p); });
-    return true;
-}();
-} // namespace
 
 } // namespace pages

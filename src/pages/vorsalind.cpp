@@ -1,8 +1,7 @@
 #include "pages/vorsalind.h"
 
-#include "platform/desktopshell.h"
-#include "platform/documentview.h"
-#include "platform/formregistry.h"
+#include "platform/services/desktopshell.h"
+#include "platform/widgets/documentview.h"
 
 #include <QPushButton>
 
@@ -69,8 +68,6 @@ void TfmVorsalind::btPrintClick() { PrintDocument(QStringLiteral("About Vorsalin
 void TfmVorsalind::jumpToDivisions() { jumpTo(m_texts.divisionsPage); }
 void TfmVorsalind::jumpToLayout() { jumpTo(m_texts.fairgroundPage); }
 
-QString TfmVorsalind::playerProgram() { return QStringLiteral("Reelvue"); }
-QString TfmVorsalind::playerArgument() { return QStringLiteral("Intro.avi"); }
 
 void TfmVorsalind::startVideo()
 {
@@ -81,7 +78,7 @@ void TfmVorsalind::startVideo()
     if (!state.MusicPaused)
         shell::stopMusicForVideo();
     // Not waited for; a player that cannot be started is the desktop's to report.
-    platform::desktopShell().startProgram(playerProgram(), {playerArgument()});
+    platform::desktopShell().startProgram(QStringLiteral("Reelvue"), {QStringLiteral("Intro.avi")});
 }
 
 TfmVorsalindRus::TfmVorsalindRus(QWidget *parent) : TfmVorsalind(shell::Lang::Rus, kRus, parent)
@@ -98,13 +95,5 @@ TfmVorsalindEng::TfmVorsalindEng(QWidget *parent) : TfmVorsalind(shell::Lang::En
     key(btLayoutEng, "btLayoutEng", [this] { btLayoutEngClick(); });
     key(btVideoEng, "btVideoEng", [this] { btVideoEngClick(); });
 }
-
-namespace {
-[[maybe_unused]] const bool registered = [] {
-    platform::registerFormClass(QStringLiteral("TfmVorsalindRus"), [](QWidget *p) { return new TfmVorsalindRus(p); });
-    platform::registerFormClass(QStringLiteral("TfmVorsalindEng"), [](QWidget *p) { return new TfmVorsalindEng(p); });
-    return true;
-}();
-} // namespace
 
 } // namespace pages

@@ -24,9 +24,6 @@ public:
     void btPartnersClick();
     void btTopClick();
     void btPrintClick();
-    // The program the Video key starts and the clip it asks for.
-    static QString playerProgram();
-    static QString playerArgument();
 
 protected:
     TfmVorsalind(shell::Lang lang, const VorsalindTexts &texts, QWidget *parent);

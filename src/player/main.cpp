@@ -1,8 +1,8 @@
 // Reelvue: plays one clip from the "video" folder at the root of the volume it is started on.
 #include "player/reelplayer.h"
 
-#include "platform/dialogs.h"
-#include "platform/singleinstance.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/singleinstance.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,9 +1,9 @@
 #include "player/reelplayer.h"
 
-#include "platform/closenotice.h"
-#include "platform/contentpath.h"
-#include "platform/guard.h"
-#include "platform/picturebutton.h"
+#include "platform/services/closenotice.h"
+#include "platform/base/contentpath.h"
+#include "platform/services/guard.h"
+#include "platform/widgets/picturebutton.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -2,7 +2,7 @@
 // The video player's only window: a borderless frame that plays one clip from the "video"
 // folder at the root of the volume it was started on, with Stop, Pause and Play buttons, and
 // that tells the catalogue's title window each time it closes.
-#include "platform/mediaplayer.h"
+#include "platform/services/mediaplayer.h"
 
 #include <QString>
 #include <QWidget>

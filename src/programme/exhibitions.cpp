@@ -1,6 +1,5 @@
 #include "programme/exhibitions.h"
 
-#include "platform/formregistry.h"
 #include "programme/thickkey.h"
 
 namespace programme {
@@ -77,13 +76,5 @@ QString TfmExhibitions::saveFilter() const { return m_texts.saveFilter; }
 
 TfmExhibitionsRus::TfmExhibitionsRus(QWidget *parent) : TfmExhibitions(shell::Lang::Rus, kRus, parent) {}
 TfmExhibitionsEng::TfmExhibitionsEng(QWidget *parent) : TfmExhibitions(shell::Lang::Eng, kEng, parent) {}
-
-namespace {
-[[maybe_unused]] const bool registered = [] {
-    platform::registerFormClass(QStringLiteral("TfmExhibitionsRus"), [](QWidget *p) { return new TfmExhibitionsRus(p); });
-    platform::registerFormClass(QStringLiteral("TfmExhibitionsEng"), [](QWidget *p) { return new TfmExhibitionsEng(p); });
-    return true;
-}();
-} // namespace
 
 } // namespace programme

@@ -1,7 +1,7 @@
 #pragma once
 // The exhibitions page's keys: a page button's face and glyph inside a thick highlight frame
 // (two pixels of light over two of shadow, swapped while the key is held down).
-#include "platform/pagebuttons.h"
+#include "platform/widgets/pagebuttons.h"
 
 namespace programme {
 

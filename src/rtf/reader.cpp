@@ -1,6 +1,6 @@
 #include "rtf/reader.h"
 
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 #include "rtf/codepages.h"
 #include "rtf/controlwords.h"
 #include "rtf/fields.h"

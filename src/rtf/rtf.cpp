@@ -1,6 +1,6 @@
 #include "rtf/rtf.h"
 
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 #include "rtf/reader.h"
 #include "rtf/writer.h"
 

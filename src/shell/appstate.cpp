@@ -1,7 +1,7 @@
 #include "shell/appstate.h"
 
-#include "platform/contentfile.h"
-#include "platform/contentpath.h"
+#include "platform/base/contentfile.h"
+#include "platform/base/contentpath.h"
 
 namespace shell {
 

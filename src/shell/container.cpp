@@ -1,12 +1,12 @@
 #include "shell/container.h"
 
-#include "platform/animatedpicture.h"
-#include "platform/formregistry.h"
-#include "platform/gradientlabel.h"
-#include "platform/guard.h"
-#include "platform/pageframe.h"
+#include "platform/widgets/animatedpicture.h"
+#include "platform/widgets/gradientlabel.h"
+#include "platform/services/guard.h"
+#include "platform/widgets/pageframe.h"
 #include "shell/artwork.h"
 #include "shell/menupanel.h"
+#include "content/menukeys.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -44,32 +44,10 @@ const MenuDifferences kEnglish{
     true,
 };
 
-// Keys 1..5 and 8 open these pages (the language's suffix follows); 6 and 7 open none.
-const char *const kSectionPages[kKeyCount] = {"pagVorsalind", "pagExhibitions", "pagCatalogue", "pagPresent",
-                                              "pagInfo", nullptr, nullptr, nullptr};
-const char *const kSectionForms[] = {"Vorsalind", "Exhibitions", "Catalogue", "Present", "Info"};
-// The keys' hot areas carry the language's suffix, all but the maker's, which both menus share.
-const char *const kKeyLabels[kKeyCount] = {"lbVorsalind", "lbExhibitions", "lbCatalogue", "lbPresentations",
-                                           "lbInfo", "lbSound", "lbExit", nullptr};
-constexpr int kSoundKey = 5;
-constexpr int kExitKey = 6;
-constexpr int kMakerKey = 7;
-
-const QRect kKeyPlaces[kKeyCount] = {
-    QRect(49, 126, 206, 116), QRect(255, 85, 181, 157), QRect(436, 126, 243, 116), QRect(49, 242, 206, 146),
-    QRect(255, 242, 181, 215), QRect(3, 422, 68, 74),   QRect(597, 422, 86, 72),   QRect(436, 242, 243, 146),
-};
-
 QString suffix(Lang lang)
 {
     return lang == Lang::Rus ? QStringLiteral("Rus") : QStringLiteral("Eng");
 }
-
-const bool kRegistered = [] {
-    platform::registerFormClass(QStringLiteral("TfmContainerRus"), [](QWidget *p) { return new TfmContainerRus(p); });
-    platform::registerFormClass(QStringLiteral("TfmContainerEng"), [](QWidget *p) { return new TfmContainerEng(p); });
-    return true;
-}();
 
 } // namespace
 
@@ -80,14 +58,15 @@ const MenuDifferences &menuDifferences(Lang lang)
 
 QRect TfmContainer::keyPlace(int key)
 {
-    return kKeyPlaces[key];
+    return content::kMenuKeys[key].place;
 }
 
 QString TfmContainer::keyPage(int key) const
 {
-    if (key == kMakerKey)
+    if (key == content::kMakerKey)
         return m_diff.makerPage;
-    return kSectionPages[key] ? QString::fromLatin1(kSectionPages[key]) + suffix(m_diff.lang) : QString();
+    const char *page = content::kMenuKeys[key].page;
+    return page ? QString::fromLatin1(page) + suffix(m_diff.lang) : QString();
 }
 
 const QImage &TfmContainer::keyPicture(int key, bool mouseOver) const
@@ -98,7 +77,6 @@ const QImage &TfmContainer::keyPicture(int key, bool mouseOver) const
 TfmContainer::TfmContainer(const MenuDifferences &differences, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_diff(differences)
 {
-    (void)kRegistered;
     const QString formName = QStringLiteral("fmContainer") + suffix(m_diff.lang);
     setObjectName(formName);
     setWindowTitle(formName);
@@ -172,28 +150,28 @@ void TfmContainer::buildMenuPage()
         *labels[i] = label;
     }
 
-    for (int k = 0; k < kKeyCount; ++k) {
+    for (int k = 0; k < content::kMenuKeyCount; ++k) {
         auto *key = new KeyLabel(Panel1);
-        key->setObjectName(kKeyLabels[k] ? QString::fromLatin1(kKeyLabels[k]) + suffix(m_diff.lang)
-                                         : QStringLiteral("lbMorvi"));
-        key->setGeometry(kKeyPlaces[k]);
+        const content::MenuKey &spec = content::kMenuKeys[k];
+        key->setObjectName(spec.label ? QString::fromLatin1(spec.label) + suffix(m_diff.lang) : QStringLiteral("lbMorvi"));
+        key->setGeometry(spec.place);
         key->setCursor(Qt::PointingHandCursor);
         connect(key, &KeyLabel::mouseEntered, this, platform::guarded(this, [this, k] { keyMouseEnter(k); }));
         connect(key, &KeyLabel::mouseLeft, this, platform::guarded(this, [this, k] { keyMouseLeave(k); }));
         keys[k] = key;
     }
-    for (int k : {0, 1, 2, 3, 4, kMakerKey})
+    for (int k : {0, 1, 2, 3, 4, content::kMakerKey})
         connect(keys[k], &KeyLabel::clicked, this, platform::guarded(this, [this, k] { sectionKeyClick(k); }));
-    connect(keys[kSoundKey], &KeyLabel::clicked, this, platform::guarded(this, [this] { lbSoundClick(); }));
-    connect(keys[kExitKey], &KeyLabel::clicked, this, platform::guarded(this, [this] { lbExitClick(); }));
+    connect(keys[content::kSoundKey], &KeyLabel::clicked, this, platform::guarded(this, [this] { lbSoundClick(); }));
+    connect(keys[content::kExitKey], &KeyLabel::clicked, this, platform::guarded(this, [this] { lbExitClick(); }));
 }
 
 void TfmContainer::buildSectionPages()
 {
     const QString sfx = suffix(m_diff.lang);
-    for (int i = 0; i < 5; ++i)
-        aniFrm->addFormPage(QString::fromLatin1(kSectionPages[i]) + sfx,
-                            QStringLiteral("fm") + QString::fromLatin1(kSectionForms[i]) + sfx);
+    for (const content::MenuKey &key : content::kMenuKeys)
+        if (key.page)
+            aniFrm->addFormPage(QString::fromLatin1(key.page) + sfx, QStringLiteral("fm") + QString::fromLatin1(key.form) + sfx);
     aniFrm->addFormPage(m_diff.makerPage, m_diff.makerForm);
     aniFrm->addFormPage(QStringLiteral("pagDivisions") + sfx, QStringLiteral("fmDivisions") + sfx);
     aniFrm->addFormPage(QStringLiteral("pagFairground") + sfx, QStringLiteral("fmLayout") + sfx);
@@ -203,8 +181,8 @@ void TfmContainer::FormCreate()
 {
     // Keys 1 to 7 normal then mouse-over; key 8 the other way round. The first failure stops
     // the loading, and the pictures after it stay empty.
-    for (int k = 0; k < kKeyCount; ++k) {
-        const bool overFirst = k == kMakerKey;
+    for (int k = 0; k < content::kMenuKeyCount; ++k) {
+        const bool overFirst = k == content::kMakerKey;
         for (bool over : {overFirst, !overFirst}) {
             const QString path = QStringLiteral("\\Images\\%1key_%2%3.bmp")
                                      .arg(k + 1)
@@ -241,8 +219,8 @@ void TfmContainer::Timer1Timer()
 {
     if (m_keysDrawn)
         return;
-    for (int k = 0; k < kKeyCount; ++k)
-        Panel1->drawPicture(kKeyPlaces[k], m_pictures[k][0]);
+    for (int k = 0; k < content::kMenuKeyCount; ++k)
+        Panel1->drawPicture(keyPlace(k), m_pictures[k][0]);
     m_keysDrawn = true;
     ++m_keyDrawings;
 }
@@ -271,12 +249,12 @@ void TfmContainer::lbExitClick()
 
 void TfmContainer::keyMouseEnter(int key)
 {
-    Panel1->drawPicture(kKeyPlaces[key], m_pictures[key][1]);
+    Panel1->drawPicture(keyPlace(key), m_pictures[key][1]);
 }
 
 void TfmContainer::keyMouseLeave(int key)
 {
-    Panel1->drawPicture(kKeyPlaces[key], m_pictures[key][0]);
+    Panel1->drawPicture(keyPlace(key), m_pictures[key][0]);
 }
 
 void TfmContainer::showEvent(QShowEvent *event)

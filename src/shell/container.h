@@ -2,6 +2,7 @@
 // The main menus fmContainerRus and fmContainerEng: one page frame whose first page shows the
 // eight picture keys and whose other pages host the section forms of the language. Both are
 // one implementation driven by the table of their differences (MenuDifferences).
+#include "content/menukeys.h"
 #include "shell/appstate.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@ namespace shell {
 class KeyLabel;
 class MenuPanel;
 
-constexpr int kKeyCount = 8;
+constexpr int kKeyCount = content::kMenuKeyCount;
 
 struct MenuBanner {
     QString text;

@@ -17,8 +17,6 @@ public:
     void setBackground(const QImage &picture);
     // Draws picture with its top-left corner at place's; an empty picture draws nothing.
     void drawPicture(const QRect &place, const QImage &picture);
-    // What is drawn over the background at place now (null when only the background shows).
-    QImage drawnAt(const QRect &place) const { return m_drawn.value(place.topLeft()); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

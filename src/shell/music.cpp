@@ -1,7 +1,7 @@
 #include "shell/music.h"
 
 #include "shell/appstate.h"
-#include "platform/trace.h"
+#include "platform/base/trace.h"
 
 namespace shell {
 

@@ -3,7 +3,7 @@
 // the video and the resumption on the video player's close notice. It reads and writes the
 // flags of the application state; commands throw platform::Failure, which the title window's
 // guard reports.
-#include "platform/mediaplayer.h"
+#include "platform/services/mediaplayer.h"
 
 #include <QObject>
 

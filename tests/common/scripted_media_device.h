@@ -3,7 +3,7 @@
 // recorded, and the end of the clip or a failure happens when the test says so. Like the real
 // back end it rewinds on stop, so a player that forgets the position it must keep shows it.
 // It declares no signals of its own, so it needs no meta-object code and stays header-only.
-#include "platform/mediaplayer.h"
+#include "platform/services/mediaplayer.h"
 
 #include <QPointer>
 #include <QRect>

@@ -1,8 +1,7 @@
-// deps: kt_platform
 // Feeds arbitrary bytes to the close notice's message parser, the one piece of the catalogue
 // that reads what another process sends: it must accept exactly the well-formed messages and
 // give back what was encoded.
-#include "platform/closenotice.h"
+#include "platform/services/closenotice.h"
 
 #include <cstdint>
 #include <cstdlib>

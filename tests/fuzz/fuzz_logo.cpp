@@ -1,14 +1,9 @@
-// deps: kt_shell kt_platform
 // Feeds arbitrary bytes to the catalogue's logo loading: a file in "\logos\" under each name
 // form the catalogue page accepts (.bmp, .ico, .wmf, .emf, no extension) and one it refuses.
 // Damaged pictures may only raise a Failure: no crash, out-of-bounds read or unbounded
 // allocation.
-// The logo loader and its metafile player are compiled in here directly, so the fuzz build
-// instruments just them and what they stand on, not the whole catalogue page.
-#include "../../src/catalogue/logopicture.cpp"
-#include "../../src/catalogue/metafile.cpp"
-#include "platform/failure.h"
-#include "shell/appstate.h"
+#include "content/logopicture.h"
+#include "platform/base/failure.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +24,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static QGuiApplication app(*argc, *argv);   // metafiles are drawn with fonts
     g_disc = new QTemporaryDir;
     QDir(g_disc->path()).mkpath(QStringLiteral("logos"));
-    shell::appState().AppDir = g_disc->path();
     return 0;
 }
 
@@ -44,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.write(reinterpret_cast<const char *>(data + 1), qint64(size - 1));
     file.close();
     try {
-        const QImage logo = catalogue::loadLogo(name);
+        const QImage logo = content::loadLogo(g_disc->path(), name);
         if (logo.isNull())
             std::abort();   // a loaded logo is a picture; failures are raised, not returned
     } catch (const platform::Failure &) {

@@ -1,4 +1,3 @@
-// deps: kt_catdata kt_platform
 // Feeds arbitrary record files to the catalogue's reader and runs every read the catalogue
 // page makes on them: none may crash, read out of bounds, allocate without bound or hang, and
 // what they return must keep the decoding rules. Damaged data may only raise a Failure.
@@ -6,8 +5,8 @@
 // Input: the files a_r.dat, exhead_r.dat, ex_r.dat, c_r.dat, 0_c_r.dat and 0_p_r.dat, in this
 // order, separated by the four bytes "FILE"; missing pieces are missing files. A first byte
 // 'E' reads them as the English set (the same files with "_e").
-#include "catalogue/data/records.h"
-#include "platform/failure.h"
+#include "content/records.h"
+#include "platform/base/failure.h"
 
 #include <QByteArray>
 #include <QDir>

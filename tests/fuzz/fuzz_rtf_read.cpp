@@ -1,7 +1,6 @@
-// deps: kt_rtf kt_platform
 // Feeds arbitrary bytes to the RTF reader: it must neither crash, hang nor leak, and may only
 // refuse input with the load failure.
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 #include "rtf/rtf.h"
 
 #include <QGuiApplication>

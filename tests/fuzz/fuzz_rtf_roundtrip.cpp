@@ -1,7 +1,6 @@
-// deps: kt_rtf kt_platform
 // Reads arbitrary bytes, writes what was read as RTF and reads that again: the second reading
 // must show the same text as the first, and our own output must read and write back unchanged.
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 #include "rtf/rtf.h"
 
 #include <QGuiApplication>

@@ -1,22 +1,25 @@
-// deps: kt_catalogue kt_catdata kt_fairground kt_programme kt_pages kt_shell kt_rtf kt_platform
 // Damaged discs: the demo disc is written once per run, then every case copies it, damages the
 // copy one way, opens the page that reads the damaged file and runs the step that reads it.
 // The visitor must get the page's own message (or one that names the file), the page must go on
 // working for the next good step, and the process must not grow without bound.
+#include "pages/registration.h"
+#include "catalogue/registration.h"
+#include "programme/registration.h"
+#include "fairground/registration.h"
 #include "catalogue/cataloguepage.h"
-#include "catalogue/data/recordformat.h"
-#include "catalogue/data/records.h"
+#include "content/recordformat.h"
+#include "content/records.h"
 #include "fairground/imageshower.h"
 #include "pages/allview.h"
-#include "platform/desktopshell.h"
-#include "platform/dialogs.h"
-#include "platform/documentview.h"
-#include "platform/formregistry.h"
-#include "platform/guard.h"
-#include "platform/hostedform.h"
-#include "platform/picturebox.h"
-#include "platform/scrollingtext.h"
-#include "platform/typeaheadbox.h"
+#include "platform/services/desktopshell.h"
+#include "platform/services/dialogs.h"
+#include "platform/widgets/documentview.h"
+#include "platform/widgets/formregistry.h"
+#include "platform/services/guard.h"
+#include "platform/widgets/hostedform.h"
+#include "platform/widgets/picturebox.h"
+#include "platform/widgets/scrollingtext.h"
+#include "platform/widgets/typeaheadbox.h"
 #include "shell/appstate.h"
 #include "tst_catalogue_doubles.h"
 
@@ -419,6 +422,10 @@ class TestBadContent : public QObject {
 private slots:
     void initTestCase()
     {
+        pages::registerPages();
+        catalogue::registerPages();
+        programme::registerPages();
+        fairground::registerPages();
         QVERIFY(m_work.isValid());
         m_demo = m_work.path() + QStringLiteral("/demo");
         QProcess tool;

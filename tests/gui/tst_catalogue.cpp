@@ -1,18 +1,18 @@
-// deps: kt_catalogue kt_catdata kt_pages kt_shell kt_rtf kt_platform
 // The catalogue page of both menus hosted on its own over a small disc written with the record
 // writer: the three ways of searching, the firm step with its logo and keys, mail, web, print,
 // Back, and the page's two ways of answering failures (the "no data" line and the error box).
+#include "catalogue/registration.h"
 #include "catalogue/cataloguepage.h"
-#include "catalogue/data/recordformat.h"
-#include "catalogue/data/recordwriter.h"
+#include "content/recordformat.h"
+#include "content/recordwriter.h"
 #include "tst_catalogue_doubles.h"
-#include "platform/desktopshell.h"
-#include "platform/dialogs.h"
-#include "platform/documentview.h"
-#include "platform/formregistry.h"
-#include "platform/guard.h"
-#include "platform/picturebox.h"
-#include "platform/typeaheadbox.h"
+#include "platform/services/desktopshell.h"
+#include "platform/services/dialogs.h"
+#include "platform/widgets/documentview.h"
+#include "platform/widgets/formregistry.h"
+#include "platform/services/guard.h"
+#include "platform/widgets/picturebox.h"
+#include "platform/widgets/typeaheadbox.h"
 #include "shell/appstate.h"
 
 #include <QAbstractItemView>
@@ -166,6 +166,7 @@ class TestCatalogue : public QObject {
 private slots:
     void initTestCase()
     {
+        catalogue::registerPages();
         QVERIFY(m_disc.isValid());
         shell::resetAppState();
         shell::appState().AppDir = m_disc.path();

@@ -2,8 +2,8 @@
 // What the catalogue and presentations page tests put in place of the visitor's dialogs and
 // desktop: dialogs with scripted answers that record the error boxes, and a desktop that
 // records what it was asked to open.
-#include "platform/desktopshell.h"
-#include "platform/dialogs.h"
+#include "platform/services/desktopshell.h"
+#include "platform/services/dialogs.h"
 
 #include <QFile>
 #include <QPrinter>

@@ -1,9 +1,8 @@
-// deps: kt_catalogue kt_catdata kt_pages kt_shell kt_rtf kt_platform
 // Firm logos from "\logos\": the extension chooses the decoder, a name without one is decoded
 // by its content, and Windows metafiles written here record by record are drawn at their
 // natural size with their shapes where the records put them.
-#include "catalogue/logopicture.h"
-#include "platform/failure.h"
+#include "content/logopicture.h"
+#include "platform/base/failure.h"
 #include "shell/appstate.h"
 
 #include <QBuffer>
@@ -155,7 +154,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, size);
         put(name, bytes);
-        const QImage logo = catalogue::loadLogo(name);
+        const QImage logo = content::loadLogo(m_disc.path(), name);
         QCOMPARE(logo.size(), size);
         const int w = size.width(), h = size.height();
         QCOMPARE(at(logo, {w / 4, h / 2}), QColor(Qt::red));          // the rectangle
@@ -168,7 +167,7 @@ private slots:
         // The frame says the picture is twice the drawing's size: the drawing keeps its size on
         // the reference device and takes the top left quarter.
         put("big.emf", emf(5292, 2646));
-        const QImage logo = catalogue::loadLogo("big.emf");
+        const QImage logo = content::loadLogo(m_disc.path(), "big.emf");
         QCOMPARE(logo.size(), QSize(200, 100));
         QCOMPARE(at(logo, {25, 25}), QColor(Qt::red));
         QCOMPARE(at(logo, {75, 25}), QColor(Qt::blue));
@@ -193,7 +192,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, size);
         put(name, bytes);
-        QCOMPARE(catalogue::loadLogo(name).size(), size);
+        QCOMPARE(content::loadLogo(m_disc.path(), name).size(), size);
     }
 
     void failures_data()
@@ -225,7 +224,7 @@ private slots:
             put(name, bytes);
         const QString path = QDir::toNativeSeparators(m_disc.path() + "/logos/" + name);
         try {
-            catalogue::loadLogo(name);
+            content::loadLogo(m_disc.path(), name);
             QFAIL("the logo loaded");
         } catch (const platform::Failure &failure) {
             QCOMPARE(failure.message(), message.contains("%1") ? message.arg(path) : message);
@@ -238,12 +237,12 @@ private slots:
         const QByteArray whole = wmf(true, 96);
         for (qsizetype cut = 40; cut < whole.size(); cut += 3) {
             put("cut.wmf", whole.left(cut));
-            QCOMPARE(catalogue::loadLogo("cut.wmf").size(), QSize(100, 50));
+            QCOMPARE(content::loadLogo(m_disc.path(), "cut.wmf").size(), QSize(100, 50));
         }
         const QByteArray wholeEmf = emf();
         for (qsizetype cut = 88; cut < wholeEmf.size(); cut += 5) {
             put("cut.emf", wholeEmf.left(cut));
-            QCOMPARE(catalogue::loadLogo("cut.emf").size(), QSize(100, 50));
+            QCOMPARE(content::loadLogo(m_disc.path(), "cut.emf").size(), QSize(100, 50));
         }
     }
 };

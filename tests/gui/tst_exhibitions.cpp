@@ -1,13 +1,13 @@
-// deps: kt_programme kt_pages kt_shell kt_rtf kt_platform
 // The exhibitions pages of both menus hosted on their own: the programme shown on every
 // showing, the year keys, Print under its job title, Save with its filter and no overwrite
 // question, Back, and a missing programme, with scripted dialogs and a content folder made here.
-#include "platform/dialogs.h"
-#include "platform/documentview.h"
-#include "platform/formregistry.h"
-#include "platform/guard.h"
-#include "platform/pagebuttons.h"
-#include "platform/picturebox.h"
+#include "programme/registration.h"
+#include "platform/services/dialogs.h"
+#include "platform/widgets/documentview.h"
+#include "platform/widgets/formregistry.h"
+#include "platform/services/guard.h"
+#include "platform/widgets/pagebuttons.h"
+#include "platform/widgets/picturebox.h"
 #include "programme/exhibitions.h"
 #include "shell/appstate.h"
 
@@ -115,6 +115,7 @@ class TestExhibitions : public QObject {
 private slots:
     void initTestCase()
     {
+        programme::registerPages();
         QVERIFY(m_disc.isValid());
         QImage bg(690, 499, QImage::Format_RGB32);
         bg.fill(QColor(20, 40, 60));

@@ -1,21 +1,21 @@
-// deps: kt_fairground kt_pages kt_shell kt_rtf kt_platform
 // The plan pages, the picture viewer and the printed plan hosted on their own: show order and
 // failures, the description's scrolling across showings, the pavilion regions and their hints,
 // the viewer's size and corner, and the report's page drawn into an image and a PDF file, with
 // scripted dialogs and a content folder made here.
+#include "fairground/registration.h"
 #include "fairground/fairgroundreport.h"
 #include "fairground/imageshower.h"
 #include "fairground/planpage.h"
-#include "platform/bevelpanel.h"
-#include "platform/dialogs.h"
-#include "platform/failure.h"
-#include "platform/formregistry.h"
-#include "platform/guard.h"
-#include "platform/mouseregion.h"
-#include "platform/picturebox.h"
-#include "platform/reportprinter.h"
-#include "platform/scrollingtext.h"
-#include "platform/shapedhint.h"
+#include "platform/widgets/bevelpanel.h"
+#include "platform/services/dialogs.h"
+#include "platform/base/failure.h"
+#include "platform/widgets/formregistry.h"
+#include "platform/services/guard.h"
+#include "platform/widgets/mouseregion.h"
+#include "platform/widgets/picturebox.h"
+#include "platform/services/reportprinter.h"
+#include "platform/widgets/scrollingtext.h"
+#include "platform/widgets/shapedhint.h"
 #include "shell/appstate.h"
 
 #include <QApplication>
@@ -190,6 +190,7 @@ class TestFairground : public QObject {
 private slots:
     void initTestCase()
     {
+        fairground::registerPages();
         QVERIFY(m_disc.isValid());
         QImage bg(690, 499, QImage::Format_RGB32);
         bg.fill(QColor(20, 40, 60));

@@ -1,16 +1,16 @@
-// deps: kt_pages kt_shell kt_rtf kt_platform
 // The four document pages of both menus hosted on their own: show handling, documents, Back
 // and jumps, the Video key, Save, links, Print to a file, and the base page's failures, with
 // scripted dialogs, a recording desktop and a small content folder written here.
+#include "pages/registration.h"
 #include "pages/allview.h"
 #include "pages/morvi.h"
-#include "platform/desktopshell.h"
-#include "platform/dialogs.h"
-#include "platform/documentview.h"
-#include "platform/formregistry.h"
-#include "platform/guard.h"
-#include "platform/pagebuttons.h"
-#include "platform/picturebox.h"
+#include "platform/services/desktopshell.h"
+#include "platform/services/dialogs.h"
+#include "platform/widgets/documentview.h"
+#include "platform/widgets/formregistry.h"
+#include "platform/services/guard.h"
+#include "platform/widgets/pagebuttons.h"
+#include "platform/widgets/picturebox.h"
 #include "shell/appstate.h"
 
 #include <QDir>
@@ -148,6 +148,7 @@ class TestPages : public QObject {
 private slots:
     void initTestCase()
     {
+        pages::registerPages();
         QVERIFY(m_disc.isValid());
         m_startDir = QDir::currentPath();
         QDir(m_disc.path()).mkpath(QStringLiteral("Images"));

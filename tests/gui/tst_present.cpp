@@ -1,16 +1,16 @@
-// deps: kt_catalogue kt_catdata kt_pages kt_shell kt_rtf kt_platform
 // The presentations page of both menus hosted on its own, and the button bar it stands on:
 // the maker's presentation on every showing, typing into the view, the document and mail keys,
 // Back, the keys' hints, and a missing background or document.
+#include "catalogue/registration.h"
 #include "catalogue/presentpage.h"
-#include "platform/buttonbar.h"
+#include "platform/widgets/buttonbar.h"
 #include "tst_catalogue_doubles.h"
-#include "platform/desktopshell.h"
-#include "platform/dialogs.h"
-#include "platform/documentview.h"
-#include "platform/formregistry.h"
-#include "platform/guard.h"
-#include "platform/picturebox.h"
+#include "platform/services/desktopshell.h"
+#include "platform/services/dialogs.h"
+#include "platform/widgets/documentview.h"
+#include "platform/widgets/formregistry.h"
+#include "platform/services/guard.h"
+#include "platform/widgets/picturebox.h"
 #include "shell/appstate.h"
 
 #include <QAbstractButton>
@@ -69,6 +69,7 @@ class TestPresent : public QObject {
 private slots:
     void initTestCase()
     {
+        catalogue::registerPages();
         QVERIFY(m_disc.isValid());
         shell::resetAppState();
         shell::appState().AppDir = m_disc.path();

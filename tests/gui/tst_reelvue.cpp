@@ -1,12 +1,11 @@
-// deps: kt_player kt_platform
 // The video player's window: its states, its button pictures and its close notices, with a
 // scripted clip and a real receiver of the notices standing in for the catalogue.
 #include "../common/scripted_media_device.h"
-#include "platform/closenotice.h"
-#include "platform/contentpath.h"
-#include "platform/dialogs.h"
-#include "platform/picturebutton.h"
-#include "platform/singleinstance.h"
+#include "platform/services/closenotice.h"
+#include "platform/base/contentpath.h"
+#include "platform/services/dialogs.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/services/singleinstance.h"
 #include "player/reelplayer.h"
 
 #include <QDir>

@@ -1,13 +1,12 @@
-// deps: kt_shell kt_platform
 // The title screen and the two menus on the offscreen platform, with dialogs scripted, the
 // music on a scripted device and a small disc of pictures made here.
 #include "../common/scripted_media_device.h"
-#include "platform/animatedpicture.h"
-#include "platform/bevelframe.h"
-#include "platform/dialogs.h"
-#include "platform/formregistry.h"
-#include "platform/hostedform.h"
-#include "platform/pageframe.h"
+#include "platform/widgets/animatedpicture.h"
+#include "platform/widgets/bevelframe.h"
+#include "platform/services/dialogs.h"
+#include "platform/widgets/formregistry.h"
+#include "platform/widgets/hostedform.h"
+#include "platform/widgets/pageframe.h"
 #include "shell/appstate.h"
 #include "shell/container.h"
 #include "shell/menupanel.h"

@@ -1,8 +1,7 @@
-// deps: kt_platform
 // The program's hints: the shaped hint replaces the platform's tool tip, with the timing of the
 // whole application (first hint after 500 ms, the next hinted control at once, gone after
 // 15000 ms) and a look that a page may change for every later hint.
-#include "platform/shapedhint.h"
+#include "platform/widgets/shapedhint.h"
 
 #include <QElapsedTimer>
 #include <QEnterEvent>

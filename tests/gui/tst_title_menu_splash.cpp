@@ -1,7 +1,6 @@
-// deps: kt_platform
 // The splash: its command-line switch, the picture beside the program, and the roll open,
 // stay, early close on a click and roll closed.
-#include "platform/splash.h"
+#include "platform/widgets/splash.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -1,13 +1,13 @@
-// deps: kt_pages kt_shell kt_rtf kt_platform
 // Links, web and mail addresses handed to the real desktop opener (xdg-open), which the
 // system-test services point at a recorder writing each address it gets to $KT_OPEN_LOG
 // (services: DISPLAY, xdg-open with the recording handler). The pages are hosted in this
 // program on the X display.
+#include "pages/registration.h"
 #include "pages/allview.h"
-#include "platform/desktopshell.h"
-#include "platform/documentview.h"
-#include "platform/formregistry.h"
-#include "platform/guard.h"
+#include "platform/services/desktopshell.h"
+#include "platform/widgets/documentview.h"
+#include "platform/widgets/formregistry.h"
+#include "platform/services/guard.h"
 #include "shell/appstate.h"
 
 #include <QDir>
@@ -63,6 +63,7 @@ class TestLinksSystem : public QObject {
 private slots:
     void initTestCase()
     {
+        pages::registerPages();
         m_log = qEnvironmentVariable("KT_OPEN_LOG");
         if (m_log.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs the system-test services (X display, xdg-open with the recording handler)");

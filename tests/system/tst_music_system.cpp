@@ -1,4 +1,3 @@
-// deps: kt_shell kt_platform
 // The background music through the real Qt Multimedia player into a real PulseAudio null
 // sink: the sink's monitor is recorded, and the clip is heard to end and to start again.
 // Needs PulseAudio (PULSE_SERVER, default sink with a monitor) as the system services give it.

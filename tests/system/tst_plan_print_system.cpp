@@ -1,12 +1,11 @@
-// deps: kt_fairground kt_pages kt_shell kt_rtf kt_platform
 // The printed plan of both languages through the real print dialog and a real CUPS server with
 // a PDF queue (services: DISPLAY, CUPS). The reports are hosted in this program on the X
 // display; the print dialog is the real Qt one, confirmed by a timer as a visitor would. The
 // printouts are read back: pages and paper (pdfinfo), the title (pdftotext) and where the
 // picture landed (pdftoppm).
 #include "fairground/fairgroundreport.h"
-#include "platform/guard.h"
-#include "platform/reportprinter.h"
+#include "platform/services/guard.h"
+#include "platform/services/reportprinter.h"
 #include "shell/appstate.h"
 
 #include "../common/run_program.h"

@@ -1,11 +1,11 @@
-// deps: kt_pages kt_shell kt_rtf kt_platform
 // Printing the shown document through the real printer setup dialog and a real CUPS server
 // with a PDF queue (services: DISPLAY, CUPS). The pages are hosted in this program on the X
 // display; the setup dialog is the real Qt one, answered by a timer as a visitor would.
+#include "pages/registration.h"
 #include "pages/allview.h"
-#include "platform/documentview.h"
-#include "platform/formregistry.h"
-#include "platform/guard.h"
+#include "platform/widgets/documentview.h"
+#include "platform/widgets/formregistry.h"
+#include "platform/services/guard.h"
 #include "shell/appstate.h"
 
 #include "../common/run_program.h"
@@ -85,6 +85,7 @@ class TestPrintSystem : public QObject {
 private slots:
     void initTestCase()
     {
+        pages::registerPages();
         if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("KT_SYS"))
             QSKIP("needs the system-test services (CUPS with the kt-pdf queue, X display)");
         m_pdfDir = qEnvironmentVariable("KT_SYS") + "/pdf";

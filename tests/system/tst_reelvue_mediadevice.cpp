@@ -1,10 +1,9 @@
-// deps: kt_platform
 // The media player over the real Qt Multimedia device, playing real sound into PulseAudio:
 // the kept position on stop, resuming a pause, the rewind at the end, the end notification
 // and the media system's errors.
 // Needs: PULSE_SERVER (PulseAudio with a null sink).
-#include "platform/failure.h"
-#include "platform/mediaplayer.h"
+#include "platform/base/failure.h"
+#include "platform/services/mediaplayer.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,7 +11,7 @@
 
 #include <cmath>
 
-#include "../../tools/disctool/wav.cpp"
+#include "demo.h"
 
 using platform::MediaMode;
 using platform::MediaPlayer;

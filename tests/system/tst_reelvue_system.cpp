@@ -1,10 +1,9 @@
-// deps: kt_platform
 // The real Reelvue program on the real X display, decoder and sound server: it plays the demo
 // disc's clip from the root of a volume of its own, its frames reach the panel, it closes by
 // itself and tells the catalogue's title window once; a second copy ends at once.
 // Needs: DISPLAY (Xvfb), PULSE_SERVER (PulseAudio with a null sink), root for a private mount
 // namespace (unshare -m) in which the demo folder is bind-mounted onto itself.
-#include "platform/closenotice.h"
+#include "platform/services/closenotice.h"
 
 #include "../common/run_program.h"
 

@@ -1,4 +1,3 @@
-// deps: kt_catdata kt_platform
 // A visitor's whole tour of the real catalogue on the demo disc, in both languages, with real
 // mouse clicks on the X display: language choice, every menu key, every document key of every
 // page, the catalogue's three ways of searching over several firms, the plan's pavilions and
@@ -8,7 +7,7 @@
 // so that any write into it fails, and it is checked file by file before and after the tour.
 // Needs: DISPLAY (Xvfb), PulseAudio (PULSE_SERVER), CUPS with the PDF queue (CUPS_SERVER,
 // KT_SYS/pdf), xdg-open with the recording handler (KT_OPEN_LOG).
-#include "catalogue/data/records.h"
+#include "content/records.h"
 
 #include "../common/run_program.h"
 

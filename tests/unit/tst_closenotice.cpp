@@ -1,7 +1,6 @@
-// deps: kt_platform
 // The close notice: its wire form, what the receiver accepts and ignores, and a sender that
 // neither waits nor complains.
-#include "platform/closenotice.h"
+#include "platform/services/closenotice.h"
 
 #include <QLocalSocket>
 #include <QSignalSpy>

@@ -1,7 +1,6 @@
-// deps: kt_platform
 // Content paths: AppDir from the current directory, letter-case resolution below AppDir one
 // name at a time, the path the error box shows, and the volume root the video player uses.
-#include "platform/contentpath.h"
+#include "platform/base/contentpath.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,13 @@
-// deps: kt_catdata
 // The demo disc as `disctool demo` writes it: every file the pages name, at the sizes the
 // pages lay them out for, documents in the form the pages' readers expect, a clip that the
 // system's decoder plays, a sound the music player opens and a catalogue the page can browse.
-#include "catalogue/data/records.h"
-#include "platform/contentpath.h"
+#include "content/records.h"
+#include "platform/base/contentpath.h"
 #include "shell/appstate.h"
 
 // The disc tool's own list of the files the pages open, so that the test checks the same
 // list that `disctool check` walks.
-#include "../../tools/disctool/manifest.cpp"
+#include "content/manifest.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -64,7 +63,7 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("rule");
-        for (const disctool::ManifestEntry &e : disctool::manifest())
+        for (const content::ManifestEntry &e : content::manifest())
             QTest::newRow(qPrintable(e.relPath)) << e.relPath << int(e.kind) << e.size << int(e.sizeRule);
     }
 
@@ -79,7 +78,7 @@ private slots:
         const QString file = path(relPath);
         QVERIFY2(QFileInfo(file).isFile(), qPrintable(relPath));
         QVERIFY(QFileInfo(file).size() > 0);
-        if (kind != int(disctool::FileKind::Picture))
+        if (kind != int(content::FileKind::Picture))
             return;
         const QByteArray bytes = read(relPath);
         QCOMPARE(bytes.left(2), QByteArray("BM"));
@@ -88,9 +87,9 @@ private slots:
         QVERIFY(image.loadFromData(bytes, "BMP"));
         if (!size.isValid())
             return;
-        if (rule == int(disctool::SizeRule::Exact))
+        if (rule == int(content::SizeRule::Exact))
             QCOMPARE(image.size(), size);
-        else if (rule == int(disctool::SizeRule::AtMost))
+        else if (rule == int(content::SizeRule::AtMost))
             QVERIFY(image.width() <= size.width() && image.height() <= size.height());
     }
 
@@ -178,9 +177,9 @@ private slots:
     {
         QTest::addColumn<QString>("relPath");
         QTest::addColumn<bool>("russian");
-        for (const disctool::ManifestEntry &e : disctool::manifest())
-            if (e.kind == disctool::FileKind::Document)
-                QTest::newRow(qPrintable(e.relPath)) << e.relPath << (e.lang == disctool::Lang::Rus);
+        for (const content::ManifestEntry &e : content::manifest())
+            if (e.kind == content::FileKind::Document)
+                QTest::newRow(qPrintable(e.relPath)) << e.relPath << (e.lang == content::Lang::Rus);
     }
 
     // Written as a Windows word processor wrote them: the language's ANSI code page,

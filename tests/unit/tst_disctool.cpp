@@ -1,4 +1,3 @@
-// deps: kt_platform
 // The disc tool as the organisers run it: build -> dump round trip, the refusals of build
 // (row and field named, nothing written), dump going on past a damaged record, and check on
 // the demo disc and on a damaged copy of it whose names are in other letter cases.
@@ -340,6 +339,9 @@ void TestDisctool::checkLogoRules_data()
     QTest::newRow("no extension, JPEG") << "jpeglogo" << picture("JPG") << "";
     QTest::newRow("placeable metafile") << "d.wmf" << placeableWmf() << "";
     QTest::newRow("enhanced metafile") << "e.emf" << emf() << "";
+    // The catalogue shows a metafile under a name without extension; the check must agree.
+    QTest::newRow("no extension, placeable metafile") << "wmflogo" << placeableWmf() << "";
+    QTest::newRow("no extension, enhanced metafile") << "emflogo" << emf() << "";
     QTest::newRow("other extension") << "f.png" << picture("PNG") << "Unknown picture file extension (.png)";
     QTest::newRow("extension selects the format") << "g.bmp" << picture("PNG") << "does not decode";
     QTest::newRow("broken metafile") << "h.emf" << QByteArray("EMF?") << "is not a Windows metafile";

@@ -1,8 +1,7 @@
-// deps: kt_platform
 // The media player's command semantics, against a device whose clock only moves when told.
 #include "../common/scripted_media_device.h"
-#include "platform/failure.h"
-#include "platform/mediaplayer.h"
+#include "platform/base/failure.h"
+#include "platform/services/mediaplayer.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,8 +1,7 @@
-// deps: kt_shell kt_platform
 // The background music's state machine, row by row, against the media player over a scripted
 // device (time stands still until a step lets the clip run).
 #include "../common/scripted_media_device.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 #include "shell/appstate.h"
 #include "shell/music.h"
 

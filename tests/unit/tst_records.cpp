@@ -1,10 +1,9 @@
-// deps: kt_catdata
 // The catalogue record files: decoding rules on byte fixtures written by the test, the data
 // errors of damaged files, and the writer (refusals, and what it writes reads back).
-#include "catalogue/data/recordformat.h"
-#include "catalogue/data/records.h"
-#include "catalogue/data/recordwriter.h"
-#include "platform/failure.h"
+#include "content/recordformat.h"
+#include "content/records.h"
+#include "content/recordwriter.h"
+#include "platform/base/failure.h"
 
 #include <QDir>
 #include <QFile>

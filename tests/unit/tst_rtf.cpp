@@ -1,8 +1,7 @@
-// deps: kt_rtf kt_platform
 // The RTF reader and writer: a table of small documents, each written to catch one fault,
 // the formats they must produce, broken input, the round trip through our own writer, and
 // the round trip of every document on the demo disc.
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 #include "rtf/rtf.h"
 #include "../common/rtf_shapes.h"
 

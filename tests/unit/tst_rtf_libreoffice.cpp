@@ -1,4 +1,3 @@
-// deps: kt_rtf kt_platform
 // An independent reader checks our writer: LibreOffice (headless, a private profile) converts a
 // document saved by rtf::saveToFile to plain text, and that text must be the text we show.
 #include "rtf/rtf.h"

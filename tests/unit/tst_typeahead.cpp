@@ -1,7 +1,6 @@
-// deps: kt_platform
 // The editable drop-down box: order, text kept when emptied, silent filling from code, and
 // type-ahead, picks and typed changes that all raise exactly one change each.
-#include "platform/typeaheadbox.h"
+#include "platform/widgets/typeaheadbox.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

@@ -9,10 +9,10 @@
 // list keeps the order of the rows; the country and group lists the order in which the rows
 // first name them. Rows are counted as a spreadsheet counts them, row 1 being the header.
 #include "commands.h"
-#include "manifest.h"
+#include "content/manifest.h"
 
-#include "catalogue/data/recordwriter.h"
-#include "platform/failure.h"
+#include "content/recordwriter.h"
+#include "platform/base/failure.h"
 
 #include <QFile>
 #include <QHash>
@@ -155,9 +155,11 @@ catdata::CatalogueTable readTable(const QString &path)
     return table;
 }
 
+} // namespace
+
 int runBuild(const QStringList &arguments)
 {
-    const auto set = arguments.size() == 3 ? setOfLang(arguments[2]) : std::nullopt;
+    const auto set = arguments.size() == 3 ? content::setOfLang(arguments[2]) : std::nullopt;
     if (!set) {
         err() << "usage: disctool build TABLE DISC LANG   (LANG is ru or en)\n";
         return 2;
@@ -174,9 +176,5 @@ int runBuild(const QStringList &arguments)
     }
     return 0;
 }
-
-} // namespace
-
-DISCTOOL_COMMAND(build, "build", "build TABLE DISC LANG", runBuild);
 
 } // namespace disctool

@@ -1,11 +1,12 @@
 // disctool check DISC: every problem of a content folder, one a line, with the file (as it is
 // on the disc, or as the page writes it when missing) and, in record files, the byte offset.
 #include "commands.h"
-#include "manifest.h"
+#include "content/manifest.h"
 
-#include "catalogue/data/recordformat.h"
-#include "platform/contentpath.h"
-#include "platform/failure.h"
+#include "content/logopicture.h"
+#include "content/recordformat.h"
+#include "platform/base/contentpath.h"
+#include "platform/base/failure.h"
 #include "rtf/rtf.h"
 
 #include <QDir>
@@ -63,12 +64,12 @@ QString sizeText(QSize size)
 
 // ----- files that the pages name -----
 
-void checkPictureSize(const Disc &disc, const QString &path, QSize size, const ManifestEntry &entry, Report &report)
+void checkPictureSize(const Disc &disc, const QString &path, QSize size, const content::ManifestEntry &entry, Report &report)
 {
-    if (entry.sizeRule == SizeRule::Exact && size != entry.size)
+    if (entry.sizeRule == content::SizeRule::Exact && size != entry.size)
         report.add(disc.shown(path), QStringLiteral("is %1 pixels, not %2 (%3)")
                                          .arg(sizeText(size), sizeText(entry.size), entry.usedBy));
-    if (entry.sizeRule == SizeRule::AtMost
+    if (entry.sizeRule == content::SizeRule::AtMost
         && (size.width() > entry.size.width() || size.height() > entry.size.height()))
         report.add(disc.shown(path), QStringLiteral("is %1 pixels, more than the %2 that the %3 shows")
                                          .arg(sizeText(size), sizeText(entry.size), entry.usedBy));
@@ -115,10 +116,10 @@ bool checkImage(const Disc &disc, const QString &path, Report &report, QSize *si
     return true;
 }
 
-void checkDocument(const Disc &disc, const QString &path, const ManifestEntry &entry, Report &report)
+void checkDocument(const Disc &disc, const QString &path, const content::ManifestEntry &entry, Report &report)
 {
     rtf::ReadOptions options;
-    options.defaultCodec = entry.lang == Lang::Eng ? "windows-1250" : "windows-1251";
+    options.defaultCodec = entry.lang == content::Lang::Eng ? "windows-1250" : "windows-1251";
     const QString problem = rtf::loadProblem(path, options);
     if (!problem.isEmpty())
         report.add(disc.shown(path), QStringLiteral("%1 (%2)").arg(problem, entry.usedBy));
@@ -146,7 +147,7 @@ void checkRiff(const Disc &disc, const QString &path, const QByteArray &form, Re
         report.add(disc.shown(path), QStringLiteral("is not a RIFF %1 file").arg(QString::fromLatin1(form.trimmed())));
 }
 
-QString findVideo(const Disc &disc, const ManifestEntry &entry)
+QString findVideo(const Disc &disc, const content::ManifestEntry &entry)
 {
     // The folder stands for its volume's root (the demo disc); on a mounted disc the clip is
     // at the volume's own root.
@@ -160,58 +161,50 @@ QString findVideo(const Disc &disc, const ManifestEntry &entry)
 
 void checkManifest(const Disc &disc, Report &report)
 {
-    for (const ManifestEntry &entry : distinctFiles()) {
-        const QString path = entry.base == Base::VolumeRoot ? findVideo(disc, entry) : disc.resolve(entry.relPath);
+    for (const content::ManifestEntry &entry : content::distinctFiles()) {
+        const QString path = entry.base == content::Base::VolumeRoot ? findVideo(disc, entry) : disc.resolve(entry.relPath);
         if (path.isEmpty() || !QFileInfo(path).isFile()) {
             const QString written = entry.relPath.mid(1).replace(QLatin1Char('\\'), QLatin1Char('/'));
             report.add(written, QStringLiteral("missing (opened by the %1 as \"%2\")").arg(entry.usedBy, entry.relPath));
             continue;
         }
         switch (entry.kind) {
-        case FileKind::Picture: {
+        case content::FileKind::Picture: {
             QSize size;
             if (checkImage(disc, path, report, &size))
                 checkPictureSize(disc, path, size, entry, report);
             break;
         }
-        case FileKind::Document: checkDocument(disc, path, entry, report); break;
-        case FileKind::PlainText: checkPlainText(disc, path, report); break;
-        case FileKind::Sound: checkRiff(disc, path, "WAVE", report); break;
-        case FileKind::Video: checkRiff(disc, path, "AVI ", report); break;
+        case content::FileKind::Document: checkDocument(disc, path, entry, report); break;
+        case content::FileKind::PlainText: checkPlainText(disc, path, report); break;
+        case content::FileKind::Sound: checkRiff(disc, path, "WAVE", report); break;
+        case content::FileKind::Video: checkRiff(disc, path, "AVI ", report); break;
         }
     }
 }
 
 // ----- logos -----
 
-// Windows metafiles are not pictures Qt decodes; their headers are what can be checked.
-bool isMetafile(const QByteArray &bytes, bool enhanced)
-{
-    if (enhanced)
-        return bytes.size() >= 44 && qFromLittleEndian<quint32>(bytes.constData()) == 1
-            && bytes.mid(40, 4) == QByteArrayLiteral(" EMF");
-    if (bytes.size() >= 4 && qFromLittleEndian<quint32>(bytes.constData()) == 0x9AC6CDD7u)
-        return bytes.size() >= 22 + 18;   // placeable header, then the standard one
-    return bytes.size() >= 18 && (qFromLittleEndian<quint16>(bytes.constData()) == 1
-                                  || qFromLittleEndian<quint16>(bytes.constData()) == 2)
-        && qFromLittleEndian<quint16>(bytes.constData() + 2) == 9;
-}
-
+// The catalogue page's own decoder decides; the check only words its answer for organisers.
 QString logoProblem(const QString &path, const QString &name)
 {
-    const QString ext = QFileInfo(name).suffix().toLower();
-    if (!name.contains(QLatin1Char('.')) || ext == QLatin1String("bmp") || ext == QLatin1String("ico")) {
-        QImageReader reader(path);
-        if (!ext.isEmpty())
-            reader.setFormat(ext.toLatin1());   // the extension selects the format
-        if (reader.read().isNull())
-            return QStringLiteral("does not decode (%1)").arg(reader.errorString());
-        return bitmapCutShort(path);
+    try {
+        content::requireLogoExtension(name);
+    } catch (const platform::Failure &failure) {
+        return failure.message();
     }
-    if (ext == QLatin1String("wmf") || ext == QLatin1String("emf"))
-        return isMetafile(readAll(path), ext == QLatin1String("emf")) ? QString()
-                                                                        : QStringLiteral("is not a Windows metafile");
-    return platform::Failure::unknownPictureExtension(QFileInfo(name).suffix()).message();
+    const QString ext = QFileInfo(name).suffix().toLower();
+    const bool metafile = name.contains(QLatin1Char('.')) && (ext == QLatin1String("wmf") || ext == QLatin1String("emf"));
+    QString complaint;
+    try {
+        if (!content::decodeLogo(name, readAll(path)).isNull())
+            return metafile ? QString() : bitmapCutShort(path);
+    } catch (const platform::Failure &failure) {
+        complaint = failure.message();
+    }
+    if (metafile)
+        return QStringLiteral("is not a Windows metafile");
+    return complaint.isEmpty() ? QStringLiteral("does not decode") : QStringLiteral("does not decode (%1)").arg(complaint);
 }
 
 // ----- record files -----
@@ -386,6 +379,8 @@ private:
     QSet<QString> &m_logosSeen;
 };
 
+} // namespace
+
 int runCheck(const QStringList &arguments)
 {
     if (arguments.size() != 1) {
@@ -410,9 +405,5 @@ int runCheck(const QStringList &arguments)
         out() << report.lines().size() << (report.lines().size() == 1 ? " problem\n" : " problems\n");
     return report.lines().isEmpty() ? 0 : 1;
 }
-
-} // namespace
-
-DISCTOOL_COMMAND(check, "check", "check DISC", runCheck);
 
 } // namespace disctool

@@ -1,6 +1,6 @@
 #pragma once
-// The disc tool's subcommands. Each lives in its own file and registers itself with
-// DISCTOOL_COMMAND; main.cpp only dispatches.
+// The disc tool's subcommands. Each lives in its own file; commands.cpp lists them and main.cpp
+// only dispatches, so tests can run a command in-process through the library.
 #include <QStringList>
 #include <QTextStream>
 
@@ -12,17 +12,20 @@ struct Command {
     int (*run)(const QStringList &arguments);   // arguments after the command name; exit status
 };
 
-void registerCommand(const Command &command);
+// Every command, in the order the usage text lists them.
 const QList<Command> &commands();
+
+// Runs the command NAME with its arguments; 2 with the usage text for an unknown name.
+int runCommand(const QString &name, const QStringList &arguments);
+int usage();
 
 QTextStream &out();   // UTF-8 standard output
 QTextStream &err();   // UTF-8 standard error
 
-struct Registrar {
-    explicit Registrar(const Command &command) { registerCommand(command); }
-};
+int runBuild(const QStringList &arguments);
+int runDump(const QStringList &arguments);
+int runCheck(const QStringList &arguments);
+int printText(const QStringList &arguments);
+int runDemo(const QStringList &arguments);
 
 } // namespace disctool
-
-#define DISCTOOL_COMMAND(id, name, usage, fn) \
-    static const disctool::Registrar disctool_registrar_##id({QStringLiteral(name), QStringLiteral(usage), fn})

@@ -2,9 +2,9 @@
 // root of the disc's volume, so the clip goes to its "video" folder beside the content.
 #include "commands.h"
 #include "demo.h"
-#include "manifest.h"
-#include "platform/contentpath.h"
-#include "platform/failure.h"
+#include "content/manifest.h"
+#include "platform/base/contentpath.h"
+#include "platform/base/failure.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,12 +71,16 @@ namespace {
 QStringList missingFiles(const QString &disc)
 {
     QStringList missing;
-    for (const disctool::ManifestEntry &e : disctool::distinctFiles()) {
+    for (const content::ManifestEntry &e : content::distinctFiles()) {
         if (!QFileInfo(platform::resolveContentPath(disc, e.relPath)).isFile())
             missing << e.relPath;
     }
     return missing;
 }
+
+} // namespace
+
+namespace disctool {
 
 int runDemo(const QStringList &arguments)
 {
@@ -104,6 +108,4 @@ int runDemo(const QStringList &arguments)
     return 0;
 }
 
-} // namespace
-
-DISCTOOL_COMMAND(demo, "demo", "demo DISC", runDemo);
+} // namespace disctool

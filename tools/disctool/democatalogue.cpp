@@ -4,8 +4,8 @@
 #include "demo.h"
 #include "demostyle.h"
 
-#include "catalogue/data/recordwriter.h"
-#include "platform/failure.h"
+#include "content/recordwriter.h"
+#include "platform/base/failure.h"
 
 #include <QBuffer>
 #include <QImageWriter>

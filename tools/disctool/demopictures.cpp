@@ -1,6 +1,7 @@
 // The demo disc's pictures: the title screen, both menus with their 32 key pictures, the page
 // backgrounds, the maker pictures, the screen and print plans and the pavilion pictures.
 // One drawing function serves both languages; a small table holds what differs.
+#include "content/menukeys.h"
 #include "demo.h"
 #include "demostyle.h"
 
@@ -18,20 +19,20 @@ using namespace style;
 
 struct KeySpec {
     int number;
-    QRect area;             // on the menu page, the same in both menus
     const char *rus, *eng;
     const char *rusNote, *engNote;
+    QRect area() const { return content::kMenuKeys[number - 1].place; }
 };
 
 const KeySpec kKeys[] = {
-    {1, {49, 126, 206, 116}, "Ворсалинд", "Vorsalind", "история, подразделения, план", "history, divisions, plan"},
-    {2, {255, 85, 181, 157}, "Выставки", "Exhibitions", "программа 2002 - 2003", "programme 2002 - 2003"},
-    {3, {436, 126, 243, 116}, "Каталог", "Catalogue", "участники выставки", "the exhibitors"},
-    {4, {49, 242, 206, 146}, "Презентации", "Presentations", "фирмы о себе", "firms present themselves"},
-    {5, {255, 242, 181, 215}, "Информация", "Information", "пресс-релиз, приветствия, тематика", "press release, welcome, themes"},
-    {6, {3, 422, 68, 74}, "Звук", "Sound", nullptr, nullptr},
-    {7, {597, 422, 86, 72}, "Выход", "Exit", nullptr, nullptr},
-    {8, {436, 242, 243, 146}, "Разработчик", "Producer", "ООО «МОРВИ»", "MORVI LTD"},
+    {1, "Ворсалинд", "Vorsalind", "история, подразделения, план", "history, divisions, plan"},
+    {2, "Выставки", "Exhibitions", "программа 2002 - 2003", "programme 2002 - 2003"},
+    {3, "Каталог", "Catalogue", "участники выставки", "the exhibitors"},
+    {4, "Презентации", "Presentations", "фирмы о себе", "firms present themselves"},
+    {5, "Информация", "Information", "пресс-релиз, приветствия, тематика", "press release, welcome, themes"},
+    {6, "Звук", "Sound", nullptr, nullptr},
+    {7, "Выход", "Exit", nullptr, nullptr},
+    {8, "Разработчик", "Producer", "ООО «МОРВИ»", "MORVI LTD"},
 };
 
 // Pictograms, drawn in a 40 x 40 box centred on the origin.
@@ -121,7 +122,7 @@ void drawIcon(QPainter &p, int key, const QColor &ink)
 // the keys are drawn over it.
 void drawKey(QPainter &p, const KeySpec &key, Lang lang, bool lit)
 {
-    const QRectF r(0, 0, key.area.width(), key.area.height());
+    const QRectF r(0, 0, key.area().width(), key.area().height());
     const QRectF tile = r.adjusted(2, 2, -2, -2);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -171,7 +172,7 @@ void drawKey(QPainter &p, const KeySpec &key, Lang lang, bool lit)
 
 QImage keyPicture(const KeySpec &key, Lang lang, bool lit)
 {
-    QImage img(key.area.size(), QImage::Format_RGB32);
+    QImage img(key.area().size(), QImage::Format_RGB32);
     QPainter p(&img);
     drawKey(p, key, lang, lit);
     return img;
@@ -219,7 +220,7 @@ QImage menuBackground(Lang lang)
     p.drawPath(plate);
     for (const KeySpec &key : kKeys) {
         p.save();
-        p.translate(key.area.topLeft());
+        p.translate(key.area().topLeft());
         drawKey(p, key, lang, false);
         p.restore();
     }

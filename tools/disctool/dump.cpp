@@ -1,11 +1,11 @@
 // disctool dump DISC LANG: the firms of one language's record files, one JSON object a line in
 // firm-number order, read through the same reader the catalogue page uses.
 #include "commands.h"
-#include "manifest.h"
+#include "content/manifest.h"
 
-#include "catalogue/data/records.h"
-#include "platform/contentpath.h"
-#include "platform/failure.h"
+#include "content/records.h"
+#include "platform/base/contentpath.h"
+#include "platform/base/failure.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -64,9 +64,11 @@ QJsonObject firmObject(const catdata::RecordFiles &files, int number, const QStr
     return object;
 }
 
+} // namespace
+
 int runDump(const QStringList &arguments)
 {
-    const auto set = arguments.size() == 2 ? setOfLang(arguments[1]) : std::nullopt;
+    const auto set = arguments.size() == 2 ? content::setOfLang(arguments[1]) : std::nullopt;
     if (!set) {
         err() << "usage: disctool dump DISC LANG   (LANG is ru or en)\n";
         return 2;
@@ -89,9 +91,5 @@ int runDump(const QStringList &arguments)
     }
     return complete ? 0 : 1;
 }
-
-} // namespace
-
-DISCTOOL_COMMAND(dump, "dump", "dump DISC LANG", runDump);
 
 } // namespace disctool

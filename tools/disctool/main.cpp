@@ -2,48 +2,6 @@
 #include "commands.h"
 
 #include <QGuiApplication>
-#include <cstdio>
-
-namespace disctool {
-
-static QList<Command> &table()
-{
-    static QList<Command> list;
-    return list;
-}
-
-void registerCommand(const Command &command)
-{
-    table().append(command);
-}
-
-const QList<Command> &commands()
-{
-    return table();
-}
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
-} // namespace disctool
-
-static int usage()
-{
-    disctool::err() << "usage:\n";
-    for (const auto &command : disctool::commands())
-        disctool::err() << "  disctool " << command.usage << "\n";
-    disctool::err().flush();
-    return 2;
-}
 
 int main(int argc, char **argv)
 {
@@ -54,15 +12,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     if (arguments.isEmpty())
-        return usage();
+        return disctool::usage();
     const QString name = arguments.takeFirst();
-    for (const auto &command : disctool::commands()) {
-        if (command.name == name) {
-            const int status = command.run(arguments);
-            disctool::out().flush();
-            disctool::err().flush();
-            return status;
-        }
-    }
-    return usage();
+    return disctool::runCommand(name, arguments);
 }

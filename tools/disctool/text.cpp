@@ -2,7 +2,7 @@
 // organiser can read what a visitor will see.
 #include "commands.h"
 
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 #include "rtf/rtf.h"
 
 #include <QDir>
@@ -21,6 +21,10 @@ QByteArray codecForLanguage(const QString &language)
         return "windows-1250";
     return {};
 }
+
+} // namespace
+
+namespace disctool {
 
 int printText(const QStringList &arguments)
 {
@@ -51,6 +55,4 @@ int printText(const QStringList &arguments)
     return 0;
 }
 
-} // namespace
-
-DISCTOOL_COMMAND(text, "text", "text FILE LANG", printText);
+} // namespace disctool
