@@ -1,6 +1,7 @@
 // Load and save of a generated ~1 MB Cyrillic RTF document with tables and formatting, against
 // `unrtf --html` on the same file, measured in the same run. Prints the figures and ratios.
 #include "rtf/rtf.h"
+#include "../tests/common/rtf_shapes.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -94,12 +96,37 @@ double medianMs(int runs, const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
+// Every shape of hostile input at 2 MB: reading, and reading plus the layout the view does at
+// the width of the widest document view (goal: under 1 s each).
+void benchShapes()
+{
+    std::printf("\nshapes of 2 MB (median of 3): read, read + layout at 532 px\n");
+    for (const rtfshapes::Shape &shape : rtfshapes::shapes(2 * 1024 * 1024)) {
+        const double read = medianMs(3, [&] {
+            QTextDocument doc;
+            rtf::read(shape.rtf, &doc);
+        });
+        const double shown = medianMs(3, [&] {
+            QTextDocument doc;
+            rtf::read(shape.rtf, &doc);
+            doc.setTextWidth(532);
+            doc.documentLayout()->documentSize();
+        });
+        std::printf("%-40s %8lld bytes %8.1f ms %8.1f ms%s\n", shape.name, static_cast<long long>(shape.rtf.size()),
+                    read, shown, shown < 1000 ? "" : "  [over 1 s]");
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (app.arguments().contains(QStringLiteral("--shapes"))) {
+        benchShapes();
+        return 0;
+    }
     const int runs = 5;
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.rtf");

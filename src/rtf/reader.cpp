@@ -2,23 +2,23 @@
 
 #include "platform/base/failure.h"
 #include "rtf/codepages.h"
+#include "rtf/controlwords.h"
+#include "rtf/fields.h"
+#include "rtf/lists.h"
+#include "rtf/pictures.h"
+#include "rtf/tablebuilder.h"
 #include "rtf/tokenizer.h"
 #include "rtf/units.h"
 
-#include <QBuffer>
 #include <QHash>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
-#include <QTextTable>
 #include <QUrl>
 
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace rtf {
@@ -27,16 +27,13 @@ namespace {
 
 // Bounds that keep hostile input from costing more than its own size.
 constexpr int kMaxGroupDepth = 256;     // deeper groups are counted, not stacked
-constexpr int kMaxTableDepth = 8;
-constexpr int kMaxColumns = 63;         // Word's own limit
-constexpr int kMaxPictureSide = 4000;   // pixels
-constexpr qint64 kMaxPicturePixels = 4000LL * 4000LL;
 constexpr int kMaxBoxBitmap = 256;
 constexpr int kMaxHalfPoints = 3276;    // 1638 pt, Word's largest size
+// A list marks all its items changed whenever one joins, so a list takes at most this many
+// items; the next one starts a new list.
+constexpr int kMaxListItems = 250;
 
 enum class Dest { Text, Skip, FontTable, ColorTable, StyleSheet, ListText, PnDef, Picture, FieldInst, Object, NestTableProps };
-
-enum class ListKind { None, Bullet, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman };
 
 struct CharState {
     int font = -1;
@@ -83,250 +80,16 @@ struct Font {
     int codePage = 0;
 };
 
-struct Border {
-    bool on = false;
-    int width = 0;
-    int color = -1;
-};
-
-enum Side { Top, Left, Bottom, Right, RowInnerH, RowInnerV };
-
-struct CellDef {
-    int right = 0;
-    int shading = -1;
-    Border sides[4];
-    bool hMergeFirst = false, hMerged = false, vMergeFirst = false, vMerged = false;
-};
-
-struct RowDef {
-    int gap = -1;
-    int left = 0;
-    QList<CellDef> cells;
-    CellDef pending;
-    Border rowSides[6];
-};
-
-struct OpenTable {
-    QTextTable *table = nullptr;
-    int row = 0;
-    int col = 0;
-    bool rowEnded = false;
-    bool advance = false;
-    bool widthsSet = false;
-    QList<int> vMergeStart;
-};
-
-struct Picture {
-    enum Type { Unknown, Png, Jpeg, Dib, Metafile, Bitmap } type = Unknown;
-    QByteArray data;
-    int highNibble = -1;
-    int w = 0, h = 0, wGoal = 0, hGoal = 0, scaleX = 100, scaleY = 100;
-};
-
 struct Style {
     CharState ch;
     ParaState para;
 };
 
-enum class W {
-    Unknown,
-    // document and destinations
-    Rtf, Ansi, Mac, Pc, Pca, Ansicpg, Deff, Fonttbl, Colortbl, Stylesheet, Pict, Field, Fldinst,
-    Fldrslt, Pntext, Listtext, Pn, Shppict, Nonshppict, Object, Result, Nesttableprops, SkipDest,
-    Uc, U, Bin,
-    // font table, colours, styles
-    F, Fcharset, Cpg, Red, Green, Blue, S, Cs,
-    // characters and breaks
-    Par, Sect, Line, Tab, Page, Emdash, Endash, Emspace, Enspace, Qmspace, Bullet, Lquote,
-    Rquote, Ldblquote, Rdblquote, Zwj, Zwnj, Ltrmark, Rtlmark, Cell, Nestcell, Row, Nestrow,
-    // character formatting
-    Plain, B, I, Ul, Uld, Uldash, Uldashd, Uldashdd, Uldb, Ulth, Ulw, Ulwave, Ulnone, Strike,
-    Striked, Super, Sub, Nosupersub, Up, Dn, Caps, Scaps, V, Cf, Cb, Fs,
-    // paragraph formatting
-    Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Sl, Slmult, Tx, Tqr, Tqc, Tqdec, Intbl, Itap, Ls,
-    Ilvl, Pagebb,
-    // old-style numbering
-    Pnlvlblt, Pnlvlbody, Pnlvlcont, Pndec, Pnucltr, Pnlcltr, Pnucrm, Pnlcrm,
-    // tables
-    Trowd, Cellx, Trgaph, Trleft, Clcbpat, Clbrdrt, Clbrdrl, Clbrdrb, Clbrdrr, Trbrdrt,
-    Trbrdrl, Trbrdrb, Trbrdrr, Trbrdrh, Trbrdrv, ParaBorder, Brdrw, Brdrcf, Brdrnone,
-    BorderStyle, Clmgf, Clmrg, Clvmgf, Clvmrg,
-    // pictures
-    Pngblip, Jpegblip, Emfblip, Wmetafile, Dibitmap, Wbitmap, OtherPicture, Picw, Pich, Picwgoal,
-    Pichgoal, Picscalex, Picscaley,
-};
-
-const std::unordered_map<std::string_view, W> &words()
-{
-    static const std::unordered_map<std::string_view, W> table = {
-        {"rtf", W::Rtf}, {"ansi", W::Ansi}, {"mac", W::Mac}, {"pc", W::Pc}, {"pca", W::Pca},
-        {"ansicpg", W::Ansicpg}, {"deff", W::Deff}, {"fonttbl", W::Fonttbl},
-        {"colortbl", W::Colortbl}, {"stylesheet", W::Stylesheet}, {"pict", W::Pict},
-        {"field", W::Field}, {"fldinst", W::Fldinst}, {"fldrslt", W::Fldrslt},
-        {"pntext", W::Pntext}, {"listtext", W::Listtext}, {"pn", W::Pn}, {"shppict", W::Shppict},
-        {"nonshppict", W::Nonshppict}, {"object", W::Object}, {"result", W::Result},
-        {"nesttableprops", W::Nesttableprops}, {"nonesttables", W::SkipDest},
-        {"info", W::SkipDest}, {"header", W::SkipDest}, {"headerl", W::SkipDest},
-        {"headerr", W::SkipDest}, {"headerf", W::SkipDest}, {"footer", W::SkipDest},
-        {"footerl", W::SkipDest}, {"footerr", W::SkipDest}, {"footerf", W::SkipDest},
-        {"footnote", W::SkipDest}, {"annotation", W::SkipDest}, {"xe", W::SkipDest},
-        {"tc", W::SkipDest}, {"txe", W::SkipDest}, {"rxe", W::SkipDest},
-        {"template", W::SkipDest}, {"ftnsep", W::SkipDest}, {"ftnsepc", W::SkipDest},
-        {"ftncn", W::SkipDest}, {"aftnsep", W::SkipDest}, {"aftnsepc", W::SkipDest},
-        {"aftncn", W::SkipDest}, {"pntxta", W::SkipDest}, {"pntxtb", W::SkipDest},
-        {"listtable", W::SkipDest}, {"listoverridetable", W::SkipDest}, {"revtbl", W::SkipDest},
-        {"filetbl", W::SkipDest}, {"themedata", W::SkipDest}, {"datastore", W::SkipDest},
-        {"uc", W::Uc}, {"u", W::U}, {"bin", W::Bin},
-        {"f", W::F}, {"fcharset", W::Fcharset}, {"cpg", W::Cpg}, {"red", W::Red},
-        {"green", W::Green}, {"blue", W::Blue}, {"s", W::S}, {"cs", W::Cs},
-        {"par", W::Par}, {"sect", W::Sect}, {"line", W::Line}, {"tab", W::Tab},
-        {"page", W::Page}, {"emdash", W::Emdash}, {"endash", W::Endash},
-        {"emspace", W::Emspace}, {"enspace", W::Enspace}, {"qmspace", W::Qmspace},
-        {"bullet", W::Bullet}, {"lquote", W::Lquote}, {"rquote", W::Rquote},
-        {"ldblquote", W::Ldblquote}, {"rdblquote", W::Rdblquote}, {"zwj", W::Zwj},
-        {"zwnj", W::Zwnj}, {"ltrmark", W::Ltrmark}, {"rtlmark", W::Rtlmark}, {"cell", W::Cell},
-        {"nestcell", W::Nestcell}, {"row", W::Row}, {"nestrow", W::Nestrow},
-        {"plain", W::Plain}, {"b", W::B}, {"i", W::I}, {"ul", W::Ul}, {"uld", W::Uld},
-        {"uldash", W::Uldash}, {"uldashd", W::Uldashd}, {"uldashdd", W::Uldashdd},
-        {"uldb", W::Uldb}, {"ulth", W::Ulth}, {"ulw", W::Ulw}, {"ulwave", W::Ulwave},
-        {"ulnone", W::Ulnone}, {"strike", W::Strike}, {"striked", W::Striked},
-        {"super", W::Super}, {"sub", W::Sub}, {"nosupersub", W::Nosupersub}, {"up", W::Up},
-        {"dn", W::Dn}, {"caps", W::Caps}, {"scaps", W::Scaps}, {"v", W::V}, {"cf", W::Cf},
-        {"cb", W::Cb}, {"highlight", W::Cb}, {"chcbpat", W::Cb}, {"fs", W::Fs},
-        {"pard", W::Pard}, {"ql", W::Ql}, {"qc", W::Qc}, {"qr", W::Qr}, {"qj", W::Qj},
-        {"qd", W::Qj}, {"li", W::Li}, {"lin", W::Li}, {"ri", W::Ri}, {"rin", W::Ri},
-        {"fi", W::Fi}, {"sb", W::Sb}, {"sa", W::Sa}, {"sl", W::Sl}, {"slmult", W::Slmult},
-        {"tx", W::Tx}, {"tb", W::Tx}, {"tqr", W::Tqr}, {"tqc", W::Tqc}, {"tqdec", W::Tqdec},
-        {"intbl", W::Intbl}, {"itap", W::Itap}, {"ls", W::Ls}, {"ilvl", W::Ilvl},
-        {"pagebb", W::Pagebb},
-        {"pnlvlblt", W::Pnlvlblt}, {"pnlvlbody", W::Pnlvlbody}, {"pnlvlcont", W::Pnlvlcont},
-        {"pndec", W::Pndec}, {"pnucltr", W::Pnucltr}, {"pnlcltr", W::Pnlcltr},
-        {"pnucrm", W::Pnucrm}, {"pnlcrm", W::Pnlcrm},
-        {"trowd", W::Trowd}, {"cellx", W::Cellx}, {"trgaph", W::Trgaph}, {"trleft", W::Trleft},
-        {"clcbpat", W::Clcbpat}, {"clbrdrt", W::Clbrdrt}, {"clbrdrl", W::Clbrdrl},
-        {"clbrdrb", W::Clbrdrb}, {"clbrdrr", W::Clbrdrr}, {"trbrdrt", W::Trbrdrt},
-        {"trbrdrl", W::Trbrdrl}, {"trbrdrb", W::Trbrdrb}, {"trbrdrr", W::Trbrdrr},
-        {"trbrdrh", W::Trbrdrh}, {"trbrdrv", W::Trbrdrv}, {"brdrt", W::ParaBorder},
-        {"brdrl", W::ParaBorder}, {"brdrb", W::ParaBorder}, {"brdrr", W::ParaBorder},
-        {"box", W::ParaBorder}, {"brdrw", W::Brdrw}, {"brdrcf", W::Brdrcf},
-        {"brdrnone", W::Brdrnone}, {"brdrs", W::BorderStyle}, {"brdrth", W::BorderStyle},
-        {"brdrdb", W::BorderStyle}, {"brdrdot", W::BorderStyle}, {"brdrdash", W::BorderStyle},
-        {"brdrsh", W::BorderStyle}, {"brdrhair", W::BorderStyle}, {"clmgf", W::Clmgf},
-        {"clmrg", W::Clmrg}, {"clvmgf", W::Clvmgf}, {"clvmrg", W::Clvmrg},
-        {"pngblip", W::Pngblip}, {"jpegblip", W::Jpegblip}, {"emfblip", W::Emfblip},
-        {"wmetafile", W::Wmetafile}, {"dibitmap", W::Dibitmap}, {"wbitmap", W::Wbitmap},
-        {"macpict", W::OtherPicture}, {"pmmetafile", W::OtherPicture}, {"picw", W::Picw},
-        {"pich", W::Pich}, {"picwgoal", W::Picwgoal}, {"pichgoal", W::Pichgoal},
-        {"picscalex", W::Picscalex}, {"picscaley", W::Picscaley},
-    };
-    return table;
-}
-
-W lookup(QByteArrayView name)
-{
-    const auto &table = words();
-    const auto found = table.find(std::string_view(name.data(), size_t(name.size())));
-    return found == table.end() ? W::Unknown : found->second;
-}
-
-ListKind guessListKind(const QString &marker)
-{
-    const QString text = marker.trimmed();
-    if (text.isEmpty())
-        return ListKind::Bullet;
-    const QChar first = text.front();
-    if (first.isDigit())
-        return ListKind::Decimal;
-    static const QString roman = QStringLiteral("ivxlcdm");
-    if (text.size() > 1 && roman.contains(first.toLower()) && roman.contains(text.at(1).toLower()))
-        return first.isUpper() ? ListKind::UpperRoman : ListKind::LowerRoman;
-    if (first.isLetter() && first.unicode() < 0x80)
-        return first.isUpper() ? ListKind::UpperAlpha : ListKind::LowerAlpha;
-    return ListKind::Bullet;
-}
-
-QTextListFormat::Style listStyle(ListKind kind)
-{
-    switch (kind) {
-    case ListKind::Decimal: return QTextListFormat::ListDecimal;
-    case ListKind::LowerAlpha: return QTextListFormat::ListLowerAlpha;
-    case ListKind::UpperAlpha: return QTextListFormat::ListUpperAlpha;
-    case ListKind::LowerRoman: return QTextListFormat::ListLowerRoman;
-    case ListKind::UpperRoman: return QTextListFormat::ListUpperRoman;
-    default: return QTextListFormat::ListDisc;
-    }
-}
-
-// The target of a HYPERLINK field instruction ("HYPERLINK "url" \l "place""), or empty.
-QString hyperlinkTarget(const QString &instruction)
-{
-    QStringList args;
-    const QString text = instruction.trimmed();
-    qsizetype i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text.at(i).isSpace())
-            ++i;
-        if (i >= text.size())
-            break;
-        QString arg;
-        if (text.at(i) == QLatin1Char('"')) {
-            ++i;
-            while (i < text.size() && text.at(i) != QLatin1Char('"')) {
-                if (text.at(i) == QLatin1Char('\\') && i + 1 < text.size())
-                    ++i; // \" and \\ inside quotes stand for the character itself
-                arg += text.at(i++);
-            }
-            ++i;
-        } else {
-            while (i < text.size() && !text.at(i).isSpace())
-                arg += text.at(i++);
-        }
-        args.append(arg);
-    }
-    if (args.isEmpty() || args.front().compare(QLatin1String("HYPERLINK"), Qt::CaseInsensitive) != 0)
-        return {};
-    QString url;
-    QString place;
-    for (qsizetype k = 1; k < args.size(); ++k) {
-        if (args.at(k) == QLatin1String("\\l") && k + 1 < args.size()) {
-            place = args.at(++k);
-        } else if (args.at(k).startsWith(QLatin1Char('\\'))) {
-            if (args.at(k).size() == 2 && k + 1 < args.size() && args.at(k) != QLatin1String("\\m")
-                && args.at(k) != QLatin1String("\\n"))
-                ++k; // a switch with an argument (\o "tip", \t "frame")
-        } else if (url.isEmpty()) {
-            url = args.at(k);
-        }
-    }
-    if (!place.isEmpty())
-        url += QLatin1Char('#') + place;
-    return url;
-}
-
-// QTextTable::appendColumns copies the column width constraints from within their own list,
-// which reads freed memory when the list grows; the constraints are taken off while columns are
-// added and put back with a variable width for each new column.
-void appendColumns(QTextTable *table, int count)
-{
-    QTextTableFormat format = table->format();
-    QList<QTextLength> widths = format.columnWidthConstraints();
-    if (!widths.isEmpty()) {
-        format.clearColumnWidthConstraints();
-        table->setFormat(format);
-    }
-    table->appendColumns(count);
-    if (!widths.isEmpty()) {
-        widths.resize(table->columns());
-        format = table->format();
-        format.setColumnWidthConstraints(widths);
-        table->setFormat(format);
-    }
-}
-
 class Reader {
 public:
     Reader(QByteArrayView data, QTextDocument *doc, const ReadOptions &options)
-        : m_tokens(data), m_doc(doc), m_cursor(doc), m_decoder(options.defaultCodec)
+        : m_tokens(data), m_doc(doc), m_cursor(doc), m_decoder(options.defaultCodec),
+          m_tables(m_cursor, [this](int index) { return color(index); }, [this] { m_lastList = nullptr; })
     {
     }
 
@@ -344,7 +107,6 @@ private:
     bool charWord(W w, const Token &token);
     bool paraWord(W w, const Token &token);
     bool tableWord(W w, const Token &token);
-    void pictureWord(W w, const Token &token);
 
     // text
     int codePage();
@@ -358,20 +120,14 @@ private:
     // structure
     int paraDepth();
     void prepareInsert();
-    void openTable();
-    void closeTable();
-    void advanceCell(OpenTable &t);
-    void startNextRow(OpenTable &t);
     void finishParagraph();
     void endParagraph(bool pageBreak);
     void endCell(int level);
     void endRow(int level);
-    void applyRowDef(OpenTable &t, const RowDef &def);
     void applyList();
     QTextBlockFormat blockFormat();
     void insertPicture();
     QImage boxImage(QSize size);
-    Border *borderTarget();
 
     Tokenizer m_tokens;
     QTextDocument *m_doc;
@@ -379,6 +135,7 @@ private:
     TextDecoder m_decoder;
     std::vector<Group> m_groups;
     int m_overflow = 0;      // groups opened beyond kMaxGroupDepth
+    Group m_overflowBase;    // the deepest kept group as it was when the first one beyond opened
     bool m_star = false;
     int m_ucSkip = 0;
     int m_docCodePage = 0;
@@ -397,11 +154,7 @@ private:
     Picture m_picture;
     int m_pictureCount = 0;
     QHash<quint64, QString> m_boxes;
-    std::vector<OpenTable> m_tables;
-    RowDef m_defs[kMaxTableDepth + 1];
-    int m_defLevel = 1;
-    int m_borderTarget = -1; // Side, or -1 for none
-    bool m_borderOnRow = false;
+    TableBuilder m_tables;
     bool m_pageBreakNext = false;
     QTextList *m_lastList = nullptr;
     QTextBlock m_lastListBlock;
@@ -419,6 +172,10 @@ ReadReport Reader::run()
     m_doc->setUndoRedoEnabled(false);
     m_doc->clear();
     m_cursor = QTextCursor(m_doc);
+    // One edit block for the whole reading: outside one, every insertion lays its paragraph out
+    // again to place the cursor, which makes a long paragraph of many runs quadratic.
+    QTextCursor edit(m_doc);
+    edit.beginEditBlock();
     m_groups.push_back(Group{});
     for (;;) {
         const Token token = m_tokens.next();
@@ -443,8 +200,10 @@ ReadReport Reader::run()
     ReadReport report;
     report.unclosedGroups = m_overflow + int(m_groups.size()) - 1;
     flushText();
-    if (m_tables.empty())
+    if (m_tables.isEmpty())
         m_cursor.setBlockFormat(blockFormat());
+    m_tables.finish();
+    edit.endEditBlock();
     m_doc->setUndoRedoEnabled(undo);
     return report;
 }
@@ -454,7 +213,10 @@ void Reader::openGroup()
     flushText();
     m_ucSkip = 0;
     if (m_groups.size() >= size_t(kMaxGroupDepth)) {
-        ++m_overflow;
+        // Groups beyond the bound are read as part of the deepest kept one; each closing one
+        // gives that group back its state from before the first of them.
+        if (m_overflow++ == 0)
+            m_overflowBase = cur();
         return;
     }
     Group next = cur();
@@ -469,6 +231,7 @@ void Reader::closeGroup()
     m_star = false;
     if (m_overflow > 0) {
         --m_overflow;
+        cur() = m_overflowBase;
         return;
     }
     const Group closing = cur();
@@ -567,17 +330,7 @@ void Reader::text(QByteArrayView bytes)
         }
         break;
     case Dest::Picture:
-        for (char c : bytes) {
-            const int nibble = hexDigitValue(c);
-            if (nibble < 0)
-                continue;
-            if (m_picture.highNibble < 0) {
-                m_picture.highNibble = nibble;
-            } else {
-                m_picture.data.append(char(m_picture.highNibble * 16 + nibble));
-                m_picture.highNibble = -1;
-            }
-        }
+        m_picture.appendHex(bytes);
         break;
     default:
         break;
@@ -714,7 +467,7 @@ QTextCharFormat Reader::charFormat()
 
 void Reader::word(const Token &token)
 {
-    const W w = lookup(token.name);
+    const W w = lookupWord(token.name);
     if (w == W::Bin) {
         const QByteArrayView bytes = m_tokens.takeBinary(token.hasParam ? token.param : 0);
         if (m_ucSkip > 0)
@@ -777,7 +530,7 @@ void Reader::word(const Token &token)
         }
         return;
     case Dest::Picture:
-        pictureWord(w, token);
+        m_picture.take(w, token.param);
         return;
     case Dest::PnDef:
         switch (w) {
@@ -986,71 +739,9 @@ bool Reader::paraWord(W w, const Token &token)
     }
 }
 
-Border *Reader::borderTarget()
-{
-    if (m_borderTarget < 0)
-        return nullptr;
-    RowDef &def = m_defs[m_defLevel];
-    return m_borderOnRow ? &def.rowSides[m_borderTarget] : &def.pending.sides[m_borderTarget];
-}
-
 bool Reader::tableWord(W w, const Token &token)
 {
-    RowDef &def = m_defs[m_defLevel];
     switch (w) {
-    case W::Trowd: {
-        const int level = cur().dest == Dest::NestTableProps ? std::clamp(paraDepth(), 2, kMaxTableDepth) : 1;
-        m_defLevel = level;
-        m_defs[level] = RowDef{};
-        m_borderTarget = -1;
-        return true;
-    }
-    case W::Cellx:
-        if (def.cells.size() < kMaxColumns) {
-            // A row may be as wide as its cells together.
-            def.pending.right = std::clamp(token.param, -kMaxTwips * kMaxColumns, kMaxTwips * kMaxColumns);
-            def.cells.append(def.pending);
-        }
-        def.pending = CellDef{};
-        m_borderTarget = -1;
-        return true;
-    case W::Trgaph: def.gap = std::clamp(token.param, 0, 1440); return true;
-    case W::Trleft: def.left = std::clamp(token.param, -kMaxTwips, kMaxTwips); return true;
-    case W::Clcbpat: def.pending.shading = token.param; return true;
-    case W::Clbrdrt: m_borderTarget = Top; m_borderOnRow = false; return true;
-    case W::Clbrdrl: m_borderTarget = Left; m_borderOnRow = false; return true;
-    case W::Clbrdrb: m_borderTarget = Bottom; m_borderOnRow = false; return true;
-    case W::Clbrdrr: m_borderTarget = Right; m_borderOnRow = false; return true;
-    case W::Trbrdrt: m_borderTarget = Top; m_borderOnRow = true; return true;
-    case W::Trbrdrl: m_borderTarget = Left; m_borderOnRow = true; return true;
-    case W::Trbrdrb: m_borderTarget = Bottom; m_borderOnRow = true; return true;
-    case W::Trbrdrr: m_borderTarget = Right; m_borderOnRow = true; return true;
-    case W::Trbrdrh: m_borderTarget = RowInnerH; m_borderOnRow = true; return true;
-    case W::Trbrdrv: m_borderTarget = RowInnerV; m_borderOnRow = true; return true;
-    case W::ParaBorder: m_borderTarget = -1; return true;
-    case W::BorderStyle:
-        if (Border *b = borderTarget()) {
-            b->on = true;
-            if (b->width == 0)
-                b->width = 15;
-        }
-        return true;
-    case W::Brdrnone:
-        if (Border *b = borderTarget())
-            b->on = false;
-        return true;
-    case W::Brdrw:
-        if (Border *b = borderTarget())
-            b->width = std::clamp(token.param, 0, 255);
-        return true;
-    case W::Brdrcf:
-        if (Border *b = borderTarget())
-            b->color = token.param;
-        return true;
-    case W::Clmgf: def.pending.hMergeFirst = true; return true;
-    case W::Clmrg: def.pending.hMerged = true; return true;
-    case W::Clvmgf: def.pending.vMergeFirst = true; return true;
-    case W::Clvmrg: def.pending.vMerged = true; return true;
     case W::Cell:
     case W::Nestcell:
         if (cur().dest == Dest::Text)
@@ -1065,33 +756,16 @@ bool Reader::tableWord(W w, const Token &token)
             endRow(std::clamp(paraDepth(), 2, kMaxTableDepth));
         return true;
     default:
-        return false;
-    }
-}
-
-void Reader::pictureWord(W w, const Token &token)
-{
-    Picture &p = m_picture;
-    const int param = std::clamp(token.param, 0, 1 << 20);
-    switch (w) {
-    case W::Pngblip: p.type = Picture::Png; break;
-    case W::Jpegblip: p.type = Picture::Jpeg; break;
-    case W::Dibitmap: p.type = Picture::Dib; break;
-    case W::Wbitmap: p.type = Picture::Bitmap; break;
-    case W::Emfblip:
-    case W::Wmetafile:
-    case W::OtherPicture: p.type = Picture::Metafile; break;
-    case W::Picw: p.w = param; break;
-    case W::Pich: p.h = param; break;
-    case W::Picwgoal: p.wGoal = std::min(param, kMaxTwips); break;
-    case W::Pichgoal: p.hGoal = std::min(param, kMaxTwips); break;
-    case W::Picscalex: p.scaleX = std::clamp(param, 1, 1000); break;
-    case W::Picscaley: p.scaleY = std::clamp(param, 1, 1000); break;
-    default: break;
+        return m_tables.word(w, token, cur().dest == Dest::NestTableProps, paraDepth());
     }
 }
 
 // ---- structure ------------------------------------------------------------------------------
+
+void Reader::prepareInsert()
+{
+    m_tables.prepareInsert(paraDepth());
+}
 
 int Reader::paraDepth()
 {
@@ -1100,98 +774,6 @@ int Reader::paraDepth()
     if (p.intbl && depth == 0)
         depth = 1;
     return std::min(depth, kMaxTableDepth);
-}
-
-void Reader::prepareInsert()
-{
-    const size_t want = size_t(paraDepth());
-    // A level whose cell or row has ended closes the tables nested in it.
-    for (size_t i = 0; i < std::min(want, m_tables.size()); ++i) {
-        if (m_tables[i].rowEnded || m_tables[i].advance) {
-            while (m_tables.size() > i + 1)
-                closeTable();
-            break;
-        }
-    }
-    while (m_tables.size() > want)
-        closeTable();
-    if (!m_tables.empty()) {
-        OpenTable &t = m_tables.back();
-        if (t.rowEnded)
-            startNextRow(t);
-        else if (t.advance)
-            advanceCell(t);
-    }
-    while (m_tables.size() < want)
-        openTable();
-}
-
-void Reader::openTable()
-{
-    m_lastList = nullptr;
-    const int level = int(m_tables.size()) + 1;
-    const RowDef &def = m_defs[level];
-    // Word ends the paragraph before a table with \par; the table itself follows that
-    // paragraph, so the empty block the \par opened is given back.
-    QTextBlock block = m_cursor.block();
-    QTextBlock previous = block.previous();
-    if (block.length() == 1 && previous.isValid() && block.textList() == nullptr) {
-        QTextCursor before(previous);
-        const bool sameFrame = before.currentFrame() == m_cursor.currentFrame();
-        const bool sameCell = m_tables.empty()
-            || m_tables.back().table->cellAt(previous.position()) == m_tables.back().table->cellAt(block.position());
-        if (sameFrame && sameCell)
-            m_cursor.deletePreviousChar();
-    }
-    QTextTableFormat format;
-    format.setBorder(0);
-    format.setCellSpacing(0);
-    format.setCellPadding(def.gap >= 0 ? twipsToPixels(def.gap) : 2.0);
-    format.setBorderCollapse(true);
-    const int columns = std::clamp(int(def.cells.size()), 1, kMaxColumns);
-    OpenTable t;
-    t.table = m_cursor.insertTable(1, columns, format);
-    m_tables.push_back(t);
-}
-
-void Reader::closeTable()
-{
-    m_lastList = nullptr;
-    QTextTable *table = m_tables.back().table;
-    m_tables.pop_back();
-    // A nested table's row properties follow its cells; the next nested table brings its own.
-    if (!m_tables.empty())
-        m_defs[m_tables.size() + 1] = RowDef{};
-    m_cursor = table->lastCursorPosition();
-    m_cursor.movePosition(QTextCursor::NextBlock);
-}
-
-void Reader::advanceCell(OpenTable &t)
-{
-    m_lastList = nullptr;
-    t.advance = false;
-    if (t.col + 1 >= t.table->columns()) {
-        if (t.table->columns() >= kMaxColumns) {
-            // No room for another column: the text joins the last cell as a new paragraph.
-            m_cursor = t.table->cellAt(t.row, t.col).lastCursorPosition();
-            m_cursor.insertBlock();
-            return;
-        }
-        appendColumns(t.table, 1);
-    }
-    ++t.col;
-    m_cursor = t.table->cellAt(t.row, t.col).lastCursorPosition();
-}
-
-void Reader::startNextRow(OpenTable &t)
-{
-    m_lastList = nullptr;
-    t.rowEnded = false;
-    t.advance = false;
-    t.table->appendRows(1);
-    ++t.row;
-    t.col = 0;
-    m_cursor = t.table->cellAt(t.row, 0).lastCursorPosition();
 }
 
 QTextBlockFormat Reader::blockFormat()
@@ -1243,7 +825,7 @@ void Reader::applyList()
     }
     const int key = int(kind) * 100000 + p.level * 10000 + std::min(p.ls, 9999);
     QTextBlock block = m_cursor.block();
-    if (m_lastList && m_lastListKey == key && block.previous() == m_lastListBlock) {
+    if (m_lastList && m_lastListKey == key && block.previous() == m_lastListBlock && m_lastList->count() < kMaxListItems) {
         m_lastList->add(block);
     } else {
         QTextListFormat format;
@@ -1281,153 +863,13 @@ void Reader::endCell(int level)
         p.itap = level;
     }
     finishParagraph();
-    if (int(m_tables.size()) >= level)
-        m_tables[size_t(level) - 1].advance = true;
+    m_tables.cellEnded(level);
 }
 
 void Reader::endRow(int level)
 {
     flushText();
-    if (int(m_tables.size()) < level)
-        return;
-    while (int(m_tables.size()) > level)
-        closeTable();
-    OpenTable &t = m_tables.back();
-    if (t.rowEnded)
-        return;
-    applyRowDef(t, m_defs[level]);
-    t.rowEnded = true;
-    t.advance = false;
-}
-
-void Reader::applyRowDef(OpenTable &t, const RowDef &def)
-{
-    QTextTable *table = t.table;
-    const int n = int(def.cells.size());
-    if (n > table->columns())
-        appendColumns(table, n - table->columns());
-    for (int i = 0; i < n; ++i) {
-        const CellDef &cellDef = def.cells.at(i);
-        QTextTableCell cell = table->cellAt(t.row, i);
-        if (cell.row() != t.row || cell.column() != i)
-            continue;
-        QTextTableCellFormat format = cell.format().toTableCellFormat();
-        if (const QColor shade = color(cellDef.shading); shade.isValid())
-            format.setBackground(shade);
-        for (int side = Top; side <= Right; ++side) {
-            Border b = cellDef.sides[side];
-            if (!b.on) {
-                const bool outer = (side == Left && i == 0) || (side == Right && i == n - 1) || side == Top || side == Bottom;
-                const Border &row = outer ? def.rowSides[side] : def.rowSides[RowInnerV];
-                if (row.on)
-                    b = row;
-            }
-            if (!b.on)
-                continue;
-            const double width = std::max(1.0, twipsToPixels(b.width));
-            const QColor c = color(b.color).isValid() ? color(b.color) : QColor(Qt::black);
-            switch (side) {
-            case Top:
-                format.setTopBorder(width);
-                format.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                format.setTopBorderBrush(c);
-                break;
-            case Left:
-                format.setLeftBorder(width);
-                format.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                format.setLeftBorderBrush(c);
-                break;
-            case Bottom:
-                format.setBottomBorder(width);
-                format.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                format.setBottomBorderBrush(c);
-                break;
-            default:
-                format.setRightBorder(width);
-                format.setRightBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                format.setRightBorderBrush(c);
-                break;
-            }
-        }
-        cell.setFormat(format);
-    }
-    if (t.row == 0 && def.gap >= 0) {
-        QTextTableFormat format = table->format();
-        format.setCellPadding(twipsToPixels(def.gap));
-        table->setFormat(format);
-    }
-    if (!t.widthsSet && n > 0) {
-        QList<QTextLength> widths;
-        int left = def.left;
-        for (const CellDef &cellDef : def.cells) {
-            const int width = cellDef.right - left;
-            widths.append(width > 0 ? QTextLength(QTextLength::FixedLength, twipsToPixels(width))
-                                    : QTextLength());
-            left = cellDef.right;
-        }
-        QTextTableFormat format = table->format();
-        format.setColumnWidthConstraints(widths);
-        table->setFormat(format);
-        t.widthsSet = true;
-    }
-    // Merged cells: horizontal runs within the row, vertical runs down a column.
-    for (int i = 0; i < n;) {
-        int j = i + 1;
-        if (def.cells.at(i).hMergeFirst)
-            while (j < n && def.cells.at(j).hMerged)
-                ++j;
-        if (j - i > 1)
-            table->mergeCells(t.row, i, 1, j - i);
-        i = j;
-    }
-    t.vMergeStart.resize(table->columns(), -1);
-    for (int i = 0; i < n && i < t.vMergeStart.size(); ++i) {
-        const CellDef &cellDef = def.cells.at(i);
-        if (cellDef.vMergeFirst)
-            t.vMergeStart[i] = t.row;
-        else if (cellDef.vMerged && t.vMergeStart[i] >= 0)
-            table->mergeCells(t.vMergeStart[i], i, t.row - t.vMergeStart[i] + 1, 1);
-        else
-            t.vMergeStart[i] = -1;
-    }
-}
-
-// ---- pictures -------------------------------------------------------------------------------
-
-QImage decodeImage(const QByteArray &bytes, const char *format)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
-        return {};
-    return reader.read();
-}
-
-// A device-independent bitmap is a BMP file without its 14-byte file header.
-QImage decodeDib(const QByteArray &dib)
-{
-    if (dib.size() < 40)
-        return {};
-    auto le32 = [&](int at) { return quint32(uchar(dib[at])) | quint32(uchar(dib[at + 1])) << 8
-                                     | quint32(uchar(dib[at + 2])) << 16 | quint32(uchar(dib[at + 3])) << 24; };
-    const quint32 headerSize = le32(0);
-    const int bitCount = uchar(dib[14]) | uchar(dib[15]) << 8;
-    const quint32 compression = le32(16);
-    const quint32 used = le32(32);
-    if (headerSize < 12 || headerSize > quint32(dib.size()) || bitCount > 32 || used > 256)
-        return {};
-    quint32 palette = used ? used : (bitCount <= 8 ? 1u << bitCount : 0u);
-    quint32 offset = 14 + headerSize + palette * 4 + (compression == 3 && headerSize == 40 ? 12 : 0);
-    QByteArray file("BM");
-    const quint32 total = quint32(dib.size()) + 14;
-    for (quint32 v : {total, 0u, offset})
-        for (int k = 0; k < 4; ++k)
-            file.append(char((v >> (8 * k)) & 0xFF));
-    file.append(dib);
-    return decodeImage(file, "BMP");
+    m_tables.endRow(level);
 }
 
 QImage Reader::boxImage(QSize size)
@@ -1442,31 +884,10 @@ QImage Reader::boxImage(QSize size)
 
 void Reader::insertPicture()
 {
-    const Picture &p = m_picture;
-    QImage image;
-    if (p.type == Picture::Png)
-        image = decodeImage(p.data, "PNG");
-    else if (p.type == Picture::Jpeg)
-        image = decodeImage(p.data, "JPEG");
-    else if (p.type == Picture::Dib)
-        image = decodeDib(p.data);
-    double width = 0;
-    double height = 0;
-    if (p.wGoal > 0 && p.hGoal > 0) {
-        width = twipsToPixels(p.wGoal);
-        height = twipsToPixels(p.hGoal);
-    } else if (!image.isNull()) {
-        width = image.width();
-        height = image.height();
-    } else if (p.type == Picture::Metafile) {
-        width = p.w * 96.0 / 2540.0; // hundredths of a millimetre
-        height = p.h * 96.0 / 2540.0;
-    } else {
-        width = p.w;
-        height = p.h;
-    }
-    width = std::clamp(width * p.scaleX / 100.0, 1.0, double(kMaxPictureSide));
-    height = std::clamp(height * p.scaleY / 100.0, 1.0, double(kMaxPictureSide));
+    const QImage image = decodePicture(m_picture);
+    const QSizeF shown = pictureSize(m_picture, image.size());
+    const double width = shown.width();
+    const double height = shown.height();
 
     QString name;
     if (image.isNull()) {

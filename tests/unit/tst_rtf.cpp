@@ -3,9 +3,11 @@
 // the round trip of every document on the demo disc.
 #include "platform/base/failure.h"
 #include "rtf/rtf.h"
+#include "../common/rtf_shapes.h"
 
 #include <QBuffer>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -169,6 +171,9 @@ private slots:
     void brokenInputNeverCrashesOrHangs_data();
     void brokenInputNeverCrashesOrHangs();
     void everyTruncationReadsAPrefix();
+    void hostileShapesReadInBoundedTime_data();
+    void hostileShapesReadInBoundedTime();
+    void groupsBeyondTheDepthBoundReadAsTheirParent();
     void writerOutputIsValidRtf();
     void roundTripKeepsEverything_data();
     void roundTripKeepsEverything();
@@ -454,6 +459,43 @@ void TestRtf::brokenInputNeverCrashesOrHangs()
         if (QTextTable *table = cursor.currentTable())
             QVERIFY(table->columns() <= 63);
     }
+}
+
+void TestRtf::hostileShapesReadInBoundedTime_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    for (const rtfshapes::Shape &shape : rtfshapes::shapes(2 * 1024 * 1024))
+        QTest::newRow(shape.name) << shape.rtf;
+}
+
+// Reading takes time in proportion to the input whatever its shape; these once took minutes.
+// The bound is far above any sound reading (bench_rtf measures the real figures).
+void TestRtf::hostileShapesReadInBoundedTime()
+{
+    QFETCH(QByteArray, rtf);
+    QElapsedTimer timer;
+    timer.start();
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    const QString text = rtf::plainText(&doc);
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(text.size() <= rtf.size());
+}
+
+void TestRtf::groupsBeyondTheDepthBoundReadAsTheirParent()
+{
+    // Past the kept depth, formatting lasts to the end of its own group, and a skipped
+    // destination hides only its own text.
+    const QByteArray deep(1000, '{');
+    const QByteArray shut(1000, '}');
+    QTextDocument doc;
+    rtf::read("{\\rtf1 " + deep + "a{\\b b}c{\\*\\skip d}e{{{\\i f}}}g" + shut + "}", &doc);
+    QCOMPARE(rtf::plainText(&doc), QStringLiteral("abcefg"));
+    QVERIFY(formatAt(doc, "a").fontWeight() < QFont::DemiBold);
+    QCOMPARE(formatAt(doc, "b").fontWeight(), int(QFont::Bold));
+    QVERIFY(formatAt(doc, "c").fontWeight() < QFont::DemiBold);
+    QVERIFY(formatAt(doc, "f").fontItalic());
+    QVERIFY(!formatAt(doc, "g").fontItalic());
 }
 
 void TestRtf::everyTruncationReadsAPrefix()

@@ -1,0 +1,136 @@
+#include "rtf/pictures.h"
+
+#include "rtf/tokenizer.h"
+#include "rtf/units.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
+
+namespace rtf {
+
+namespace {
+
+constexpr int kMaxPictureSide = 4000; // pixels
+constexpr qint64 kMaxPicturePixels = 4000LL * 4000LL;
+
+QImage decodeImage(const QByteArray &bytes, const char *format)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return {};
+    return reader.read();
+}
+
+quint32 le32(QByteArrayView bytes, qsizetype at)
+{
+    return quint32(uchar(bytes[at])) | quint32(uchar(bytes[at + 1])) << 8 | quint32(uchar(bytes[at + 2])) << 16
+        | quint32(uchar(bytes[at + 3])) << 24;
+}
+
+// A device-independent bitmap is a BMP file without its 14-byte file header.
+QImage decodeDib(const QByteArray &dib)
+{
+    const quint32 offset = dibPixelOffset(dib);
+    if (offset == 0)
+        return {};
+    QByteArray file("BM");
+    const quint32 total = quint32(dib.size()) + 14;
+    for (quint32 v : {total, 0u, offset})
+        for (int k = 0; k < 4; ++k)
+            file.append(char((v >> (8 * k)) & 0xFF));
+    file.append(dib);
+    return decodeImage(file, "BMP");
+}
+
+} // namespace
+
+void Picture::take(W control, int param)
+{
+    param = std::clamp(param, 0, 1 << 20);
+    switch (control) {
+    case W::Pngblip: type = Png; break;
+    case W::Jpegblip: type = Jpeg; break;
+    case W::Dibitmap: type = Dib; break;
+    case W::Wbitmap: type = Bitmap; break;
+    case W::Emfblip: type = Emf; break;
+    case W::Wmetafile: type = Wmf; break;
+    case W::OtherPicture: type = OtherMetafile; break;
+    case W::Picw: w = param; break;
+    case W::Pich: h = param; break;
+    case W::Picwgoal: wGoal = std::min(param, kMaxTwips); break;
+    case W::Pichgoal: hGoal = std::min(param, kMaxTwips); break;
+    case W::Picscalex: scaleX = std::clamp(param, 1, 1000); break;
+    case W::Picscaley: scaleY = std::clamp(param, 1, 1000); break;
+    default: break;
+    }
+}
+
+void Picture::appendHex(QByteArrayView text)
+{
+    for (char c : text) {
+        const int nibble = hexDigitValue(c);
+        if (nibble < 0)
+            continue;
+        if (highNibble < 0) {
+            highNibble = nibble;
+        } else {
+            data.append(char(highNibble * 16 + nibble));
+            highNibble = -1;
+        }
+    }
+}
+
+quint32 dibPixelOffset(QByteArrayView dib)
+{
+    if (dib.size() < 40)
+        return 0;
+    const quint32 headerSize = le32(dib, 0);
+    const int bitCount = uchar(dib[14]) | uchar(dib[15]) << 8;
+    const quint32 compression = le32(dib, 16);
+    const quint32 used = le32(dib, 32);
+    if (headerSize < 12 || headerSize > quint32(dib.size()) || bitCount > 32 || used > 256)
+        return 0;
+    const quint32 palette = used ? used : (bitCount <= 8 ? 1u << bitCount : 0u);
+    // Bit-field masks follow a plain 40-byte header; later headers hold them inside.
+    return 14 + headerSize + palette * 4 + (compression == 3 && headerSize == 40 ? 12 : 0);
+}
+
+QImage decodePicture(const Picture &picture)
+{
+    switch (picture.type) {
+    case Picture::Png: return decodeImage(picture.data, "PNG");
+    case Picture::Jpeg: return decodeImage(picture.data, "JPEG");
+    case Picture::Dib: return decodeDib(picture.data);
+    default: return {};
+    }
+}
+
+QSizeF pictureSize(const Picture &p, QSize decoded)
+{
+    double width = 0;
+    double height = 0;
+    if (p.wGoal > 0 && p.hGoal > 0) {
+        width = twipsToPixels(p.wGoal);
+        height = twipsToPixels(p.hGoal);
+    } else if (p.isMetafile() && p.w > 0 && p.h > 0) {
+        width = p.w * 96.0 / 2540.0; // hundredths of a millimetre
+        height = p.h * 96.0 / 2540.0;
+    } else if (!decoded.isEmpty()) {
+        width = decoded.width();
+        height = decoded.height();
+    } else {
+        width = p.w;
+        height = p.h;
+    }
+    width = std::clamp(width * p.scaleX / 100.0, 1.0, double(kMaxPictureSide));
+    height = std::clamp(height * p.scaleY / 100.0, 1.0, double(kMaxPictureSide));
+    return {width, height};
+}
+
+} // namespace rtf

@@ -1,0 +1,37 @@
+#pragma once
+// Pictures of an RTF document: the properties a \pict group gathers, and its decoding into an
+// image and the size it is shown at.
+#include "rtf/controlwords.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+
+namespace rtf {
+
+struct Picture {
+    enum Type { Unknown, Png, Jpeg, Dib, Wmf, Emf, OtherMetafile, Bitmap } type = Unknown;
+    QByteArray data;
+    int highNibble = -1;
+    int w = 0, h = 0, wGoal = 0, hGoal = 0, scaleX = 100, scaleY = 100;
+
+    // A control word inside the \pict group.
+    void take(W control, int param);
+    // Hexadecimal text of the picture's data (blanks and line ends between the digits).
+    void appendHex(QByteArrayView text);
+    bool isMetafile() const { return type == Wmf || type == Emf || type == OtherMetafile; }
+};
+
+// Where the pixels of a device-independent bitmap start in the BMP file made of it by putting
+// the 14-byte file header in front; 0 when the bytes are no DIB the BMP reader accepts.
+quint32 dibPixelOffset(QByteArrayView dib);
+
+// The picture's image, null when it cannot be decoded: PNG, JPEG and DIB through Qt's readers.
+QImage decodePicture(const Picture &picture);
+
+// The size in pixels the picture is shown at: its goal size when it gives one, else the
+// decoded image's size, else its own size (hundredths of a millimetre for metafiles), each
+// scaled by \picscalex/\picscaley and kept between 1 and 4000 pixels a side.
+QSizeF pictureSize(const Picture &picture, QSize decoded);
+
+} // namespace rtf
