@@ -13,6 +13,7 @@ const QList<Command> &commands()
         {QStringLiteral("check"), QStringLiteral("check DISC"), runCheck},
         {QStringLiteral("text"), QStringLiteral("text FILE LANG"), printText},
         {QStringLiteral("demo"), QStringLiteral("demo DISC"), runDemo},
+        {QStringLiteral("master"), QStringLiteral("master DISC OUT.iso [--label NAME] [--level1]"), runMaster},
     };
     return list;
 }
