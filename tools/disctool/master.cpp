@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -114,12 +115,20 @@ void addFile(IsoImage *image, const QString &path, const QString &source)
 
 // Files that a level-1 image carries under another name: ISO 9660 level 1 keeps at most 8
 // characters before a dot and 3 after it, and a folder name has no dot. A file in a renamed
-// folder is lost to the catalogue as well.
+// folder is lost to the catalogue as well, and so are files whose cut names meet in one folder
+// ("Partners.rtf" and "Partnerse.rtf"): one of them keeps the name, with the other's content
+// perhaps.
 QStringList namesBeyondLevel1(const QString &disc)
 {
     static const QRegularExpression fileName(QStringLiteral("^[A-Za-z0-9_]{1,8}(\\.[A-Za-z0-9_]{0,3})?$"));
     static const QRegularExpression folderName(QStringLiteral("^[A-Za-z0-9_]{1,8}$"));
+    auto cut = [](const QString &name) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString stem = dot < 0 ? name : name.left(dot);
+        return (stem.left(8) + QLatin1Char('.') + (dot < 0 ? QString() : name.mid(dot + 1).left(3))).toUpper();
+    };
     QStringList names;
+    QMap<QString, QStringList> byCutName;   // folder + cut name -> files
     QDirIterator it(disc, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString rel = QDir(disc).relativeFilePath(it.next());
@@ -129,7 +138,12 @@ QStringList namesBeyondLevel1(const QString &disc)
                           && std::all_of(parts.cbegin(), parts.cend(), [](const QString &p) { return folderName.match(p).hasMatch(); });
         if (!fits)
             names << rel;
+        byCutName[parts.join(QLatin1Char('/')).toUpper() + QLatin1Char('/') + cut(name)] << rel;
     }
+    for (const QStringList &group : std::as_const(byCutName))
+        if (group.size() > 1)
+            names << group;
+    names.removeDuplicates();
     names.sort();
     return names;
 }
@@ -244,7 +258,7 @@ int runMaster(const QStringList &arguments)
         // carries the content only, for machines that have the catalogue.
         const QStringList lost = namesBeyondLevel1(options.disc);
         for (const QString &name : lost)
-            err() << "disctool master: " << name << " does not fit ISO 9660 level 1 (8.3) and gets another name\n";
+            err() << "disctool master: " << name << " does not fit ISO 9660 level 1 (8.3) and may get another name\n";
     } else {
         program = collectProgramFolder(QCoreApplication::applicationDirPath());
         if (!program.problems.isEmpty()) {
