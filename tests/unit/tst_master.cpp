@@ -1,7 +1,8 @@
 // disctool master before it writes: the refusals (a disc with problems, named as check names
 // them; a bad label; arguments), and the program folder it would put beside the content, read
 // back with objdump: every library any of its programs and plugins needs is in it, and the C
-// library is not. The image itself is mounted and run by the system tests.
+// library is not; and the installed programs, which an installed disc tool masters. The image
+// itself is mounted and run by the system tests.
 #include "program.h"
 
 #include "common/run_program.h"
@@ -45,6 +46,7 @@ private slots:
     void cLibrary_data();
     void cLibrary();
     void programFolderIsComplete();
+    void installedProgramsAreMastered();
 };
 
 void TestMaster::refusesADiscWithProblems()
@@ -160,6 +162,28 @@ void TestMaster::programFolderIsComplete()
     gaps.removeDuplicates();
     QVERIFY2(gaps.isEmpty(), qPrintable(gaps.join('\n')));
     QVERIFY(folder.bytes() > 20 * 1024 * 1024);
+}
+
+// cmake --install puts the programs, the desktop entry and its icon in place, and a disc tool
+// run from there takes the installed programs for the disc.
+void TestMaster::installedProgramsAreMastered()
+{
+    const QTemporaryDir prefix;
+    const ProgramRun install = runToEnd("cmake", {"--install", QFileInfo(KT_BIN_DIR).path(), "--prefix", prefix.path()});
+    QVERIFY2(install.status == 0, qPrintable(install.out + install.err));
+    for (const char *program : {"catalogue", "Reelvue", "disctool"})
+        QVERIFY2(QFileInfo(prefix.filePath(QStringLiteral("bin/") + program)).isExecutable(), program);
+    QFile entry(prefix.filePath("share/applications/kavor-tarnivel-catalogue.desktop"));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    const QString icon = QRegularExpression("^Icon=(.+)$", QRegularExpression::MultilineOption).match(text).captured(1);
+    QVERIFY2(QFileInfo::exists(prefix.filePath("share/icons/hicolor/scalable/apps/" + icon + ".svg")), qPrintable(icon));
+    QVERIFY(text.contains("exec catalogue"));
+
+    const disctool::ProgramFolder folder = disctool::collectProgramFolder(prefix.filePath("bin"));
+    QVERIFY2(folder.problems.isEmpty(), qPrintable(folder.problems.join('\n')));
+    QCOMPARE(folder.files.value(0).source, prefix.filePath("bin/catalogue"));
+    QCOMPARE(folder.files.value(1).source, prefix.filePath("bin/Reelvue"));
 }
 
 QTEST_GUILESS_MAIN(TestMaster)
