@@ -137,6 +137,7 @@ private:
     int m_overflow = 0;      // groups opened beyond kMaxGroupDepth
     Group m_overflowBase;    // the deepest kept group as it was when the first one beyond opened
     bool m_star = false;
+    bool m_groupStart = false; // no token yet since the last opening brace
     int m_ucSkip = 0;
     int m_docCodePage = 0;
     int m_deff = -1;
@@ -196,6 +197,7 @@ ReadReport Reader::run()
         } else {
             word(token);
         }
+        m_groupStart = token.kind == Token::GroupOpen;
     }
     ReadReport report;
     report.unclosedGroups = m_overflow + int(m_groups.size()) - 1;
@@ -358,7 +360,10 @@ void Reader::symbol(char c)
     }
     switch (c) {
     case '*':
-        m_star = true;
+        // \* marks an optional destination only right after the group's opening brace. Some
+        // writers put it in the middle of a group, before a style word; read there, it would
+        // hide the whole group's text, so it counts for nothing.
+        m_star = m_groupStart;
         return;
     case '\\':
     case '{':

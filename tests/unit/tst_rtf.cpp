@@ -221,6 +221,11 @@ void TestRtf::plainTextOfFixtures_data()
     QTest::newRow("\\* destinations and unknown destinations are skipped")
         << QByteArray("{\\rtf1{\\*\\generator Writer;}{\\info{\\title T}}{\\*\\unknownthing x}A{\\header h}B}")
         << QByteArray() << QStringLiteral("AB");
+    QTest::newRow("\\* in the middle of a group counts for nothing")
+        << QByteArray("{\\rtf1{\\loch\\f2\\i0\\*\\cs7 The quick brown fox}\\par{\\hich\\*\\unknownword jumps}{\\*\\cs8 hidden}}")
+        << QByteArray() << QStringLiteral("The quick brown fox\njumps");
+    QTest::newRow("\\* after text in a group does not skip the rest")
+        << QByteArray("{\\rtf1{a\\*\\b b}{\\i c\\* d}}") << QByteArray() << QStringLiteral("abc d");
     QTest::newRow("hidden text stays hidden")
         << QByteArray("{\\rtf1 see{\\v secret} this}") << QByteArray() << QStringLiteral("see this");
     QTest::newRow("\\bin data is not text")
