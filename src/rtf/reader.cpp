@@ -33,7 +33,7 @@ constexpr int kMaxHalfPoints = 3276;    // 1638 pt, Word's largest size
 // items; the next one starts a new list.
 constexpr int kMaxListItems = 250;
 
-enum class Dest { Text, Skip, FontTable, ColorTable, StyleSheet, ListText, PnDef, Picture, FieldInst, Object, NestTableProps };
+enum class Dest { Text, Skip, FontTable, ColorTable, StyleSheet, ListText, PnDef, Picture, FieldInst, Object };
 
 struct CharState {
     int font = -1;
@@ -71,6 +71,9 @@ struct Group {
     int uc = 1;
     int field = -1;
     int styleIndex = -1; // inside the style sheet: the style this entry defines
+    // Inside \*\nesttableprops: its row definitions are those of a nested table, and the cell
+    // text some writers put there belongs to that table.
+    bool nestProps = false;
 };
 
 struct Font {
@@ -616,7 +619,7 @@ void Reader::bodyWord(W w, const Token &token)
     case W::Nonshppict:
     case W::SkipDest: g.dest = Dest::Skip; break;
     case W::Object: g.dest = Dest::Object; break;
-    case W::Nesttableprops: g.dest = Dest::NestTableProps; break;
+    case W::Nesttableprops: g.nestProps = true; break;
     case W::S: {
         auto found = m_styles.constFind(param);
         if (found != m_styles.constEnd() && g.dest == Dest::Text) {
@@ -753,15 +756,15 @@ bool Reader::tableWord(W w, const Token &token)
             endCell(std::clamp(paraDepth(), w == W::Nestcell ? 2 : 1, kMaxTableDepth));
         return true;
     case W::Row:
-        if (cur().dest == Dest::Text)
+        if (cur().dest == Dest::Text && !cur().nestProps)
             endRow(1);
         return true;
     case W::Nestrow:
-        if (cur().dest == Dest::Text || cur().dest == Dest::NestTableProps)
+        if (cur().dest == Dest::Text)
             endRow(std::clamp(paraDepth(), 2, kMaxTableDepth));
         return true;
     default:
-        return m_tables.word(w, token, cur().dest == Dest::NestTableProps, paraDepth());
+        return m_tables.word(w, token, cur().nestProps, paraDepth());
     }
 }
 
@@ -778,6 +781,8 @@ int Reader::paraDepth()
     int depth = p.itap >= 0 ? p.itap : 0;
     if (p.intbl && depth == 0)
         depth = 1;
+    if (cur().nestProps)
+        depth = std::max(depth, 2);
     return std::min(depth, kMaxTableDepth);
 }
 

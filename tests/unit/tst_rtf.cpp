@@ -165,6 +165,8 @@ private slots:
     void formatsOfFixtures();
     void paragraphsListsAndTables();
     void columnsAddedLaterHaveValidWidths();
+    void textInNestedTablePropertiesIsTableText_data();
+    void textInNestedTablePropertiesIsTableText();
     void picturesKeepTheirSize();
     void notRtfIsPlainText();
     void unreadableHeaderFailsAndKeepsTheDocument();
@@ -370,6 +372,75 @@ void TestRtf::columnsAddedLaterHaveValidWidths()
     for (int c = 1; c < 4; ++c)
         QCOMPARE(widths.at(c).type(), QTextLength::VariableLength);
     QCOMPARE(rtf::plainText(&doc), QStringLiteral("\na\t\t\t\nb\tc\td\te\n"));
+}
+
+void TestRtf::textInNestedTablePropertiesIsTableText_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("shape");
+    QTest::newRow("cells of a nested table inside the property group")
+        << QByteArray("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\par"
+                      "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000 x\\nestcell y\\nestcell\\nestrow}"
+                      "\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}")
+        << QStringList{"P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]",
+                         "TABLE 1x2",
+                         "CELL 0,0 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|outer}",
+                         "TABLE 1x2",
+                         "CELL 0,0 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|x}",
+                         "CELL 0,1 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|y}",
+                         "END TABLE",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|tail}",
+                         "CELL 0,1 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|second}",
+                         "END TABLE",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|end}"};
+    QTest::newRow("paragraphs and formatting inside the property group")
+        << QByteArray("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\par"
+                      "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\itap2{\\b x}\\par x2\\nestcell{y}\\nestcell\\nestrow}"
+                      "\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}")
+        << QStringList{"P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]",
+                         "TABLE 1x2",
+                         "CELL 0,0 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|outer}",
+                         "TABLE 1x2",
+                         "CELL 0,0 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{bold|x}",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|x2}",
+                         "CELL 0,1 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|y}",
+                         "END TABLE",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|tail}",
+                         "CELL 0,1 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|second}",
+                         "END TABLE",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|end}"};
+    QTest::newRow("no outer table")
+        << QByteArray("{\\rtf1 before\\par{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000 x\\nestcell y\\nestcell\\nestrow}\\pard end}")
+        << QStringList{"P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|before}",
+                         "TABLE 1x1",
+                         "CELL 0,0 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]",
+                         "TABLE 1x2",
+                         "CELL 0,0 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|x}",
+                         "CELL 0,1 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|y}",
+                         "END TABLE",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]",
+                         "END TABLE",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|end}"};
+}
+
+void TestRtf::textInNestedTablePropertiesIsTableText()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, shape);
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    QCOMPARE(describe(doc), shape);
 }
 
 void TestRtf::picturesKeepTheirSize()
