@@ -12,6 +12,10 @@ enum class ListKind { None, Bullet, Decimal, LowerAlpha, UpperAlpha, LowerRoman,
 // "B." upper letters, a bullet or an empty marker a bullet).
 ListKind guessListKind(const QString &marker);
 
+// The number a marker written out as text shows in that kind of numbering ("3." 3, "iv)" 4,
+// "c." 3, "AB." 28), or 0 when it shows none.
+int listMarkerNumber(const QString &marker, ListKind kind);
+
 QTextListFormat::Style listStyle(ListKind kind);
 
 } // namespace rtf

@@ -60,6 +60,7 @@ struct ParaState {
     int itap = -1;
     ListKind pnKind = ListKind::None;   // from \pn
     ListKind textKind = ListKind::None; // guessed from \listtext / \pntext
+    QString marker;                     // this paragraph's \listtext / \pntext
     int ls = 0;
     int level = 0;
 };
@@ -259,6 +260,7 @@ void Reader::closeGroup()
     case Dest::ListText:
         if (parent.dest != Dest::ListText) {
             parent.para.textKind = guessListKind(m_listText);
+            parent.para.marker = m_listText;
             m_listText.clear();
         }
         break;
@@ -835,7 +837,10 @@ void Reader::applyList()
     }
     const int key = int(kind) * 100000 + p.level * 10000 + std::min(p.ls, 9999);
     QTextBlock block = m_cursor.block();
-    if (m_lastList && m_lastListKey == key && block.previous() == m_lastListBlock && m_lastList->count() < kMaxListItems) {
+    // The number the writer put in front of the item decides where a list starts again.
+    const int shown = listMarkerNumber(p.marker, kind);
+    if (m_lastList && m_lastListKey == key && block.previous() == m_lastListBlock && m_lastList->count() < kMaxListItems
+        && (shown == 0 || shown == m_lastList->count() + 1)) {
         m_lastList->add(block);
     } else {
         QTextListFormat format;
@@ -853,6 +858,7 @@ void Reader::finishParagraph()
     flushText();
     m_cursor.setBlockFormat(blockFormat());
     applyList();
+    cur().para.marker.clear();
 }
 
 void Reader::endParagraph(bool pageBreak)

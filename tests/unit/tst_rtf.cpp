@@ -179,6 +179,8 @@ private slots:
     void writerOutputIsValidRtf();
     void roundTripKeepsEverything_data();
     void roundTripKeepsEverything();
+    void damagedInputSettlesAfterOneRoundTrip_data();
+    void damagedInputSettlesAfterOneRoundTrip();
     void saveToFileIsAtomicAndReportsFailures();
     void demoDiscRoundTrips();
 };
@@ -746,6 +748,33 @@ void TestRtf::roundTripKeepsEverything()
     for (qsizetype i = 0; i < std::min(first.size(), second.size()); ++i)
         QCOMPARE(second.at(i), first.at(i));
     QCOMPARE(second.size(), first.size());
+}
+
+// Inputs the round-trip fuzzer found: whatever the first reading makes of damaged input, our
+// writer must keep it, and its own output must read and write back unchanged.
+void TestRtf::damagedInputSettlesAfterOneRoundTrip_data()
+{
+    QTest::addColumn<QString>("file");
+    // list paragraphs of \pn and \ls kinds mixed with damaged list control words
+    QTest::newRow("list items of two lists side by side") << "damaged-list-text.rtf";
+    // a vertical merge over empty cell paragraphs of fixed line spacing, after a page break
+    QTest::newRow("merged cells with line spacing") << "damaged-merged-cell-spacing.rtf";
+}
+
+void TestRtf::damagedInputSettlesAfterOneRoundTrip()
+{
+    QFETCH(QString, file);
+    QFile in(QStringLiteral(KT_SOURCE_DIR "/tests/fuzz/corpus/rtf_roundtrip/") + file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QTextDocument first;
+    rtf::read(in.readAll(), &first, {"windows-1251"});
+    const QByteArray written = rtf::write(&first);
+    QTextDocument second;
+    rtf::read(written, &second);
+    QCOMPARE(rtf::plainText(&second), rtf::plainText(&first));
+    QCOMPARE(describe(second), describe(first));
+    const QByteArray rewritten = rtf::write(&second);
+    QCOMPARE(rewritten, written);
 }
 
 void TestRtf::saveToFileIsAtomicAndReportsFailures()

@@ -40,6 +40,8 @@ private slots:
     void dibPixelOffsets();
     void listKinds_data();
     void listKinds();
+    void listMarkerNumbers_data();
+    void listMarkerNumbers();
     void pictureSizes_data();
     void pictureSizes();
 };
@@ -116,6 +118,33 @@ void TestRtfPieces::listKinds()
     QFETCH(QString, marker);
     QFETCH(int, kind);
     QCOMPARE(int(rtf::guessListKind(marker)), kind);
+}
+
+void TestRtfPieces::listMarkerNumbers_data()
+{
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("number");
+    using K = rtf::ListKind;
+    QTest::newRow("decimal") << "12.\t" << int(K::Decimal) << 12;
+    QTest::newRow("decimal in brackets is no number") << "(3)" << int(K::Decimal) << 0;
+    QTest::newRow("lower letter") << "c)" << int(K::LowerAlpha) << 3;
+    QTest::newRow("upper letters past z") << "AB." << int(K::UpperAlpha) << 28;
+    QTest::newRow("roman with subtraction") << "xiv." << int(K::LowerRoman) << 14;
+    QTest::newRow("upper roman") << "MCMXCIX" << int(K::UpperRoman) << 1999;
+    QTest::newRow("roman marker not roman") << "ab." << int(K::LowerRoman) << 0;
+    QTest::newRow("letters read as decimal") << "b." << int(K::Decimal) << 0;
+    QTest::newRow("bullet") << QString(QChar(0x2022)) << int(K::Bullet) << 0;
+    QTest::newRow("empty") << "" << int(K::Decimal) << 0;
+    QTest::newRow("overlong marker") << "12345678901234" << int(K::Decimal) << 123456789;
+}
+
+void TestRtfPieces::listMarkerNumbers()
+{
+    QFETCH(QString, marker);
+    QFETCH(int, kind);
+    QFETCH(int, number);
+    QCOMPARE(rtf::listMarkerNumber(marker, rtf::ListKind(kind)), number);
 }
 
 void TestRtfPieces::pictureSizes_data()
