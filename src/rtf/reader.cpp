@@ -907,7 +907,7 @@ void Reader::insertPicture()
 
     QString name;
     if (image.isNull()) {
-        // Metafiles and pictures we cannot decode keep their place as an empty box. The box
+        // Pictures we can neither decode nor play keep their place as an empty box. The box
         // is drawn at the picture's size from a bitmap of at most kMaxBoxBitmap pixels a side.
         const QSize size = QSizeF(width, height).toSize().boundedTo(QSize(kMaxBoxBitmap, kMaxBoxBitmap)).expandedTo(QSize(1, 1));
         const quint64 key = quint64(size.width()) << 32 | quint64(size.height());

@@ -3,6 +3,7 @@
 // the round trip of every document on the demo disc.
 #include "platform/base/failure.h"
 #include "rtf/rtf.h"
+#include "../common/metafiles.h"
 #include "../common/rtf_shapes.h"
 
 #include <QBuffer>
@@ -168,6 +169,8 @@ private slots:
     void textInNestedTablePropertiesIsTableText_data();
     void textInNestedTablePropertiesIsTableText();
     void picturesKeepTheirSize();
+    void metafilePicturesAreDrawn_data();
+    void metafilePicturesAreDrawn();
     void notRtfIsPlainText();
     void unreadableHeaderFailsAndKeepsTheDocument();
     void brokenInputNeverCrashesOrHangs_data();
@@ -464,6 +467,67 @@ void TestRtf::picturesKeepTheirSize()
     QCOMPARE(describeCharFormat(box), QStringLiteral("image=100x50"));
     const QImage boxImage = meta.resource(QTextDocument::ImageResource, QUrl(box.toImageFormat().name())).value<QImage>();
     QCOMPARE(boxImage.size(), QSize(100, 50));
+}
+
+void TestRtf::metafilePicturesAreDrawn_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<bool>("drawn");
+    const QByteArray wmf = testmeta::wmf(false, 0).toHex();
+    const QByteArray emf = testmeta::emf().toHex();
+    const QByteArray png = pngBytes({4, 3}, Qt::green).toHex();
+    QTest::newRow("WMF at its goal size")
+        << "{\\rtf1 a{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal3000\\pichgoal1500 " + wmf + "}b}" << QSize(200, 100) << true;
+    QTest::newRow("WMF scaled")
+        << "{\\rtf1{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal1500\\pichgoal750\\picscalex50\\picscaley200 " + wmf + "}}"
+        << QSize(50, 100) << true;
+    QTest::newRow("WMF of its own size in hundredths of a millimetre")
+        << "{\\rtf1{\\pict\\wmetafile8\\picw2646\\pich1323 " + wmf + "}}" << QSize(100, 50) << true;
+    QTest::newRow("EMF")
+        << "{\\rtf1{\\pict\\emfblip\\picw2646\\pich1323\\picwgoal1500\\pichgoal750 " + emf + "}}" << QSize(100, 50) << true;
+    QTest::newRow("Word's pair shows the shape picture only")
+        << "{\\rtf1{\\*\\shppict{\\pict\\emfblip\\picwgoal1500\\pichgoal750 " + emf + "}}"
+           "{\\nonshppict{\\pict\\wmetafile8\\picwgoal3000\\pichgoal3000 " + wmf + "}}}" << QSize(100, 50) << true;
+    QTest::newRow("pair with a bitmap for older readers")
+        << "{\\rtf1{\\*\\shppict{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 " + wmf + "}}"
+           "{\\nonshppict{\\pict\\pngblip\\picwgoal1500\\pichgoal750 " + png + "}}}" << QSize(100, 50) << true;
+    QTest::newRow("damaged metafile keeps an empty box")
+        << "{\\rtf1{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 " + wmf.left(30) + "}}" << QSize(100, 50) << false;
+    QTest::newRow("metafile without a frame keeps an empty box")
+        << QByteArray("{\\rtf1{\\pict\\emfblip\\picwgoal1500\\pichgoal750 " + testmeta::emf(0, 0).toHex() + "}}") << QSize(100, 50) << false;
+}
+
+void TestRtf::metafilePicturesAreDrawn()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QSize, shown);
+    QFETCH(bool, drawn);
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    QCOMPARE(doc.toPlainText().count(QChar::ObjectReplacementCharacter), 1);
+    const QTextImageFormat f = formatAt(doc, QString(QChar::ObjectReplacementCharacter)).toImageFormat();
+    QCOMPARE(QSizeF(f.width(), f.height()).toSize(), shown);
+    const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+    auto at = [](const QImage &im, double x, double y) { return im.pixelColor(int(im.width() * x), int(im.height() * y)); };
+    if (!drawn) {
+        QCOMPARE(at(image, 0.5, 0.5), QColor(Qt::white));
+        return;
+    }
+    QCOMPARE(at(image, 0.25, 0.5), QColor(Qt::red));
+    QCOMPARE(at(image, 0.75, 0.5), QColor(Qt::blue));
+
+    // Saved, the drawing stays as a PNG of the same size on the page.
+    const QByteArray saved = rtf::write(&doc);
+    QVERIFY(saved.contains("\\pngblip"));
+    QVERIFY(!saved.contains("metafile") && !saved.contains("emfblip"));
+    QTextDocument again;
+    rtf::read(saved, &again);
+    const QTextImageFormat g = formatAt(again, QString(QChar::ObjectReplacementCharacter)).toImageFormat();
+    QCOMPARE(QSizeF(g.width(), g.height()).toSize(), shown);
+    const QImage reread = again.resource(QTextDocument::ImageResource, QUrl(g.name())).value<QImage>();
+    QCOMPARE(at(reread, 0.25, 0.5), QColor(Qt::red));
+    QCOMPARE(at(reread, 0.75, 0.5), QColor(Qt::blue));
 }
 
 void TestRtf::notRtfIsPlainText()
