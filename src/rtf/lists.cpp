@@ -65,6 +65,46 @@ int listMarkerNumber(const QString &marker, ListKind kind)
     }
 }
 
+ListKind listKindForFormat(int nfc)
+{
+    switch (nfc) {
+    case 1: return ListKind::UpperRoman;
+    case 2: return ListKind::LowerRoman;
+    case 3: return ListKind::UpperAlpha;
+    case 4: return ListKind::LowerAlpha;
+    case 23: return ListKind::Bullet;
+    case 255: return ListKind::None;
+    default: return ListKind::Decimal;
+    }
+}
+
+QString listMarkerText(ListKind kind, int n)
+{
+    switch (kind) {
+    case ListKind::Decimal: return QString::number(n) + QLatin1Char('.');
+    case ListKind::LowerAlpha:
+    case ListKind::UpperAlpha: {
+        QString letters;
+        for (int v = std::max(n, 1); v > 0; v = (v - 1) / 26)
+            letters.prepend(QChar(char16_t((kind == ListKind::UpperAlpha ? u'A' : u'a') + (v - 1) % 26)));
+        return letters + QLatin1Char('.');
+    }
+    case ListKind::LowerRoman:
+    case ListKind::UpperRoman: {
+        static const char *const ones[] = {"", "i", "ii", "iii", "iv", "v", "vi", "vii", "viii", "ix"};
+        static const char *const tens[] = {"", "x", "xx", "xxx", "xl", "l", "lx", "lxx", "lxxx", "xc"};
+        static const char *const hundreds[] = {"", "c", "cc", "ccc", "cd", "d", "dc", "dcc", "dccc", "cm"};
+        if (n <= 0 || n >= 4000)
+            return QString::number(n) + QLatin1Char('.');
+        QString roman = QString(n / 1000, QLatin1Char('m')) + QLatin1String(hundreds[n / 100 % 10])
+                      + QLatin1String(tens[n / 10 % 10]) + QLatin1String(ones[n % 10]);
+        return (kind == ListKind::UpperRoman ? roman.toUpper() : roman) + QLatin1Char('.');
+    }
+    default:
+        return QString(QChar(0x2022));
+    }
+}
+
 QTextListFormat::Style listStyle(ListKind kind)
 {
     switch (kind) {

@@ -16,6 +16,14 @@ ListKind guessListKind(const QString &marker);
 // "c." 3, "AB." 28), or 0 when it shows none.
 int listMarkerNumber(const QString &marker, ListKind kind);
 
+// The kind a list level's number format (\\levelnfc) asks for: 0 decimal, 1 and 2 upper and
+// lower roman, 3 and 4 upper and lower letters, 23 a bullet, 255 no number; the many other
+// formats (ordinals, numbers in words, East Asian digits) show as decimal.
+ListKind listKindForFormat(int nfc);
+
+// The marker Qt's list styles show for item number n of that kind ("3.", "iv.", "C.", a bullet).
+QString listMarkerText(ListKind kind, int n);
+
 QTextListFormat::Style listStyle(ListKind kind);
 
 } // namespace rtf

@@ -17,6 +17,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QAbstractTextDocumentLayout>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
 
@@ -166,6 +168,10 @@ private slots:
     void formatsOfFixtures();
     void paragraphsListsAndTables();
     void columnsAddedLaterHaveValidWidths();
+    void numberingAsWordShowsIt_data();
+    void numberingAsWordShowsIt();
+    void wrappedLinesOfListItemsLineUpWithTheirText_data();
+    void wrappedLinesOfListItemsLineUpWithTheirText();
     void textInNestedTablePropertiesIsTableText_data();
     void textInNestedTablePropertiesIsTableText();
     void picturesKeepTheirSize();
@@ -377,6 +383,109 @@ void TestRtf::columnsAddedLaterHaveValidWidths()
     for (int c = 1; c < 4; ++c)
         QCOMPARE(widths.at(c).type(), QTextLength::VariableLength);
     QCOMPARE(rtf::plainText(&doc), QStringLiteral("\na\t\t\t\nb\tc\td\te\n"));
+}
+
+namespace {
+
+// A list table of one list (id 7, used as \ls1) whose levels have the given number formats and
+// starts, and a second list (id 8, \ls2) of decimal numbers.
+QByteArray listTable(const QList<std::pair<int, int>> &levels)
+{
+    QByteArray table = "{\\*\\listtable{\\list\\listtemplateid1";
+    for (const auto &[nfc, start] : levels)
+        table += "{\\listlevel\\levelnfc" + QByteArray::number(nfc) + "\\levelnfcn" + QByteArray::number(nfc)
+               + "\\levelstartat" + QByteArray::number(start) + "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}";
+    table += "{\\listname ;}\\listid7}{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}\\listid8}}"
+             "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}{\\listoverride\\listid8\\listoverridecount0\\ls2}}";
+    return table;
+}
+
+// A paragraph of Word's list \ls at level ilvl; Word writes the marker text it shows before it.
+QByteArray item(int ls, int ilvl, const char *text)
+{
+    return "\\pard\\fi-360\\li" + QByteArray::number(720 * (ilvl + 1)) + "\\ls" + QByteArray::number(ls) + "\\ilvl"
+         + QByteArray::number(ilvl) + " " + text + "\\par\n";
+}
+
+} // namespace
+
+void TestRtf::numberingAsWordShowsIt_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected");
+    const QByteArray head = "{\\rtf1\\ansi";
+    QTest::newRow("decimal from the list table") << head + listTable({{0, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}"
+                                                 << "1. a\n2. b\n";
+    QTest::newRow("\\levelstartat") << head + listTable({{0, 3}}) + item(1, 0, "a") + item(1, 0, "b") + "}"
+                                    << "3.\ta\n4.\tb\n";
+    QTest::newRow("upper roman") << head + listTable({{1, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}" << "I. a\nII. b\n";
+    QTest::newRow("lower roman from iv") << head + listTable({{2, 4}}) + item(1, 0, "a") + item(1, 0, "b") + "}" << "iv.\ta\nv.\tb\n";
+    QTest::newRow("upper letters") << head + listTable({{3, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}" << "A. a\nB. b\n";
+    QTest::newRow("lower letters") << head + listTable({{4, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}" << "a. a\nb. b\n";
+    QTest::newRow("bullet") << head + listTable({{23, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}"
+                            << QString::fromUtf8("• a\n• b\n");
+    QTest::newRow("a level without numbers") << head + listTable({{255, 1}}) + item(1, 0, "a") + "}" << "a\n";
+    QTest::newRow("Word's list counts on past other paragraphs")
+        << head + listTable({{0, 1}}) + item(1, 0, "a") + "\\pard plain\\par\n" + item(1, 0, "b") + "}" << "1. a\nplain\n2. b\n";
+    QTest::newRow("an item starts the levels below it again")
+        << head + listTable({{0, 1}, {4, 1}}) + item(1, 0, "a") + item(1, 1, "x") + item(1, 1, "y") + item(1, 0, "b")
+               + item(1, 1, "z") + "}"
+        << "1. a\na. x\nb. y\n2. b\na. z\n";
+    QTest::newRow("two lists count apart")
+        << head + listTable({{0, 1}}) + item(1, 0, "a") + item(2, 0, "p") + item(1, 0, "b") + item(2, 0, "q") + "}"
+        << "1. a\n1. p\n2. b\n2. q\n";
+    QTest::newRow("list counting on into a table")
+        << head + listTable({{0, 1}}) + item(1, 0, "a") + "\\trowd\\cellx3000\\pard\\intbl\\ls1 b\\cell\\row\\pard after}"
+        << "1. a\n2. b\nafter";
+    QTest::newRow("\\pnstart") << QByteArray("{\\rtf1{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart3}\\fi-360\\li720 one\\par two\\par}")
+                               << "C.\tone\nD.\ttwo\n";
+    QTest::newRow("\\pn numbers start again after another paragraph")
+        << QByteArray("{\\rtf1{\\*\\pn\\pnlvlbody\\pndec}one\\par\\pard plain\\par{\\*\\pn\\pnlvlbody\\pndec}two\\par}")
+        << "1. one\nplain\n1. two\n";
+    QTest::newRow("the written number decides where a list starts again")
+        << QByteArray("{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}one\\par{\\pntext 1.\\tab}two\\par{\\pntext 7.\\tab}three\\par}")
+        << "1. one\n1. two\n7.\tthree\n";
+    QTest::newRow("WordPad's bullets") << QByteArray("{\\rtf1\\viewkind4\\uc1\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"
+                                                     "\\fi-720\\li720 one\\par{\\pntext\\f1\\'B7\\tab}two\\par}")
+                                       << QString::fromUtf8("• one\n• two\n");
+}
+
+void TestRtf::numberingAsWordShowsIt()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    QCOMPARE(rtf::plainText(&doc), expected);
+}
+
+void TestRtf::wrappedLinesOfListItemsLineUpWithTheirText_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    const QByteArray text = "the wrapped lines of this item stand under its first word, not under its marker, "
+                            "as long as the item runs on over several lines of the page";
+    QTest::newRow("Qt's own numbers") << "{\\rtf1\\ansi" + listTable({{0, 1}}) + item(1, 0, text) + "}";
+    QTest::newRow("numbers as text") << "{\\rtf1\\ansi" + listTable({{0, 5}}) + item(1, 0, text) + "}";
+    QTest::newRow("bullets") << "{\\rtf1\\ansi" + listTable({{23, 1}}) + item(1, 1, text) + "}";
+    QTest::newRow("WordPad's \\pn") << "{\\rtf1{\\*\\pn\\pnlvlbody\\pndec}\\fi-360\\li720 " + text + "\\par}";
+}
+
+void TestRtf::wrappedLinesOfListItemsLineUpWithTheirText()
+{
+    QFETCH(QByteArray, rtf);
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    doc.setTextWidth(300);
+    const QTextBlock block = doc.begin();
+    QTextLayout *layout = doc.documentLayout()->blockBoundingRect(block).isValid() ? block.layout() : nullptr;
+    QVERIFY(layout && layout->lineCount() >= 3);
+    // Where the item's own text begins on the first line: after the marker and its tab when the
+    // marker is text, at the line's start when the list draws it.
+    const qsizetype textStart = block.text().indexOf(QLatin1String("the wrapped"));
+    const double first = layout->lineAt(0).cursorToX(int(textStart));
+    QVERIFY2(layout->lineAt(0).x() < first || textStart == 0, "the marker hangs out to the left");
+    for (int i = 1; i < layout->lineCount(); ++i)
+        QCOMPARE(layout->lineAt(i).x(), first);
 }
 
 void TestRtf::textInNestedTablePropertiesIsTableText_data()
@@ -904,5 +1013,5 @@ void TestRtf::demoDiscRoundTrips()
     QVERIFY2(documents > 0, "the demo disc holds no RTF documents");
 }
 
-QTEST_GUILESS_MAIN(TestRtf)
+QTEST_MAIN(TestRtf)
 #include "tst_rtf.moc"

@@ -42,6 +42,8 @@ private slots:
     void listKinds();
     void listMarkerNumbers_data();
     void listMarkerNumbers();
+    void listMarkerTexts_data();
+    void listMarkerTexts();
     void pictureSizes_data();
     void pictureSizes();
 };
@@ -145,6 +147,33 @@ void TestRtfPieces::listMarkerNumbers()
     QFETCH(int, kind);
     QFETCH(int, number);
     QCOMPARE(rtf::listMarkerNumber(marker, rtf::ListKind(kind)), number);
+}
+
+void TestRtfPieces::listMarkerTexts_data()
+{
+    QTest::addColumn<int>("nfc");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("marker");
+    QTest::newRow("decimal") << 0 << 12 << "12.";
+    QTest::newRow("upper roman") << 1 << 1999 << "MCMXCIX.";
+    QTest::newRow("lower roman") << 2 << 4 << "iv.";
+    QTest::newRow("roman past its range") << 2 << 4000 << "4000.";
+    QTest::newRow("upper letter") << 3 << 26 << "Z.";
+    QTest::newRow("lower letters past z") << 4 << 28 << "ab.";
+    QTest::newRow("bullet") << 23 << 3 << QString(QChar(0x2022));
+    QTest::newRow("ordinal shows as decimal") << 5 << 2 << "2.";
+}
+
+void TestRtfPieces::listMarkerTexts()
+{
+    QFETCH(int, nfc);
+    QFETCH(int, number);
+    QFETCH(QString, marker);
+    const rtf::ListKind kind = rtf::listKindForFormat(nfc);
+    QCOMPARE(rtf::listMarkerText(kind, number), marker);
+    // The reader takes its own markers back at their number.
+    if (kind != rtf::ListKind::Bullet && !(number >= 4000 && nfc == 2))
+        QCOMPARE(rtf::listMarkerNumber(marker, kind), number);
 }
 
 void TestRtfPieces::pictureSizes_data()
