@@ -1,12 +1,14 @@
 // The ISO image that disctool master writes, as a visitor gets it: mounted read-only by a real
 // ISO 9660 reader (fuseiso), the program started through the image's start script on the test's
-// X server, with its own libraries and plugins; then the same program folder in a minimal
+// X server, with its own libraries and plugins, handing a mail address to the machine's own
+// opener in the visitor's environment; then the same program folder in a minimal
 // Debian 12 root that has no Qt, GStreamer, X libraries or fonts, where the catalogue must load
 // nothing but the image's files and the root's C library; and an image of plain level-1 names
 // (one letter case, 8.3), read through the catalogue's case-insensitive names.
 // The demo disc's image is written once for the suite; the minimal root is made once per
 // machine (tests/system/testroot.sh) and kept in KT_TEST_ROOT (default /var/cache/kt-testroot).
-// Needs: root (mounts, chroot), DISPLAY (Xvfb), PulseAudio (PULSE_SERVER), fuseiso.
+// Needs: root (mounts, chroot), DISPLAY (Xvfb), PulseAudio (PULSE_SERVER), xdg-open with the
+// recording handler (KT_OPEN_LOG), fuseiso.
 #include "../common/visitor.h"
 
 #include <QCryptographicHash>
@@ -38,6 +40,14 @@ QMap<QString, QByteArray> files(const QString &root)
         map.insert(path.mid(root.size() + 1), sha(path));
     }
     return map;
+}
+
+QStringList openedLines(const QString &log)
+{
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -99,8 +109,9 @@ class TestDiscImageSystem : public QObject, public Visitor {
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("KT_SYS"))
-            QSKIP("needs the system-test services (X display, PulseAudio)");
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("KT_SYS")
+            || qEnvironmentVariableIsEmpty("KT_OPEN_LOG"))
+            QSKIP("needs the system-test services (X display, PulseAudio, xdg-open recorder)");
         m_disc = m_work.filePath("disc");
         m_image = m_work.filePath("demo.iso");
         m_mount = m_work.filePath("cdrom");
@@ -167,10 +178,53 @@ private slots:
         QVERIFY(step("plan back", openPage(keys::column(452), "pagVorsalindRus", "\\Texts\\VorsalindRus.rtf")));
         QVERIFY(step("venue back", openPage(keys::column(452), "abcPage1")));
         QVERIFY(step("catalogue key", openPage(keys::catalogue, "pagCatalogueRus")));
+        // The first firm's mail key: the address reaches the machine's own opener.
+        const QString openLog = qEnvironmentVariable("KT_OPEN_LOG");
+        const qsizetype opened = openedLines(openLog).size();
+        clickKey(keys::column(344));
+        QVERIFY(step("mail key", QTest::qWaitFor([&] { return openedLines(openLog).size() > opened; }, 15000)));
+        QVERIFY2(openedLines(openLog).constLast().startsWith("mailto:"), qPrintable(openedLines(openLog).constLast()));
         QVERIFY(step("catalogue back", openPage(keys::column(460), "abcPage1")));
         finish();
         // The temporary folder the script made is gone again.
         QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // The opener the catalogue runs for an address is the visitor's own, in the environment the
+    // disc was started with: no library, plugin or font path of the disc reaches a browser.
+    void openerGetsTheVisitorsEnvironment()
+    {
+        const QString fake = m_work.filePath("visitor-bin");
+        QVERIFY(QDir().mkpath(fake));
+        QFile opener(fake + "/xdg-open");
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\n{ echo \"$@\"; env; } > \"$OPENED\"\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        const QString saved = m_work.filePath("visitor.env");
+        const QString out = m_work.filePath("opened.env");
+        QProcessEnvironment visitor;
+        visitor.insert("PATH", fake + ":/usr/bin:/bin");
+        visitor.insert("OPENED", out);
+        visitor.insert("QT_QPA_PLATFORM", "wayland");
+        QCOMPARE(runToEnd("sh", {"-c", "export -p > '" + saved + "'"}, 10000, visitor).status, 0);
+        // The catalogue's environment, as the start script leaves it.
+        QProcessEnvironment catalogue = visitor;
+        catalogue.insert("PATH", m_mount + "/program/bin:" + visitor.value("PATH"));
+        catalogue.insert("LD_LIBRARY_PATH", m_mount + "/program/lib");
+        catalogue.insert("QT_QPA_PLATFORM", "xcb");
+        catalogue.insert("GST_PLUGIN_SYSTEM_PATH_1_0", m_mount + "/program/gstreamer");
+        catalogue.insert("FONTCONFIG_FILE", m_mount + "/program/fonts/fonts.conf");
+        catalogue.insert("KT_VISITOR_ENVIRONMENT", saved);
+        QCOMPARE(runToEnd(m_mount + "/program/bin/xdg-open", {"mailto:info@example.org"}, 10000, catalogue).status, 0);
+        QFile result(out);
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLocal8Bit(result.readAll()).split('\n');
+        QCOMPARE(lines.value(0), QStringLiteral("mailto:info@example.org"));
+        QVERIFY(lines.contains("PATH=" + visitor.value("PATH")));
+        QVERIFY(lines.contains("QT_QPA_PLATFORM=wayland"));
+        for (const char *gone : {"LD_LIBRARY_PATH=", "GST_PLUGIN_SYSTEM_PATH_1_0=", "FONTCONFIG_FILE=", "KT_VISITOR_ENVIRONMENT="})
+            QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^") + gone)).isEmpty(), gone);
     }
 
     // The program folder on a machine that has nothing but a minimal Debian 12.

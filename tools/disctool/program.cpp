@@ -120,6 +120,18 @@ const char kFontsConf[] = R"(<?xml version="1.0"?>
 // leaks into the environment of the programs the catalogue opens.
 const char kQtConf[] = "[Paths]\nPrefix=.\nPlugins=plugins\n";
 
+// Web and mail addresses open in the visitor's own programs, which must not load the disc's
+// libraries and plugins: the opener the catalogue finds first in its PATH goes back to the
+// environment the visitor started the disc with, saved by the start script.
+const char kOpener[] = R"sh(#!/bin/sh
+# Opens an address with the visitor's own programs, in the environment the disc was started with.
+unset LD_LIBRARY_PATH QT_QPA_PLATFORM QT_XCB_GL_INTEGRATION QT_MEDIA_BACKEND GST_PLUGIN_SYSTEM_PATH_1_0 \
+  GST_PLUGIN_PATH_1_0 GST_REGISTRY_1_0 GST_REGISTRY_FORK FONTCONFIG_FILE XDG_CACHE_HOME ALSA_CONFIG_DIR ALSA_CONFIG_PATH
+. "$KT_VISITOR_ENVIRONMENT" || exit 1
+unset KT_VISITOR_ENVIRONMENT
+exec xdg-open "$@"
+)sh";
+
 } // namespace
 
 bool isCLibrary(const QString &fileName)
@@ -187,6 +199,7 @@ ProgramFolder collectProgramFolder(const QString &binDir)
         folder.files << ProgramFile{QStringLiteral("fonts/") + QFileInfo(font).fileName(), resolved(font), {}, false};
     folder.files << ProgramFile{QStringLiteral("fonts/fonts.conf"), {}, kFontsConf, false};
     folder.files << ProgramFile{QStringLiteral("qt.conf"), {}, kQtConf, false};
+    folder.files << ProgramFile{QStringLiteral("bin/xdg-open"), {}, kOpener, true};
 
     // ALSA's configuration: without it the ALSA sink finds no device.
     const QString alsa = QStringLiteral("/usr/share/alsa");
@@ -209,6 +222,9 @@ QByteArray startScript()
 disc=$(cd "$(dirname "$0")" && pwd) || exit 1
 program="$disc/program"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/catalogue.XXXXXX") || exit 1
+export -p > "$tmp/visitor-environment"
+export KT_VISITOR_ENVIRONMENT="$tmp/visitor-environment"
+export PATH="$program/bin:$PATH"
 export LD_LIBRARY_PATH="$program/lib"
 export QT_QPA_PLATFORM=xcb
 export QT_XCB_GL_INTEGRATION=none
