@@ -189,6 +189,7 @@ private:
     bool m_pageBreakNext = false;
     int m_pnStart = 1;
     std::vector<ListDefinition> m_listDefinitions;
+    QHash<int, size_t> m_listsById;  // \listid -> index in m_listDefinitions
     QHash<int, int> m_listOverrides; // \ls number -> \listid
     int m_overrideListId = 0;
     QHash<int, ListRun> m_wordRuns;  // by \ls and level: Word's lists count on across other paragraphs
@@ -886,7 +887,10 @@ void Reader::listTableWord(W w, int param)
         return;
     ListDefinition &list = m_listDefinitions.back();
     switch (w) {
-    case W::Listid: list.id = param; break;
+    case W::Listid:
+        list.id = param;
+        m_listsById.insert(param, m_listDefinitions.size() - 1);
+        break;
     case W::Listlevel:
         if (list.levels.size() < size_t(kMaxListLevels))
             list.levels.emplace_back();
@@ -909,10 +913,11 @@ const ListLevel *Reader::listLevel(int ls, int level) const
     const auto id = m_listOverrides.constFind(ls);
     if (id == m_listOverrides.constEnd())
         return nullptr;
-    for (const ListDefinition &list : m_listDefinitions)
-        if (list.id == *id)
-            return level < int(list.levels.size()) ? &list.levels[size_t(level)] : nullptr;
-    return nullptr;
+    const auto index = m_listsById.constFind(*id);
+    if (index == m_listsById.constEnd())
+        return nullptr;
+    const ListDefinition &list = m_listDefinitions[*index];
+    return level < int(list.levels.size()) ? &list.levels[size_t(level)] : nullptr;
 }
 
 // The cursor left the paragraphs' flow for a table cell or back: numbering goes on there, but

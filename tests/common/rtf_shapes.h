@@ -39,6 +39,8 @@ inline QList<Shape> shapes(qsizetype size)
     QByteArray pictureHex = "{\\pict\\pngblip\\picw1\\pich1 ";
     pictureHex += QByteArray(64, '0').repeated(std::max<qsizetype>(1, (size - 64) / 64));
     pictureHex += "}";
+    const QByteArray listTable = repeatTo(head + "{\\*\\listtable", "{\\list{\\listlevel\\levelnfc2\\levelstartat5}\\listid7}", size / 2,
+                                          "}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}");
     return {
         {"200,000 unclosed groups with text", repeatTo("{\\rtf1 ", "{\\b x ", 6 * 200000 + 7, "")},
         {"20,000 closing groups with text", "{\\rtf1 " + QByteArray("{x").repeated(20000) + QByteArray(20000, '}') + "}"},
@@ -52,6 +54,7 @@ inline QList<Shape> shapes(qsizetype size)
         {"one row of endless cells", repeatTo(head + "\\trowd\\cellx500\\pard\\intbl ", "c\\cell ", size, "\\row}")},
         {"nested tables", repeatTo(head, "\\pard\\intbl\\itap8 x\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}", size)},
         {"list items", repeatTo(head, "{\\listtext 1.\\tab}\\pard\\ls1\\ilvl0\\fi-360\\li720 item\\par\n", size)},
+        {"list table and items numbered as text", repeatTo(listTable, "\\pard\\ls1\\fi-360\\li720 item\\par\n", size)},
         {"Unicode characters", repeatTo(head + "\\uc1", "\\u1078?\\u1079?", size)},
         {"hyperlink fields", repeatTo(head, "{\\field{\\*\\fldinst HYPERLINK \"http://a.example/\"}{\\fldrslt link}}", size)},
         {"one large picture", head + pictureHex + "}"},

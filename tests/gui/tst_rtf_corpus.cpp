@@ -1,0 +1,168 @@
+// Documents as the writers organisers use wrote them (tests/gui/rtf_corpus): WordPad's
+// \viewkind4\uc1 with \pn bullets and Cyrillic text, Word's list table, \listtext and
+// \shppict/\nonshppict pair, StarWriter's \* in the middle of a group, a RichEdit control's
+// metafile picture. Each must show its text; its pictures are found by drawing the page as
+// the document view shows it and comparing it with the same page with its pictures taken out.
+#include "commands.h"
+#include "render.h"
+#include "platform/widgets/documentview.h"
+#include "rtf/rtf.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+QByteArray corpusFile(const QString &name)
+{
+    QFile file(QStringLiteral(KT_SOURCE_DIR "/tests/gui/rtf_corpus/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The document without its \pict groups, found by their braces.
+QByteArray withoutPictures(QByteArray rtf)
+{
+    for (qsizetype at = rtf.indexOf("{\\pict"); at >= 0; at = rtf.indexOf("{\\pict", at)) {
+        int depth = 0;
+        qsizetype end = at;
+        for (; end < rtf.size(); ++end) {
+            if (rtf[end] == '\\') {
+                ++end;
+                continue;
+            }
+            if (rtf[end] == '{')
+                ++depth;
+            else if (rtf[end] == '}' && --depth == 0)
+                break;
+        }
+        rtf.remove(at, end - at + 1);
+    }
+    return rtf;
+}
+
+QImage render(const QByteArray &rtf, const QByteArray &codec)
+{
+    auto *doc = new QTextDocument;
+    doc->setDefaultFont(platform::DocumentView::defaultFont());
+    rtf::read(rtf, doc, {codec});
+    return disctool::renderDocument(doc, platform::DocumentView::kWidestWidth);
+}
+
+// Pixels of a colour within a small distance, the pictures' own colours being pure.
+int countColour(const QImage &image, QColor colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 24)
+                ++n;
+        }
+    return n;
+}
+
+const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kGreen(0, 160, 0);
+
+} // namespace
+
+class TestRtfCorpus : public QObject {
+    Q_OBJECT
+private slots:
+    void textOfEachDocument_data();
+    void textOfEachDocument();
+    void picturesOnThePage_data();
+    void picturesOnThePage();
+    void renderCommand();
+};
+
+void TestRtfCorpus::textOfEachDocument_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("WordPad") << "wordpad.rtf"
+                             << QString::fromUtf8("Выставка 2002\nПавильон 3, стенд 14. Hall 3, stand 14.\n• Станки\n"
+                                                  "• Инструмент — tools\n1. Первый\n2. Второй\n\n");
+    // The first list starts at 3 and counts on past the plain paragraph; its second level
+    // counts in letters.
+    QTest::newRow("Word") << "word.rtf"
+                          << QString::fromUtf8("Programme of the fair\n3.\tOpening\na. Speeches\nb. Ribbon\nThe halls open at ten.\n"
+                                               "4.\tAwards\n• Free entry\nMap: \n");
+    QTest::newRow("StarWriter") << "starwriter.rtf" << "The quick brown fox jumps over the lazy dog.\nStand B 12, hall 2.\nEnd\n";
+    QTest::newRow("RichEdit") << "richedit-metafile.rtf" << "Our logo:\n\nMade with a RichEdit control.\n";
+}
+
+void TestRtfCorpus::textOfEachDocument()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    const QByteArray rtf = corpusFile(file);
+    QVERIFY(!rtf.isEmpty());
+    QTextDocument doc;
+    rtf::read(rtf, &doc, {"windows-1250"});
+    QCOMPARE(rtf::plainText(&doc), text);
+}
+
+void TestRtfCorpus::picturesOnThePage_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<QColor>>("shown");
+    QTest::addColumn<QList<int>>("least");   // pixels of each shown colour at the least
+    QTest::addColumn<QList<QColor>>("absent");
+    // a WMF of 100 x 50: a red square and a blue circle of 50 pixels
+    QTest::newRow("RichEdit metafile") << "richedit-metafile.rtf" << QList<QColor>{kRed, kBlue} << QList<int>{2300, 1800}
+                                       << QList<QColor>{kGreen};
+    // the shape picture, a green PNG of 40 x 20; the metafile for older readers is not shown
+    QTest::newRow("Word's picture pair") << "word.rtf" << QList<QColor>{kGreen} << QList<int>{760}
+                                         << QList<QColor>{kRed, kBlue};
+}
+
+void TestRtfCorpus::picturesOnThePage()
+{
+    QFETCH(QString, file);
+    QFETCH(QList<QColor>, shown);
+    QFETCH(QList<int>, least);
+    QFETCH(QList<QColor>, absent);
+    const QByteArray rtf = corpusFile(file);
+    const QImage page = render(rtf, "windows-1250");
+    const QImage bare = render(withoutPictures(rtf), "windows-1250");
+    QCOMPARE(page.width(), platform::DocumentView::kWidestWidth);
+    QVERIFY(page.height() > bare.height());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QCOMPARE(countColour(bare, shown.at(i)), 0);
+        const int n = countColour(page, shown.at(i));
+        QVERIFY2(n >= least.at(i) && n <= least.at(i) * 3 / 2, qPrintable(QString::number(n)));
+    }
+    for (const QColor &colour : absent)
+        QCOMPARE(countColour(page, colour), 0);
+}
+
+void TestRtfCorpus::renderCommand()
+{
+    QTemporaryDir dir;
+    const QString source = QStringLiteral(KT_SOURCE_DIR "/tests/gui/rtf_corpus/wordpad.rtf");
+    const QString out = dir.filePath("page.png");
+    QCOMPARE(disctool::runCommand("render", {source, "ru", out}), 0);
+    const QImage page(out);
+    QCOMPARE(page.width(), platform::DocumentView::kWidestWidth);
+    // The whole document and nothing more: the last line stands just above the bottom frame,
+    // drawn on the view's background.
+    QCOMPARE(page.pixelColor(page.width() / 2, page.height() - 3), QColor(213, 243, 255));
+    QVERIFY(page.height() < 200);
+
+    // Narrower, the lines wrap and the page grows.
+    QCOMPARE(disctool::runCommand("render", {source, "ru", out, "120"}), 0);
+    const QImage narrow(out);
+    QCOMPARE(narrow.width(), 120);
+    QVERIFY(narrow.height() > page.height());
+
+    QCOMPARE(disctool::runCommand("render", {source, "xx", out}), 2);
+    QCOMPARE(disctool::runCommand("render", {source, "ru", out, "wide"}), 2);
+    QCOMPARE(disctool::runCommand("render", {dir.filePath("missing.rtf"), "ru", out}), 1);
+    QCOMPARE(disctool::runCommand("render", {source, "ru", dir.filePath("no/such/folder/page.png")}), 1);
+}
+
+QTEST_MAIN(TestRtfCorpus)
+#include "tst_rtf_corpus.moc"
