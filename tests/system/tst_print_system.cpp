@@ -137,6 +137,7 @@ private slots:
         answer.arm();
         btPrint->click();
         QVERIFY(answer.seen);
+        // Nothing must be printed: a job would have reached the queue within this time.
         QTest::qWait(1500);
         QCOMPARE(pdfs(m_pdfDir), before);
         QCOMPARE(completedJobs(), jobsBefore);
@@ -154,8 +155,9 @@ private slots:
                 pdf = m_pdfDir + "/" + name;
         // cups-pdf names the file after the job and keeps the job name as the PDF's title.
         QVERIFY2(QFileInfo(pdf).fileName().contains(QString(job).replace(' ', '_')), qPrintable(pdf));
-        QTest::qWait(500);
-        const QString info = run("pdfinfo", {pdf});
+        // cups-pdf may still be writing it: finished when a PDF reader takes it whole.
+        QString info;
+        QTest::qWaitFor([&] { return (info = run("pdfinfo", {pdf})).contains("Pages:"); }, 30000);
         QVERIFY2(info.contains(QRegularExpression("Title:\\s+\\(?" + job + "\\)?\\n")), qPrintable(info));
         const int sheets = QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt();
         QVERIFY2(sheets >= 2, qPrintable(info));

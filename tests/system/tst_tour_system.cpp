@@ -154,10 +154,19 @@ class TestTourSystem : public QObject {
     }
     void clickAt(QPoint p)
     {
-        run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y())});
+        // Paced as a visitor's hand: the program shows no sign of having taken the pointer or
+        // the click, and a page still busy (a report printing after its dialog) drops a click
+        // that comes at once.
+        run("xdotool", {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
         QTest::qWait(120);
         run("xdotool", {"click", "1"});
         QTest::qWait(150);
+    }
+    // Gives a dialog the keyboard, as a visitor's click on it would.
+    bool focus(const QString &window)
+    {
+        run("xdotool", {"windowfocus", window});
+        return QTest::qWaitFor([&] { return run("xdotool", {"getwindowfocus"}).trimmed() == window; }, 5000);
     }
     // Places of the menu and of the section pages, which lie 1 pixel inside the menu's edge.
     void clickPage(int x, int y) { clickAt(m_menu + QPoint(1 + x, 1 + y)); }
@@ -207,8 +216,8 @@ class TestTourSystem : public QObject {
         QString dialog;
         if (!waitDialog(&dialog))
             return false;
-        run("xdotool", {"windowfocus", dialog});
-        QTest::qWait(300);
+        if (!focus(dialog))
+            return false;
         run("xdotool", {"key", "Return"});
         m_printed << title;
         return (!traced || waitTrace("print", title)) && waitGone(dialog);
@@ -225,8 +234,8 @@ class TestTourSystem : public QObject {
         if (!waitDialog(&dialog))
             return false;
         const QString path = m_work.path() + QStringLiteral("/saved/") + name;
-        run("xdotool", {"windowfocus", dialog});
-        QTest::qWait(300);
+        if (!focus(dialog))
+            return false;
         run("xdotool", {"type", "--delay", "15", path});
         run("xdotool", {"key", "Return"});
         m_saved << path;
@@ -260,6 +269,7 @@ class TestTourSystem : public QObject {
         clickKey(QRect(box.left(), box.top(), box.width() - 30, box.height()));
         run("xdotool", {"key", "ctrl+a", "BackSpace"});
         run("xdotool", {"type", "--delay", "20", text});
+        // The box shows no outward sign of its choice; the firm keys that follow read it.
         QTest::qWait(600);
     }
     static int firstBegunBy(const QStringList &names, const QString &text)
@@ -308,8 +318,8 @@ private slots:
         Window title;
         QVERIFY2(waitWindow(QSize(528, 499), &title, 30000), "the title window did not show");
         m_title = title.geometry.topLeft();
-        QTest::qWait(1500);
-        const bool music = waitTrace("music", "play", 5000);
+        // The music starts once the title window has been drawn.
+        const bool music = waitTrace("music", "play", 15000);
 
         tourLanguage(true);
         if (QTest::currentTestFailed())
@@ -412,7 +422,9 @@ void TestTourSystem::tourLanguage(bool rus)
     Window menu;
     QVERIFY(step("language choice", waitWindow(QSize(690, 499), &menu)));
     m_menu = menu.geometry.topLeft();
-    QTest::qWait(1300);   // the keys are drawn within a second
+    // The keys are drawn a second after the menu shows, with no outward sign; a click before
+    // that would land on the bare background.
+    QTest::qWait(1300);
 
     venue(rus, rus);
     if (QTest::currentTestFailed())
@@ -544,6 +556,7 @@ void TestTourSystem::catalogue(bool rus)
     const QRect criteria(184, 88, 500, 25), firms(184, 116, 500, 24);
     int checked = 0;
     QVERIFY(step("catalogue key", openPage(keys::catalogue, "pagCatalogue" + L)));
+    // The lists fill after the page shows, with no outward sign; the firm keys read them.
     QTest::qWait(500);
     // Alphabetical: the first firm, then two more chosen by name.
     const QStringList names = files.firmNames();
@@ -555,7 +568,7 @@ void TestTourSystem::catalogue(bool rus)
     }
     // By country: the first country's first firm, then the second country and its second firm.
     clickKey(keys::column(252));
-    QTest::qWait(500);
+    QTest::qWait(500);   // the search's lists refill (no outward sign)
     QVERIFY(step("countries", firmKeys(set, files.countryFirmNumber(0, 0), &checked)));
     const QStringList countries = files.countryNames();
     typeInto(criteria, countries.at(1));
@@ -569,7 +582,7 @@ void TestTourSystem::catalogue(bool rus)
     }
     // By product group: the first group, then the third.
     clickKey(keys::column(288));
-    QTest::qWait(500);
+    QTest::qWait(500);   // the search's lists refill (no outward sign)
     QVERIFY(step("products", firmKeys(set, files.productFirmNumber(0, 0), &checked)));
     const QStringList products = files.productNames();
     typeInto(criteria, products.at(2));
@@ -577,7 +590,7 @@ void TestTourSystem::catalogue(bool rus)
     QVERIFY(step("third product group", firmKeys(set, files.productFirmNumber(product, 0), &checked)));
     // Back to the alphabet: its first firm again.
     clickKey(keys::column(216));
-    QTest::qWait(500);
+    QTest::qWait(500);   // the search's lists refill (no outward sign)
     QVERIFY(step("alphabet again", firmKeys(set, 0, &checked)));
     QVERIFY2(checked >= 6, "too few firms had an address to click");
     QVERIFY(step("catalogue print", print(keys::column(424), "Firm information")));
