@@ -319,7 +319,7 @@ private slots:
         QVERIFY2(waitWindow(QSize(528, 499), &title, 30000), "the title window did not show");
         m_title = title.geometry.topLeft();
         // The music starts once the title window has been drawn.
-        const bool music = waitTrace("music", "play", 15000);
+        QVERIFY(step("title music", waitTrace("music", "play", 15000)));
 
         tourLanguage(true);
         if (QTest::currentTestFailed())
@@ -372,8 +372,6 @@ private slots:
         }
         // Nothing on the disc was created, changed or removed.
         QCOMPARE(listing(m_disc), before);
-        if (!music)
-            qWarning("the music never started (no wave audio device): its checks were skipped");
         qInfo("tour steps: %d; addresses opened: %d; print jobs: %d; files saved: %d", m_steps, int(m_opened.size()),
               int(m_printed.size()), int(m_saved.size()));
     }
