@@ -23,4 +23,18 @@ void installFontSubstitutions()
         QFont::insertSubstitutions(QString::fromLatin1(s.windowsName), s.families);
 }
 
+QFont pixelFont(const QString &family, int pixels)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QFont pixelFont(const QString &family, int pixels, QFont::Weight weight)
+{
+    QFont font = pixelFont(family, pixels);
+    font.setWeight(weight);
+    return font;
+}
+
 } // namespace platform
