@@ -4,10 +4,15 @@
 // 96 dpi screen.
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
 void installFontSubstitutions();
+
+// Every family the substitutions name, once each: the fonts a machine must have for the pages
+// to look as designed (a disc that carries its program carries these).
+QStringList substituteFamilies();
 
 // A font of the family, pixels high. Without a weight the font leaves the weight to the widget
 // or painter it is set on; with one, it fixes it.
