@@ -1,6 +1,7 @@
 #include "catalogue/cataloguepage.h"
 
 #include "content/logopicture.h"
+#include "platform/base/fonts.h"
 #include "platform/widgets/documentview.h"
 #include "platform/base/failure.h"
 #include "platform/services/guard.h"
@@ -42,24 +43,58 @@ struct CatalogueTraits {
 namespace {
 
 const CatalogueTraits kRus{
-    catdata::Set::Rus, QStringLiteral("\\Images\\03rus_bg.bmp"),
-    QStringLiteral("КАТАЛОГ ВЫСТАВКИ"), QRect(360, 32, 313, 33),
-    QStringLiteral("поиск информации"), QStringLiteral("по"), QStringLiteral("обратная связь"),
-    QRect(6, 176, 139, 25), QRect(16, 200, 121, 9), QRect(16, 322, 121, 25),
-    QStringLiteral("Алфавитному списку"), QStringLiteral("Странам"), QStringLiteral("Продуктам, услугам"),
-    QStringLiteral("Печать"), QStringLiteral("Назад"),
-    QStringLiteral("MS Sans Serif"), 24, 73, 220, false, true, QStringLiteral("Данные отсутствуют"),
-    QStringLiteral("поиск по словам"), QStringLiteral("Ничего не найдено")};
+    .set = catdata::Set::Rus,
+    .background = QStringLiteral("\\Images\\03rus_bg.bmp"),
+    .caption = QStringLiteral("КАТАЛОГ ВЫСТАВКИ"),
+    .captionBox = QRect(360, 32, 313, 33),
+    .search = QStringLiteral("поиск информации"),
+    .upon = QStringLiteral("по"),
+    .feedback = QStringLiteral("обратная связь"),
+    .searchPlace = QRect(6, 176, 139, 25),
+    .uponPlace = QRect(16, 200, 121, 9),
+    .feedbackPlace = QRect(16, 322, 121, 25),
+    .alpha = QStringLiteral("Алфавитному списку"),
+    .countries = QStringLiteral("Странам"),
+    .products = QStringLiteral("Продуктам, услугам"),
+    .print = QStringLiteral("Печать"),
+    .back = QStringLiteral("Назад"),
+    .firmsFamily = QStringLiteral("MS Sans Serif"),
+    .firmsHeight = 24,
+    .logoHeight = 73,
+    .viewTop = 220,
+    .resetViewOnShow = false,
+    .catchCountryFailure = true,
+    .noData = QStringLiteral("Данные отсутствуют"),
+    .words = QStringLiteral("поиск по словам"),
+    .nothingFound = QStringLiteral("Ничего не найдено"),
+};
 
 const CatalogueTraits kEng{
-    catdata::Set::Eng, QStringLiteral("\\Images\\03eng_bg.bmp"),
-    QStringLiteral("THE CATALOGUE OF EXHIBITION"), QRect(352, 32, 329, 33),
-    QStringLiteral("search information"), QStringLiteral("upon"), QStringLiteral("feed back"),
-    QRect(16, 178, 121, 17), QRect(16, 196, 121, 17), QRect(24, 324, 113, 17),
-    QStringLiteral("Alphabetical list"), QStringLiteral("Countries"), QStringLiteral("Products and services"),
-    QStringLiteral("Print"), QStringLiteral("Back"),
-    QStringLiteral("Arial"), 25, 65, 212, true, false, QStringLiteral("No data"),
-    QStringLiteral("search by words"), QStringLiteral("Nothing found")};
+    .set = catdata::Set::Eng,
+    .background = QStringLiteral("\\Images\\03eng_bg.bmp"),
+    .caption = QStringLiteral("THE CATALOGUE OF EXHIBITION"),
+    .captionBox = QRect(352, 32, 329, 33),
+    .search = QStringLiteral("search information"),
+    .upon = QStringLiteral("upon"),
+    .feedback = QStringLiteral("feed back"),
+    .searchPlace = QRect(16, 178, 121, 17),
+    .uponPlace = QRect(16, 196, 121, 17),
+    .feedbackPlace = QRect(24, 324, 113, 17),
+    .alpha = QStringLiteral("Alphabetical list"),
+    .countries = QStringLiteral("Countries"),
+    .products = QStringLiteral("Products and services"),
+    .print = QStringLiteral("Print"),
+    .back = QStringLiteral("Back"),
+    .firmsFamily = QStringLiteral("Arial"),
+    .firmsHeight = 25,
+    .logoHeight = 65,
+    .viewTop = 212,
+    .resetViewOnShow = true,
+    .catchCountryFailure = false,
+    .noData = QStringLiteral("No data"),
+    .words = QStringLiteral("search by words"),
+    .nothingFound = QStringLiteral("Nothing found"),
+};
 
 const QColor kBoxBackground(0xD5, 0xF3, 0xFF);
 // The search field stands in the key column between the exhibition's name and the search keys,
@@ -67,19 +102,11 @@ const QColor kBoxBackground(0xD5, 0xF3, 0xFF);
 const QRect kWordsCaptionPlace(6, 114, 139, 17);
 const QRect kWordsPlace(18, 133, 121, 25);
 
-QFont pixelFont(const QString &family, int pixels, bool bold)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 QLabel *yellowLabel(QWidget *parent, const char *name, const QString &text, const QRect &place)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
-    label->setFont(pixelFont(QStringLiteral("Arial"), 13, true));
+    label->setFont(platform::pixelFont(QStringLiteral("Arial"), 13, QFont::Bold));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, Qt::yellow);
@@ -131,7 +158,7 @@ void TfmCatalogue::buildControls()
     lbWords = yellowLabel(this, "lbWords", t.words, kWordsCaptionPlace);
     edWords = new QLineEdit(this);
     edWords->setObjectName(QStringLiteral("edWords"));
-    edWords->setFont(pixelFont(t.firmsFamily, 15, false));
+    edWords->setFont(platform::pixelFont(t.firmsFamily, 15, QFont::Normal));
     edWords->setClearButtonEnabled(true);
     QPalette wordsPalette = edWords->palette();
     wordsPalette.setColor(QPalette::Base, kBoxBackground);
@@ -149,10 +176,10 @@ void TfmCatalogue::buildControls()
     btPrint = actionButton(t.print, QRect(18, 424, 121, 32));
     btBack = backButton(t.back, QRect(18, 460, 121, 32));
 
-    cbCriteria = dropDown(this, "cbCriteria", pixelFont(QStringLiteral("Courier New"), 15, true),
+    cbCriteria = dropDown(this, "cbCriteria", platform::pixelFont(QStringLiteral("Courier New"), 15, QFont::Bold),
                           QRect(184, 88, 500, 25));
     cbCriteria->hide();
-    cbFirms = dropDown(this, "cbFirms", pixelFont(t.firmsFamily, 15, false),
+    cbFirms = dropDown(this, "cbFirms", platform::pixelFont(t.firmsFamily, 15, QFont::Normal),
                        QRect(184, 116, 500, t.firmsHeight));
 
     Image2 = new platform::PictureBox(this);

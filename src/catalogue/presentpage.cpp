@@ -29,14 +29,30 @@ struct PresentTraits {
 
 namespace {
 
-const PresentTraits kRus{QStringLiteral("ПРЕЗЕНТАЦИИ"), 305, QRect(8, 96, 153, 185), 19,
-                         QStringLiteral("ООО \"МОРВИ\""), QStringLiteral("Графика"), QStringLiteral("e-mail"),
-                         QStringLiteral("\\Presentations\\Morvi.rtf"), QStringLiteral("\\Presentations\\morvi.rtf"),
-                         QStringLiteral("Назад")};
-const PresentTraits kEng{QStringLiteral("PRESENTATIONS"), 313, QRect(8, 112, 161, 185), 27,
-                         QStringLiteral("MORVI LTD"), QStringLiteral("See picture"), QStringLiteral("Send e-mail message"),
-                         QStringLiteral("\\Presentations\\MorviE.rtf"), QStringLiteral("\\Presentations\\MorviE.rtf"),
-                         QStringLiteral("Back")};
+const PresentTraits kRus{
+    .caption = QStringLiteral("ПРЕЗЕНТАЦИИ"),
+    .captionWidth = 305,
+    .barPlace = QRect(8, 96, 153, 185),
+    .headerHeight = 19,
+    .header = QStringLiteral("ООО \"МОРВИ\""),
+    .pictureHint = QStringLiteral("Графика"),
+    .mailHint = QStringLiteral("e-mail"),
+    .openingDocument = QStringLiteral("\\Presentations\\Morvi.rtf"),
+    .keyDocument = QStringLiteral("\\Presentations\\morvi.rtf"),
+    .back = QStringLiteral("Назад"),
+};
+const PresentTraits kEng{
+    .caption = QStringLiteral("PRESENTATIONS"),
+    .captionWidth = 313,
+    .barPlace = QRect(8, 112, 161, 185),
+    .headerHeight = 27,
+    .header = QStringLiteral("MORVI LTD"),
+    .pictureHint = QStringLiteral("See picture"),
+    .mailHint = QStringLiteral("Send e-mail message"),
+    .openingDocument = QStringLiteral("\\Presentations\\MorviE.rtf"),
+    .keyDocument = QStringLiteral("\\Presentations\\MorviE.rtf"),
+    .back = QStringLiteral("Back"),
+};
 
 // The keys' glyphs belong to the page: a framed landscape for the document and an envelope
 // for the mail. QIcon derives the greyed image of a disabled key from them.

@@ -15,8 +15,16 @@ struct ReportTexts {
 
 namespace {
 
-const ReportTexts kRus{QStringLiteral("rpFairgroundRus"), QStringLiteral("ПЛАН ZEDERIDUDA"), QStringLiteral("\\Images\\fg_rus.bmp")};
-const ReportTexts kEng{QStringLiteral("rpFairgroundEng"), QStringLiteral("FAIRGROUND"), QStringLiteral("\\Images\\fg_eng.bmp")};
+const ReportTexts kRus{
+    .objectName = QStringLiteral("rpFairgroundRus"),
+    .title = QStringLiteral("ПЛАН ZEDERIDUDA"),
+    .picture = QStringLiteral("\\Images\\fg_rus.bmp"),
+};
+const ReportTexts kEng{
+    .objectName = QStringLiteral("rpFairgroundEng"),
+    .title = QStringLiteral("FAIRGROUND"),
+    .picture = QStringLiteral("\\Images\\fg_eng.bmp"),
+};
 
 QPointer<TrpFairgroundRus> g_rus;
 QPointer<TrpFairgroundEng> g_eng;

@@ -3,6 +3,7 @@
 #include "fairground/fairgroundreport.h"
 #include "fairground/imageshower.h"
 #include "fairground/pavilionhints.h"
+#include "platform/base/fonts.h"
 #include "platform/services/guard.h"
 #include "platform/widgets/mouseregion.h"
 #include "platform/widgets/picturebox.h"
@@ -29,18 +30,30 @@ struct PlanTexts {
 namespace {
 
 const PlanTexts kRus{
-    QRect(296, 32, 257, 33), QStringLiteral("\\Images\\fg_rus_scr.bmp"), QStringLiteral("\\Texts\\FairgroundRus.txt"),
-    "windows-1251", platform::PictureBox::Placement::Stretch,
-    QStringLiteral("Печать"), QStringLiteral("Назад"), QStringLiteral("pagVorsalindRus"),
-    {QRect(208, 136, 113, 97), QRect(168, 296, 249, 65), QRect(424, 296, 73, 65), QRect(456, 136, 25, 57),
-     QRect(176, 80, 153, 41), QRect(328, 376, 89, 40), QRect(352, 136, 89, 81), QRect(416, 72, 41, 49)}};
+    .captionBox = QRect(296, 32, 257, 33),
+    .plan = QStringLiteral("\\Images\\fg_rus_scr.bmp"),
+    .description = QStringLiteral("\\Texts\\FairgroundRus.txt"),
+    .descriptionCodec = "windows-1251",
+    .planPlacement = platform::PictureBox::Placement::Stretch,
+    .print = QStringLiteral("Печать"),
+    .back = QStringLiteral("Назад"),
+    .venuePage = QStringLiteral("pagVorsalindRus"),
+    .regions = {QRect(208, 136, 113, 97), QRect(168, 296, 249, 65), QRect(424, 296, 73, 65), QRect(456, 136, 25, 57),
+                QRect(176, 80, 153, 41), QRect(328, 376, 89, 40), QRect(352, 136, 89, 81), QRect(416, 72, 41, 49)},
+};
 
 const PlanTexts kEng{
-    QRect(272, 32, 297, 33), QStringLiteral("\\Images\\fg_eng_scr.bmp"), QStringLiteral("\\Texts\\FairgroundEng.txt"),
-    "windows-1252", platform::PictureBox::Placement::TopLeft,
-    QStringLiteral("Print"), QStringLiteral("Back"), QStringLiteral("pagVorsalindEng"),
-    {QRect(200, 136, 113, 97), QRect(160, 296, 249, 65), QRect(432, 296, 73, 65), QRect(456, 144, 25, 57),
-     QRect(168, 80, 153, 41), QRect(328, 376, 89, 40), QRect(352, 136, 89, 81), QRect(424, 72, 41, 49)}};
+    .captionBox = QRect(272, 32, 297, 33),
+    .plan = QStringLiteral("\\Images\\fg_eng_scr.bmp"),
+    .description = QStringLiteral("\\Texts\\FairgroundEng.txt"),
+    .descriptionCodec = "windows-1252",
+    .planPlacement = platform::PictureBox::Placement::TopLeft,
+    .print = QStringLiteral("Print"),
+    .back = QStringLiteral("Back"),
+    .venuePage = QStringLiteral("pagVorsalindEng"),
+    .regions = {QRect(200, 136, 113, 97), QRect(160, 296, 249, 65), QRect(432, 296, 73, 65), QRect(456, 144, 25, 57),
+                QRect(168, 80, 153, 41), QRect(328, 376, 89, 40), QRect(352, 136, 89, 81), QRect(424, 72, 41, 49)},
+};
 
 // The regions in the order of the places above, with their pictures and handlers.
 struct RegionRow {
@@ -60,13 +73,6 @@ const RegionRow kRegions[8] = {
     {"mrForum", Pavilion::Forum, &TfmLayout::mrForum, &TfmLayout::mrForumClick},
     {"mrCongress", Pavilion::Congress, &TfmLayout::mrCongress, &TfmLayout::mrCongressClick},
 };
-
-QFont pixelFont(const QString &family, int pixels)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 // One displayed line per line of the file; an empty line stays an empty line.
 QStringList splitLines(const QString &text)
@@ -97,7 +103,7 @@ TfmLayout::TfmLayout(shell::Lang lang, const PlanTexts &texts, QWidget *parent)
     st = new platform::ScrollingText(this);
     st->setObjectName(QStringLiteral("st"));
     st->setGeometry(520, 8, 161, 481);
-    st->setFont(pixelFont(QStringLiteral("Arial Narrow"), 9));
+    st->setFont(platform::pixelFont(QStringLiteral("Arial Narrow"), 9));
     st->setBlendedBackground(QColor(128, 255, 255), 0.6);
 
     for (int i = 0; i < 8; ++i) {
@@ -120,7 +126,7 @@ void TfmLayout::applyHintLook()
 {
     // From the first showing of a plan page on, every hint of the program looks like this.
     platform::HintLook look = platform::ShapedHint::install()->look();
-    look.font = pixelFont(QStringLiteral("MS Sans Serif"), 11);
+    look.font = platform::pixelFont(QStringLiteral("MS Sans Serif"), 11);
     look.text = QApplication::palette().color(QPalette::ToolTipText);
     platform::ShapedHint::instance()->setLook(look);
 }

@@ -1,5 +1,6 @@
 #include "pages/allview.h"
 
+#include "platform/base/fonts.h"
 #include "platform/services/desktopshell.h"
 #include "platform/services/dialogs.h"
 #include "platform/widgets/documentview.h"
@@ -27,13 +28,6 @@ namespace pages {
 
 namespace {
 
-QFont pixelFont(const QString &family, int pixelHeight, bool bold)
-{
-    QFont f(family);
-    f.setPixelSize(pixelHeight);
-    f.setBold(bold);
-    return f;
-}
 
 bool anyPrinterExists(const QPrinter &printer)
 {
@@ -83,7 +77,7 @@ TfmAllView::TfmAllView(shell::Lang lang, QWidget *parent)
       m_viewCodec(lang == shell::Lang::Rus ? "windows-1251" : "windows-1250")
 {
     setWindowFlags(Qt::Widget);
-    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, false));
+    setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 11, QFont::Normal));
     resize(690, 499);
 
     Image1 = new platform::PictureBox(this);
@@ -108,7 +102,7 @@ TfmAllView::~TfmAllView() = default;
 
 void TfmAllView::setCaption(const QString &text, const QRect &box, int pixelHeight)
 {
-    lbCaption->setFont(pixelFont(QStringLiteral("Arial"), pixelHeight, true));
+    lbCaption->setFont(platform::pixelFont(QStringLiteral("Arial"), pixelHeight, QFont::Bold));
     lbCaption->setText(text);
     lbCaption->setGeometry(box);
     lbCaption->raise();

@@ -25,30 +25,40 @@ struct DivisionsTexts {
 namespace {
 
 const DivisionsTexts kRus{
-    QStringLiteral("ОСНОВНЫЕ ПОДРАЗДЕЛЕНИЯ"), QRect(320, 32, 353, 33),
-    {QStringLiteral("Фирма Орбанта"), QStringLiteral("Фирма Сельвира"), QStringLiteral("Фирма Пенталуз"),
-     QStringLiteral("Фирма Дравента"), QStringLiteral("Фирма Холлистра"), QStringLiteral("Фирма Зинтаро"),
-     QStringLiteral("Отдел внешних сношений"), QStringLiteral("Фирма Люмивар")},
-    {QStringLiteral("\\Texts\\Orbanta.rtf"), QStringLiteral("\\Texts\\Selvira.rtf"),
-     QStringLiteral("\\Texts\\Pentaluz.rtf"), QStringLiteral("\\Texts\\Draventa.rtf"),
-     QStringLiteral("\\Texts\\Hollistra.rtf"), QStringLiteral("\\Texts\\Zintaro.rtf"),
-     QStringLiteral("\\Texts\\Vnesh.rtf"), QStringLiteral("\\Texts\\Lumivar.rtf")},
-    QStringLiteral("Печать"), QStringLiteral("Сохранить"), QStringLiteral("Назад"),
-    QStringLiteral("Текст в формате RTF(*.rtf)|*.rtf"), QStringLiteral("pagVorsalindRus"),
-    platform::PictureBox::Placement::Centre};
+    .caption = QStringLiteral("ОСНОВНЫЕ ПОДРАЗДЕЛЕНИЯ"),
+    .captionBox = QRect(320, 32, 353, 33),
+    .captions = {QStringLiteral("Фирма Орбанта"), QStringLiteral("Фирма Сельвира"), QStringLiteral("Фирма Пенталуз"),
+                 QStringLiteral("Фирма Дравента"), QStringLiteral("Фирма Холлистра"), QStringLiteral("Фирма Зинтаро"),
+                 QStringLiteral("Отдел внешних сношений"), QStringLiteral("Фирма Люмивар")},
+    .documents = {QStringLiteral("\\Texts\\Orbanta.rtf"), QStringLiteral("\\Texts\\Selvira.rtf"),
+                  QStringLiteral("\\Texts\\Pentaluz.rtf"), QStringLiteral("\\Texts\\Draventa.rtf"),
+                  QStringLiteral("\\Texts\\Hollistra.rtf"), QStringLiteral("\\Texts\\Zintaro.rtf"),
+                  QStringLiteral("\\Texts\\Vnesh.rtf"), QStringLiteral("\\Texts\\Lumivar.rtf")},
+    .print = QStringLiteral("Печать"),
+    .save = QStringLiteral("Сохранить"),
+    .back = QStringLiteral("Назад"),
+    .saveFilter = QStringLiteral("Текст в формате RTF(*.rtf)|*.rtf"),
+    .venuePage = QStringLiteral("pagVorsalindRus"),
+    .backgroundPlacement = platform::PictureBox::Placement::Centre,
+};
 
 const DivisionsTexts kEng{
-    QStringLiteral("MAIN DIVISIONS"), QRect(328, 32, 353, 33),
-    {QStringLiteral("Firm Orbanta"), QStringLiteral("Firm Selvira"), QStringLiteral("Firm Pentaluz"),
-     QStringLiteral("Firm Draventa"), QStringLiteral("Firm Hollistra"), QStringLiteral("Firm Zintaro"),
-     QStringLiteral("Foreign relations depart"), QStringLiteral("Firm Lumivar")},
-    {QStringLiteral("\\Texts\\OrbantaEng.rtf"), QStringLiteral("\\Texts\\SelviraEng.rtf"),
-     QStringLiteral("\\Texts\\PentaluzEng.rtf"), QStringLiteral("\\Texts\\DraventaEng.rtf"),
-     QStringLiteral("\\Texts\\HollistraEng.rtf"), QStringLiteral("\\Texts\\ZintaroEng.rtf"),
-     QStringLiteral("\\Texts\\VneshEng.rtf"), QStringLiteral("\\Texts\\LumivarEng.rtf")},
-    QStringLiteral("Print"), QStringLiteral("Save"), QStringLiteral("Back"),
-    QStringLiteral("Rich text RTF(*.rtf)|*.rtf"), QStringLiteral("pagVorsalindEng"),
-    platform::PictureBox::Placement::TopLeft};
+    .caption = QStringLiteral("MAIN DIVISIONS"),
+    .captionBox = QRect(328, 32, 353, 33),
+    .captions = {QStringLiteral("Firm Orbanta"), QStringLiteral("Firm Selvira"), QStringLiteral("Firm Pentaluz"),
+                 QStringLiteral("Firm Draventa"), QStringLiteral("Firm Hollistra"), QStringLiteral("Firm Zintaro"),
+                 QStringLiteral("Foreign relations depart"), QStringLiteral("Firm Lumivar")},
+    .documents = {QStringLiteral("\\Texts\\OrbantaEng.rtf"), QStringLiteral("\\Texts\\SelviraEng.rtf"),
+                  QStringLiteral("\\Texts\\PentaluzEng.rtf"), QStringLiteral("\\Texts\\DraventaEng.rtf"),
+                  QStringLiteral("\\Texts\\HollistraEng.rtf"), QStringLiteral("\\Texts\\ZintaroEng.rtf"),
+                  QStringLiteral("\\Texts\\VneshEng.rtf"), QStringLiteral("\\Texts\\LumivarEng.rtf")},
+    .print = QStringLiteral("Print"),
+    .save = QStringLiteral("Save"),
+    .back = QStringLiteral("Back"),
+    .saveFilter = QStringLiteral("Rich text RTF(*.rtf)|*.rtf"),
+    .venuePage = QStringLiteral("pagVorsalindEng"),
+    .backgroundPlacement = platform::PictureBox::Placement::TopLeft,
+};
 
 } // namespace
 

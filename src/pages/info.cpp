@@ -28,26 +28,37 @@ struct InfoTexts {
 namespace {
 
 const InfoTexts kRus{
-    {{"btPress", QStringLiteral("Пресс - релиз"), QStringLiteral("\\Texts\\press.rtf"), QRect(18, 104, 121, 32)},
-     {"btWelcome", QStringLiteral("Участникам выставки"), QStringLiteral("\\Texts\\Den_R.rtf"), QRect(18, 144, 121, 32)},
-     {"btThematic", QStringLiteral("Тематика"), QStringLiteral("\\Texts\\NomenRus.rtf"), QRect(18, 184, 121, 32)},
-     {"btFapsi", QStringLiteral("Приветствие участникам Генерального директора VIRID при президенте РФ"),
-      QStringLiteral("\\Texts\\fapsi_R.rtf"), QRect(18, 224, 121, 81)},
-     {"btTremholt", QStringLiteral("Приветствие Президента \"Тремхольт\""),
-      QStringLiteral("\\Texts\\Tremholt_R.rtf"), QRect(18, 312, 121, 49)}},
-    QStringLiteral("Печать"), QStringLiteral("Сохранить"), QStringLiteral("Назад"),
-    QStringLiteral("Текст в формате RTF(*.rtf)|*.rtf"), QString(), QByteArray()};
+    .keys = {{"btPress", QStringLiteral("Пресс - релиз"), QStringLiteral("\\Texts\\press.rtf"), QRect(18, 104, 121, 32)},
+             {"btWelcome", QStringLiteral("Участникам выставки"), QStringLiteral("\\Texts\\Den_R.rtf"),
+              QRect(18, 144, 121, 32)},
+             {"btThematic", QStringLiteral("Тематика"), QStringLiteral("\\Texts\\NomenRus.rtf"), QRect(18, 184, 121, 32)},
+             {"btFapsi", QStringLiteral("Приветствие участникам Генерального директора VIRID при президенте РФ"),
+              QStringLiteral("\\Texts\\fapsi_R.rtf"), QRect(18, 224, 121, 81)},
+             {"btTremholt", QStringLiteral("Приветствие Президента \"Тремхольт\""),
+              QStringLiteral("\\Texts\\Tremholt_R.rtf"), QRect(18, 312, 121, 49)}},
+    .print = QStringLiteral("Печать"),
+    .save = QStringLiteral("Сохранить"),
+    .back = QStringLiteral("Назад"),
+    .saveFilter = QStringLiteral("Текст в формате RTF(*.rtf)|*.rtf"),
+    .viewFamily = QString(),
+    .viewCodec = QByteArray(),
+};
 
 const InfoTexts kEng{
-    {{"btPress", QStringLiteral("Press release"), QStringLiteral("\\Texts\\PressEng.rtf"), QRect(18, 104, 121, 32)},
-     {"btWelcome", QStringLiteral("Welcome address"), QStringLiteral("\\Texts\\Den_E.rtf"), QRect(18, 144, 121, 32)},
-     {"btThematic", QStringLiteral("Thematic"), QStringLiteral("\\Texts\\NomenEng.rtf"), QRect(18, 184, 121, 32)},
-     {"btFapsi", QStringLiteral("Welcome address of General Director of ZAZIZ under President of RF "),
-      QStringLiteral("\\Texts\\fapsi_E.rtf"), QRect(18, 224, 121, 65)},
-     {"btTremholt", QStringLiteral("Welcome address of President of Tremholt & Associates Inc."),
-      QStringLiteral("\\Texts\\Tremholt_E.rtf"), QRect(18, 296, 121, 65)}},
-    QStringLiteral("Print"), QStringLiteral("Save"), QStringLiteral("Back"),
-    QStringLiteral("Rich text format RTF(*.rtf)|*.rtf"), QStringLiteral("Arial"), QByteArray("windows-1252")};
+    .keys = {{"btPress", QStringLiteral("Press release"), QStringLiteral("\\Texts\\PressEng.rtf"), QRect(18, 104, 121, 32)},
+             {"btWelcome", QStringLiteral("Welcome address"), QStringLiteral("\\Texts\\Den_E.rtf"), QRect(18, 144, 121, 32)},
+             {"btThematic", QStringLiteral("Thematic"), QStringLiteral("\\Texts\\NomenEng.rtf"), QRect(18, 184, 121, 32)},
+             {"btFapsi", QStringLiteral("Welcome address of General Director of ZAZIZ under President of RF "),
+              QStringLiteral("\\Texts\\fapsi_E.rtf"), QRect(18, 224, 121, 65)},
+             {"btTremholt", QStringLiteral("Welcome address of President of Tremholt & Associates Inc."),
+              QStringLiteral("\\Texts\\Tremholt_E.rtf"), QRect(18, 296, 121, 65)}},
+    .print = QStringLiteral("Print"),
+    .save = QStringLiteral("Save"),
+    .back = QStringLiteral("Back"),
+    .saveFilter = QStringLiteral("Rich text format RTF(*.rtf)|*.rtf"),
+    .viewFamily = QStringLiteral("Arial"),
+    .viewCodec = QByteArray("windows-1252"),
+};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "pages/morvi.h"
 
 #include "pages/label3d.h"
+#include "platform/base/fonts.h"
 #include "platform/widgets/picturebox.h"
 
 #include <QPushButton>
@@ -19,10 +20,22 @@ struct MorviTexts {
 
 namespace {
 
-const MorviTexts kRus{QStringLiteral("О РАЗРАБОТЧИКЕ"), QRect(336, 28, 345, 33), 3, 1,
-                      QStringLiteral("\\Images\\morv.bmp"), QStringLiteral("Назад")};
-const MorviTexts kEng{QStringLiteral("ABOUT PRODUCER"), QRect(352, 30, 305, 33), 2, 2,
-                      QStringLiteral("\\Images\\morveng.bmp"), QStringLiteral("Back")};
+const MorviTexts kRus{
+    .caption = QStringLiteral("О РАЗРАБОТЧИКЕ"),
+    .captionBox = QRect(336, 28, 345, 33),
+    .lightDepth = 3,
+    .letterSpacing = 1,
+    .picture = QStringLiteral("\\Images\\morv.bmp"),
+    .back = QStringLiteral("Назад"),
+};
+const MorviTexts kEng{
+    .caption = QStringLiteral("ABOUT PRODUCER"),
+    .captionBox = QRect(352, 30, 305, 33),
+    .lightDepth = 2,
+    .letterSpacing = 2,
+    .picture = QStringLiteral("\\Images\\morveng.bmp"),
+    .back = QStringLiteral("Back"),
+};
 
 } // namespace
 
@@ -35,11 +48,8 @@ TfmMorvi::TfmMorvi(shell::Lang lang, const MorviTexts &texts, QWidget *parent)
     caption->setPalette(lbCaption->palette());
     delete lbCaption;
     lbCaption = caption;
-    QFont f(QStringLiteral("Arial Black"));
-    f.setPixelSize(21);
     // Arial Black is a black weight of its own; where it is stood in for, keep the weight.
-    f.setWeight(QFont::Black);
-    caption->setFont(f);
+    caption->setFont(platform::pixelFont(QStringLiteral("Arial Black"), 21, QFont::Black));
     caption->setText(texts.caption);
     caption->setGeometry(texts.captionBox);
     caption->setEffect(QColor(128, 255, 255), texts.lightDepth, texts.letterSpacing);

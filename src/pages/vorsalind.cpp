@@ -19,22 +19,42 @@ struct VorsalindTexts {
 namespace {
 
 const VorsalindTexts kRus{
-    QStringLiteral("ВСЁ ОБ ВОРСАЛИНДЕ"), QStringLiteral("\\Images\\02rus_bg.bmp"),
-    QStringLiteral("\\Texts\\VorsalindRus.rtf"), QStringLiteral("\\Texts\\History.rtf"),
-    QStringLiteral("\\Texts\\Partners.rtf"),
-    QStringLiteral("История"), QStringLiteral("Основные подоазделения"), QStringLiteral("План Zederiduda"),
-    QStringLiteral("Партнеры"), QStringLiteral("В начало"), QStringLiteral("Видео"),
-    QStringLiteral("Печать"), QStringLiteral("Назад"),
-    12, QStringLiteral("pagDivisionsRus"), QStringLiteral("pagFairgroundRus")};
+    .caption = QStringLiteral("ВСЁ ОБ ВОРСАЛИНДЕ"),
+    .background = QStringLiteral("\\Images\\02rus_bg.bmp"),
+    .homeDoc = QStringLiteral("\\Texts\\VorsalindRus.rtf"),
+    .historyDoc = QStringLiteral("\\Texts\\History.rtf"),
+    .partnersDoc = QStringLiteral("\\Texts\\Partners.rtf"),
+    .history = QStringLiteral("История"),
+    .divisions = QStringLiteral("Основные подоазделения"),
+    .layout = QStringLiteral("План Zederiduda"),
+    .partners = QStringLiteral("Партнеры"),
+    .top = QStringLiteral("В начало"),
+    .video = QStringLiteral("Видео"),
+    .print = QStringLiteral("Печать"),
+    .back = QStringLiteral("Назад"),
+    .divisionsPixels = 12,
+    .divisionsPage = QStringLiteral("pagDivisionsRus"),
+    .fairgroundPage = QStringLiteral("pagFairgroundRus"),
+};
 
 const VorsalindTexts kEng{
-    QStringLiteral("ALL ABOUT VORSALIND"), QStringLiteral("\\Images\\02Eng_bg.bmp"),
-    QStringLiteral("\\Texts\\VorsalindEng.rtf"), QStringLiteral("\\Texts\\Historye.rtf"),
-    QStringLiteral("\\Texts\\Partnerse.rtf"),
-    QStringLiteral("History"), QStringLiteral("Main divisions"), QStringLiteral("Fairground"),
-    QStringLiteral("Partners"), QStringLiteral("Top"), QStringLiteral("Video"),
-    QStringLiteral("Print"), QStringLiteral("Back"),
-    13, QStringLiteral("pagDivisionsEng"), QStringLiteral("pagFairgroundEng")};
+    .caption = QStringLiteral("ALL ABOUT VORSALIND"),
+    .background = QStringLiteral("\\Images\\02Eng_bg.bmp"),
+    .homeDoc = QStringLiteral("\\Texts\\VorsalindEng.rtf"),
+    .historyDoc = QStringLiteral("\\Texts\\Historye.rtf"),
+    .partnersDoc = QStringLiteral("\\Texts\\Partnerse.rtf"),
+    .history = QStringLiteral("History"),
+    .divisions = QStringLiteral("Main divisions"),
+    .layout = QStringLiteral("Fairground"),
+    .partners = QStringLiteral("Partners"),
+    .top = QStringLiteral("Top"),
+    .video = QStringLiteral("Video"),
+    .print = QStringLiteral("Print"),
+    .back = QStringLiteral("Back"),
+    .divisionsPixels = 13,
+    .divisionsPage = QStringLiteral("pagDivisionsEng"),
+    .fairgroundPage = QStringLiteral("pagFairgroundEng"),
+};
 
 QRect column(int top, int height = 32)
 {

@@ -1,5 +1,6 @@
 #include "player/reelplayer.h"
 
+#include "platform/base/fonts.h"
 #include "platform/services/closenotice.h"
 #include "platform/base/contentpath.h"
 #include "platform/services/guard.h"
@@ -40,9 +41,7 @@ TfmReelplayer::TfmReelplayer(const QString &argument, platform::MediaDevice *dev
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
     setAutoFillBackground(true);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
 
     mp = new platform::MediaPlayer(device, this);
     createControls();

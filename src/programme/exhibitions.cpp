@@ -17,16 +17,28 @@ struct ExhibitionsTexts {
 namespace {
 
 const ExhibitionsTexts kRus{
-    QStringLiteral("выставочная программа ворсалинда"), QRect(328, 30, 353, 33), 16,
-    QStringLiteral("\\Texts\\2002R.rtf"), QStringLiteral("\\Texts\\2003R.rtf"),
-    QStringLiteral("Печать"), QStringLiteral("Сохранить"), QStringLiteral("Назад"),
-    QStringLiteral("Текст в формате RTF(*.rtf)|*.rtf")};
+    .caption = QStringLiteral("выставочная программа ворсалинда"),
+    .captionBox = QRect(328, 30, 353, 33),
+    .captionPixels = 16,
+    .programme2002 = QStringLiteral("\\Texts\\2002R.rtf"),
+    .programme2003 = QStringLiteral("\\Texts\\2003R.rtf"),
+    .print = QStringLiteral("Печать"),
+    .save = QStringLiteral("Сохранить"),
+    .back = QStringLiteral("Назад"),
+    .saveFilter = QStringLiteral("Текст в формате RTF(*.rtf)|*.rtf"),
+};
 
 const ExhibitionsTexts kEng{
-    QStringLiteral("THE PROGRAMMS OF EXHIBITIONS OF VORSALIND"), QRect(328, 32, 361, 33), 13,
-    QStringLiteral("\\Texts\\2002E.rtf"), QStringLiteral("\\Texts\\2003E.rtf"),
-    QStringLiteral("Print"), QStringLiteral("Save"), QStringLiteral("Back"),
-    QStringLiteral("Rich text format RTF(*.rtf)|*.rtf")};
+    .caption = QStringLiteral("THE PROGRAMMS OF EXHIBITIONS OF VORSALIND"),
+    .captionBox = QRect(328, 32, 361, 33),
+    .captionPixels = 13,
+    .programme2002 = QStringLiteral("\\Texts\\2002E.rtf"),
+    .programme2003 = QStringLiteral("\\Texts\\2003E.rtf"),
+    .print = QStringLiteral("Print"),
+    .save = QStringLiteral("Save"),
+    .back = QStringLiteral("Back"),
+    .saveFilter = QStringLiteral("Rich text format RTF(*.rtf)|*.rtf"),
+};
 
 // Both languages print under the same English job title.
 const QString kJobTitle = QStringLiteral("Exhibition information");

@@ -1,5 +1,7 @@
 #include "shell/artwork.h"
 
+#include "platform/base/fonts.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,14 +14,6 @@ namespace {
 const QColor kNavy(16, 40, 96);
 const QColor kSky(135, 206, 235);
 const QColor kGold(240, 196, 64);
-
-QFont font(const char *family, int pixels, bool bold)
-{
-    QFont f(QString::fromLatin1(family));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 // One frame of a language picture: a flag waving in three stripes with the language's name
 // below it. The wave travels along the flag; phase runs once round over the strip.
@@ -83,7 +77,7 @@ QPixmap languageFrame(const QColor (&stripes)[3], bool crossed, const QString &n
     p.setPen(QPen(QColor(60, 60, 60, 160), 0.8));
     p.setBrush(Qt::NoBrush);
     p.drawPath(cloth);
-    p.setFont(font("Arial", 11, true));
+    p.setFont(platform::pixelFont(QStringLiteral("Arial"), 11, QFont::Bold));
     p.setPen(QColor(0, 0, 0, 150));
     p.drawText(QRectF(1, 34, 68, 15), Qt::AlignCenter, name);
     p.setPen(Qt::white);
@@ -118,12 +112,12 @@ QPixmap logoFrame(qreal turn, bool opaque)
     for (int k = -2; k <= 2; ++k)
         p.drawLine(QPointF(c.x() - r, c.y() + k * r / 3), QPointF(c.x() + r, c.y() + k * r / 3));
     p.setClipping(false);
-    p.setFont(font("Arial Black", 13, true));
+    p.setFont(platform::pixelFont(QStringLiteral("Arial Black"), 13, QFont::Bold));
     p.setPen(QColor(0, 0, 0, 140));
     p.drawText(QRectF(1, 9, 48, 28), Qt::AlignCenter, QStringLiteral("KT"));
     p.setPen(kGold.lighter(120));
     p.drawText(QRectF(0, 8, 48, 28), Qt::AlignCenter, QStringLiteral("KT"));
-    p.setFont(font("Arial", 8, true));
+    p.setFont(platform::pixelFont(QStringLiteral("Arial"), 8, QFont::Bold));
     p.setPen(opaque ? QColor(Qt::white) : kNavy);
     p.drawText(QRectF(0, 41, 48, 10), Qt::AlignCenter, QStringLiteral("2002"));
     return pm;
@@ -145,7 +139,7 @@ QImage storedSplashPicture()
         p.drawLine(QPointF(40, 37), QPointF(40 + 400 * qCos(i * 0.3 - 1.6), 37 + 400 * qSin(i * 0.3 - 1.6)));
     }
     p.drawPixmap(14, 12, logoFrame(0.4, false));
-    p.setFont(font("Times New Roman", 30, true));
+    p.setFont(platform::pixelFont(QStringLiteral("Times New Roman"), 30, QFont::Bold));
     QPainterPath title;
     title.addText(74, 38, p.font(), QStringLiteral("Kavor Tarnivel 2002"));
     p.fillPath(title.translated(2, 2), QColor(0, 0, 0, 150));
@@ -153,7 +147,7 @@ QImage storedSplashPicture()
     letters.setColorAt(0, Qt::white);
     letters.setColorAt(1, kSky);
     p.fillPath(title, letters);
-    p.setFont(font("Arial", 12, false));
+    p.setFont(platform::pixelFont(QStringLiteral("Arial"), 12, QFont::Normal));
     p.setPen(kGold);
     p.drawText(QRect(74, 46, 300, 20), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Международная выставка · International exhibition"));

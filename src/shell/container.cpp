@@ -1,5 +1,6 @@
 #include "shell/container.h"
 
+#include "platform/base/fonts.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/gradientlabel.h"
 #include "platform/services/guard.h"
@@ -21,27 +22,27 @@ TfmContainer *fmContainerEng = nullptr;
 namespace {
 
 const MenuDifferences kRussian{
-    Lang::Rus,
-    QStringLiteral("r"),
-    QStringLiteral("\\Images\\01r_bgup.bmp"),
-    {{QStringLiteral("МЕЖДУНАРОДНАЯ ВЫСТАВКА"), QRect(288, 10, 387, 31)},
-     {QStringLiteral("КАВОР - ТАРНИВЕЛ 2002"), QRect(290, 48, 328, 31)}},
-    false,
-    QStringLiteral("pagMorviRus"),
-    QStringLiteral("fmMorvRus"),
-    false,
+    .lang = Lang::Rus,
+    .keyLetter = QStringLiteral("r"),
+    .background = QStringLiteral("\\Images\\01r_bgup.bmp"),
+    .banners = {{.text = QStringLiteral("МЕЖДУНАРОДНАЯ ВЫСТАВКА"), .place = QRect(288, 10, 387, 31)},
+                {.text = QStringLiteral("КАВОР - ТАРНИВЕЛ 2002"), .place = QRect(290, 48, 328, 31)}},
+    .logoTransparent = false,
+    .makerPage = QStringLiteral("pagMorviRus"),
+    .makerForm = QStringLiteral("fmMorvRus"),
+    .backgroundFirst = false,
 };
 
 const MenuDifferences kEnglish{
-    Lang::Eng,
-    QStringLiteral("e"),
-    QStringLiteral("\\Images\\01e_bgup.bmp"),
-    {{QStringLiteral("INTERNATIONAL EXHIBITION"), QRect(272, 10, 357, 31)},
-     {QStringLiteral("KAVOR - TARNIVEL 2002"), QRect(274, 48, 298, 31)}},
-    true,
-    QStringLiteral("PagMorviEng"),
-    QStringLiteral("fmMorviEng"),
-    true,
+    .lang = Lang::Eng,
+    .keyLetter = QStringLiteral("e"),
+    .background = QStringLiteral("\\Images\\01e_bgup.bmp"),
+    .banners = {{.text = QStringLiteral("INTERNATIONAL EXHIBITION"), .place = QRect(272, 10, 357, 31)},
+                {.text = QStringLiteral("KAVOR - TARNIVEL 2002"), .place = QRect(274, 48, 298, 31)}},
+    .logoTransparent = true,
+    .makerPage = QStringLiteral("PagMorviEng"),
+    .makerForm = QStringLiteral("fmMorviEng"),
+    .backgroundFirst = true,
 };
 
 QString suffix(Lang lang)
@@ -81,9 +82,7 @@ TfmContainer::TfmContainer(const MenuDifferences &differences, QWidget *parent)
     setObjectName(formName);
     setWindowTitle(formName);
     setModal(true);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(11);
-    setFont(f);
+    setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(690, 499);
     if (const QScreen *s = QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
@@ -136,9 +135,7 @@ void TfmContainer::buildMenuPage()
     aniLogo->setTransparent(m_diff.logoTransparent);
     aniLogo->setBackdrop(QColor(16, 40, 96));
 
-    QFont banner(QStringLiteral("Times New Roman"));
-    banner.setPixelSize(24);
-    banner.setBold(true);
+    const QFont banner = platform::pixelFont(QStringLiteral("Times New Roman"), 24, QFont::Bold);
     platform::GradientLabel **labels[2] = {&LMDLabelFill1, &LMDLabelFill2};
     for (int i = 0; i < 2; ++i) {
         auto *label = new platform::GradientLabel(m_diff.banners[i].text, Panel1);

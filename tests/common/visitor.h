@@ -132,10 +132,19 @@ public:
     }
     void clickAt(QPoint p)
     {
-        run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y())});
+        // Paced as a visitor's hand: the program shows no sign of having taken the pointer or
+        // the click, and a page still busy (a report printing after its dialog) drops a click
+        // that comes at once.
+        run("xdotool", {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
         QTest::qWait(120);
         run("xdotool", {"click", "1"});
         QTest::qWait(150);
+    }
+    // Gives a dialog the keyboard, as a visitor's click on it would.
+    bool focus(const QString &window)
+    {
+        run("xdotool", {"windowfocus", window});
+        return QTest::qWaitFor([&] { return run("xdotool", {"getwindowfocus"}).trimmed() == window; }, 5000);
     }
     // Places of the menu and of the section pages, which lie 1 pixel inside the menu's edge.
     void clickPage(int x, int y) { clickAt(m_menu + QPoint(1 + x, 1 + y)); }
@@ -166,7 +175,9 @@ public:
         if (!waitWindow(QSize(690, 499), &menu))
             return false;
         m_menu = menu.geometry.topLeft();
-        QTest::qWait(1300);   // the keys are drawn within a second
+        // The keys are drawn a second after the menu shows, with no outward sign; a click before
+        // that would land on the bare background.
+        QTest::qWait(1300);
         return true;
     }
     // A key that makes a page active; the page's show handler loads its first document

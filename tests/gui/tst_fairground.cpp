@@ -248,7 +248,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(st.step() >= 2, 2000);
         st.setScrolling(false);
         const int stopped = st.step();
-        QTest::qWait(150);
+        QTest::qWait(150);   // proves that a stopped text does not move on
         QCOMPARE(st.step(), stopped);
     }
 

@@ -154,15 +154,16 @@ private slots:
         QTest::addColumn<QRect>("captionBox");
         QTest::addColumn<QString>("firstDocument");
         QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("hasView");
         const QColor rus(10, 20, 30), eng(30, 20, 10);
-        QTest::newRow("venue rus") << "TfmVorsalindRus" << "ВСЁ ОБ ВОРСАЛИНДЕ" << QRect(336, 32, 345, 33) << "VorsalindRus" << rus;
-        QTest::newRow("venue eng") << "TfmVorsalindEng" << "ALL ABOUT VORSALIND" << QRect(336, 32, 345, 33) << "VorsalindEng" << eng;
-        QTest::newRow("divisions rus") << "TfmDivisionsRus" << "ОСНОВНЫЕ ПОДРАЗДЕЛЕНИЯ" << QRect(320, 32, 353, 33) << "Orbanta" << rus;
-        QTest::newRow("divisions eng") << "TfmDivisionsEng" << "MAIN DIVISIONS" << QRect(328, 32, 353, 33) << "OrbantaEng" << eng;
-        QTest::newRow("info rus") << "TfmInfoRus" << "" << QRect(200, 32, 417, 33) << "Den_R" << rus;
-        QTest::newRow("info eng") << "TfmInfoEng" << "" << QRect(200, 32, 417, 33) << "Den_E" << eng;
-        QTest::newRow("maker rus") << "TfmMorvRus" << "О РАЗРАБОТЧИКЕ" << QRect(336, 28, 345, 33) << "" << rus;
-        QTest::newRow("maker eng") << "TfmMorviEng" << "ABOUT PRODUCER" << QRect(352, 30, 305, 33) << "" << eng;
+        QTest::newRow("venue rus") << "TfmVorsalindRus" << "ВСЁ ОБ ВОРСАЛИНДЕ" << QRect(336, 32, 345, 33) << "VorsalindRus" << rus << true;
+        QTest::newRow("venue eng") << "TfmVorsalindEng" << "ALL ABOUT VORSALIND" << QRect(336, 32, 345, 33) << "VorsalindEng" << eng << true;
+        QTest::newRow("divisions rus") << "TfmDivisionsRus" << "ОСНОВНЫЕ ПОДРАЗДЕЛЕНИЯ" << QRect(320, 32, 353, 33) << "Orbanta" << rus << true;
+        QTest::newRow("divisions eng") << "TfmDivisionsEng" << "MAIN DIVISIONS" << QRect(328, 32, 353, 33) << "OrbantaEng" << eng << true;
+        QTest::newRow("info rus") << "TfmInfoRus" << "" << QRect(200, 32, 417, 33) << "Den_R" << rus << true;
+        QTest::newRow("info eng") << "TfmInfoEng" << "" << QRect(200, 32, 417, 33) << "Den_E" << eng << true;
+        QTest::newRow("maker rus") << "TfmMorvRus" << "О РАЗРАБОТЧИКЕ" << QRect(336, 28, 345, 33) << "" << rus << false;
+        QTest::newRow("maker eng") << "TfmMorviEng" << "ABOUT PRODUCER" << QRect(352, 30, 305, 33) << "" << eng << false;
     }
 
     void show()
@@ -172,13 +173,15 @@ private slots:
         QFETCH(QRect, captionBox);
         QFETCH(QString, firstDocument);
         QFETCH(QColor, background);
+        QFETCH(bool, hasView);
         QVERIFY(open(cls));
         QCOMPARE(m_page->size(), QSize(690, 499));
         QCOMPARE(m_page->lbCaption->text(), caption);
         QCOMPARE(m_page->lbCaption->geometry(), captionBox);
         QCOMPARE(m_page->Image1->picture().pixelColor(5, 5), background);
         QCOMPARE(shownText(), firstDocument);
-        if (view()) {
+        QCOMPARE(view() != nullptr, hasView);
+        if (hasView) {
             QCOMPARE(view()->geometry(), QRect(182, 98, 491, 383));
             QCOMPARE(view()->palette().color(QPalette::Base), QColor(213, 243, 255));
             QVERIFY(view()->isReadOnly());
@@ -551,14 +554,30 @@ private slots:
         m_dialogs.errors.clear();
     }
 
-    void brokenRtfKeepsPrevious()
+    // Broken RTF shows what can be read; a file that starts like RTF and cannot be read at all
+    // is reported, and the document shown before stays.
+    void brokenRtf_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("header only") << QByteArray("{\\rtf1") << QStringList() << QString();
+        QTest::newRow("cut after some text") << QByteArray("{\\rtf1 Press {\\b release") << QStringList()
+                                             << QStringLiteral("Press release");
+        QTest::newRow("no rtf header") << QByteArray("{\\rtfx1 Press release}") << QStringList{"Failed to Load Stream."}
+                                       << QStringLiteral("Den_R");
+    }
+    void brokenRtf()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, errors);
+        QFETCH(QString, shown);
         QVERIFY(open("TfmInfoRus"));
-        m_disc.write("/Texts/press.rtf", "{\\rtf1");
+        QCOMPARE(shownText(), QStringLiteral("Den_R"));
+        m_disc.write("/Texts/press.rtf", bytes);
         click("btPress");
-        if (!m_dialogs.errors.isEmpty())
-            QCOMPARE(m_dialogs.errors, QStringList{"Failed to Load Stream."});
-        QVERIFY(m_dialogs.errors.isEmpty() || shownText() == QStringLiteral("Den_R"));
+        QCOMPARE(m_dialogs.errors, errors);
+        QCOMPARE(shownText(), shown);
         m_dialogs.errors.clear();
     }
 

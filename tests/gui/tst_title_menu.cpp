@@ -247,7 +247,7 @@ private slots:
         title->show();
         QTest::mouseClick(title->abcPicSpeedBtn1, Qt::LeftButton);
         QCOMPARE(closed.count(), 1);
-        QTest::qWait(50);
+        QTest::qWait(50);   // proves that no probe follows the exit
         QCoreApplication::sendPostedEvents(title.get(), QEvent::MetaCall);
         QVERIFY(!startLog.contains(QStringLiteral("probe")));
         QVERIFY(device->commands().isEmpty());
@@ -319,13 +319,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rus->keyDrawings(), 1, 1500);
         const QPoint inKey5 = TfmContainer::keyPlace(4).center();
         QCOMPARE(pixelAt(rus->Panel1, inKey5), keyColor(4, false));
-        QTest::qWait(1300);
+        QTest::qWait(1300);   // proves that the timer does not draw the keys a second time
         QCOMPARE(rus->keyDrawings(), 1);
         // A section page and back: the menu page is repainted with its background only.
         QTest::mouseClick(rus->keys[0], Qt::LeftButton);
         QCOMPARE(rus->aniFrm->activePage(), QStringLiteral("pagVorsalindRus"));
         rus->aniFrm->setActivePage(QStringLiteral("abcPage1"));
-        QTest::qWait(1300);
+        QTest::qWait(1300);   // proves that coming back from a page draws no keys
         QCOMPARE(rus->keyDrawings(), 1);
         QCOMPARE(pixelAt(rus->Panel1, inKey5), QColor(0, 90, 0));
         rus->close();
@@ -343,7 +343,7 @@ private slots:
         whileModal(eng.get(), [&] {
             clock.start();
             QTest::mouseClick(eng->keys[6], Qt::LeftButton);   // exit
-            QTest::qWait(300);
+            QTest::qWait(300);   // proves that the menu stays open this long after Exit
             QTest::mouseClick(eng->keys[2], Qt::LeftButton);   // catalogue
             pageBeforeClose = eng->aniFrm->activePage();
             openAfterClick = eng->isVisible();

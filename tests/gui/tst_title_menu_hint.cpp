@@ -36,7 +36,8 @@ class TestHint : public QObject {
     void reset()
     {
         enter(plain);
-        QTest::qWait(1200);   // long enough off hinted controls: the next hint waits again
+        // Long enough off hinted controls: the next hint waits again.
+        QTRY_VERIFY_WITH_TIMEOUT(!hint->showsNextAtOnce(), 3000);
         QVERIFY(!hint->isShowing());
     }
 
@@ -71,7 +72,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         enter(first);
-        QTest::qWait(300);
+        QTest::qWait(300);   // proves that the first hint does not show before its pause
         QVERIFY(!hint->isShowing());
         QTRY_VERIFY_WITH_TIMEOUT(hint->isShowing(), 1000);
         QVERIFY(clock.elapsed() >= 450);
@@ -84,9 +85,9 @@ private slots:
         enter(first);
         QTRY_VERIFY_WITH_TIMEOUT(hint->isShowing(), 1000);
         enter(second);
-        QTest::qWait(50);
+        // At once: well before the first hint's pause of 500 ms.
+        QTRY_COMPARE_WITH_TIMEOUT(hint->shownText(), QStringLiteral("Second"), 300);
         QVERIFY(hint->isShowing());
-        QCOMPARE(hint->shownText(), QStringLiteral("Second"));
     }
 
     void aClickHidesTheHint()
@@ -104,7 +105,7 @@ private slots:
         reset();
         enter(first);
         QTRY_VERIFY_WITH_TIMEOUT(hint->isShowing(), 1000);
-        QTest::qWait(14000);
+        QTest::qWait(14000);   // proves that the hint stays up until its 15 s are over
         QVERIFY(hint->isShowing());
         QTRY_VERIFY_WITH_TIMEOUT(!hint->isShowing(), 2000);
     }

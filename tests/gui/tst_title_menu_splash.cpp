@@ -57,8 +57,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         splash.start();
-        QTest::qWait(120);
-        QVERIFY(splash.revealedTo() > 0 && splash.revealedTo() < splash.width());   // rolling open
+        QTRY_VERIFY_WITH_TIMEOUT(splash.revealedTo() > 0, 1000);
+        QVERIFY(splash.revealedTo() < splash.width());   // rolling open
         QCOMPARE(splash.revealedFrom(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(splash.revealedTo(), splash.width(), 1000);
         QTRY_VERIFY_WITH_TIMEOUT(splash.revealedFrom() > 0, 2000);                 // rolling closed

@@ -39,7 +39,7 @@ class TestLinksSystem : public QObject {
     void expectRecorded(const QStringList &expected)
     {
         QTRY_COMPARE_WITH_TIMEOUT(recorded().size(), expected.size(), 15000);
-        QTest::qWait(1500);
+        QTest::qWait(1500);   // proves that no further open follows
         QCOMPARE(recorded(), expected);
     }
     std::unique_ptr<pages::TfmAllView> host(const char *cls)

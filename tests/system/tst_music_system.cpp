@@ -109,13 +109,17 @@ private slots:
         });
         music.start();
         QTRY_VERIFY_WITH_TIMEOUT(loops >= 2, 10000);
-        QTest::qWait(300);
+        // The restart after the second end reaches the sink's monitor as the third onset.
+        QByteArray heard;
+        QTest::qWaitFor([&] {
+            heard += recorder.readAllStandardOutput();
+            return countOnsets(heard) >= 3;
+        }, 5000);
         QCOMPARE(music.WPlayer().mode(), platform::MediaMode::Playing);
         music.FormClose();
-        QTest::qWait(300);
         recorder.terminate();
         QVERIFY(recorder.waitForFinished(5000));
-        const QByteArray heard = recorder.readAllStandardOutput();
+        heard += recorder.readAllStandardOutput();
         QVERIFY2(heard.size() > kRate, "nothing was recorded from the sink's monitor");
         // The first play and at least two restarts after the clip's end.
         QVERIFY2(countOnsets(heard) >= 3,                  qPrintable(QStringLiteral("heard %1 starts: %2").arg(countOnsets(heard)).arg(levelProfile(heard))));

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
@@ -42,20 +41,21 @@ QStringList pdfs()
 // The PDF that appears in the queue's folder after a print, once cups-pdf has finished it.
 QString waitForNewPdf(const QStringList &before)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 60000) {
+    QString finished;
+    QTest::qWaitFor([&] {
         for (const QString &name : pdfs()) {
             if (before.contains(name))
                 continue;
             const QString path = pdfFolder() + QLatin1Char('/') + name;
             // Finished when a PDF reader takes it whole.
-            if (run(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("Pages:")))
-                return path;
+            if (run(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("Pages:"))) {
+                finished = path;
+                return true;
+            }
         }
-        QTest::qWait(250);
-    }
-    return QString();
+        return false;
+    }, 60000);
+    return finished;
 }
 
 // A picture whose top-left 8 x 8 pixels are red and bottom-right 8 x 8 blue, green between.
@@ -299,6 +299,7 @@ private slots:
         QVERIFY(!ok);
         QVERIFY(m_answer.seen);
         QCOMPARE(m_answer.errorShown, QStringLiteral("Cannot open file ") + shell::contentDisplayPath(QStringLiteral("\\Images\\fg_eng.bmp")) + QStringLiteral("."));
+        // Nothing must reach the queue: a job would have become a PDF within this time.
         QTest::qWait(3000);
         QCOMPARE(pdfs(), before);
     }

@@ -137,6 +137,7 @@ private slots:
         answer.arm();
         btPrint->click();
         QVERIFY(answer.seen);
+        // Nothing must be printed: a job would have reached the queue within this time.
         QTest::qWait(1500);
         QCOMPARE(pdfs(m_pdfDir), before);
         QCOMPARE(completedJobs(), jobsBefore);
@@ -154,8 +155,9 @@ private slots:
                 pdf = m_pdfDir + "/" + name;
         // cups-pdf names the file after the job and keeps the job name as the PDF's title.
         QVERIFY2(QFileInfo(pdf).fileName().contains(QString(job).replace(' ', '_')), qPrintable(pdf));
-        QTest::qWait(500);
-        const QString info = run("pdfinfo", {pdf});
+        // cups-pdf may still be writing it: finished when a PDF reader takes it whole.
+        QString info;
+        QTest::qWaitFor([&] { return (info = run("pdfinfo", {pdf})).contains("Pages:"); }, 30000);
         QVERIFY2(info.contains(QRegularExpression("Title:\\s+\\(?" + job + "\\)?\\n")), qPrintable(info));
         const int sheets = QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt();
         QVERIFY2(sheets >= 2, qPrintable(info));
@@ -175,12 +177,31 @@ private slots:
         }
         QCOMPARE(numbers.size(), lines);
         QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), lines);
-        const QString plain = run("pdftotext", {pdf, "-"});
-        if (plain.contains("Printed line")) {
-            // A queue that keeps the character maps lets the words be read back as well.
-            for (int i = 1; i <= lines; ++i)
-                QVERIFY(plain.contains(QStringLiteral("Printed line %1 of %2").arg(i).arg(document)));
+        // The words themselves, through the stand-in symbols: read in order, line i is
+        // "Printed line i of <document>" with every letter replaced by the same symbol wherever
+        // it stands and no two letters by the same symbol, except that the font's first glyph
+        // (the "P" the document begins with) is lost wherever it stands. A queue that keeps the
+        // character maps stands in every letter for itself and loses none.
+        QHash<QChar, QChar> symbolOf, letterOf;
+        int lineNumber = 0;
+        for (const QString &line : printed) {
+            const QString got = line.simplified();
+            if (got.isEmpty())
+                continue;
+            ++lineNumber;
+            const QString text = QStringLiteral("Printed line %1 of %2").arg(lineNumber).arg(document);
+            const QString wanted = got.size() == text.size() ? text : QString(text).remove(QLatin1Char('P'));
+            QVERIFY2(got.size() == wanted.size(), qPrintable(got + QStringLiteral(" | ") + text));
+            for (qsizetype c = 0; c < wanted.size(); ++c) {
+                const QChar symbol = symbolOf.value(wanted.at(c), got.at(c));
+                const QChar letter = letterOf.value(got.at(c), wanted.at(c));
+                QVERIFY2(symbol == got.at(c) && letter == wanted.at(c), qPrintable(got + QStringLiteral(" | ") + wanted));
+                symbolOf.insert(wanted.at(c), got.at(c));
+                letterOf.insert(got.at(c), wanted.at(c));
+            }
         }
+        QCOMPARE(lineNumber, lines);
+        const QString plain = run("pdftotext", {pdf, "-"});
         QVERIFY(!plain.contains(job));
         // Every sheet carries text: the document is laid out over as many as it needs, no more.
         for (int s = 1; s <= sheets; ++s) {

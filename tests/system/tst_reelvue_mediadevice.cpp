@@ -80,14 +80,15 @@ void TestReelvueMediaDevice::stopKeepsThePositionAndPlayGoesOnFromIt()
     player.stop();
     const qint64 kept = player.position();
     QCOMPARE(player.mode(), MediaMode::Stopped);
+    // Stopped, the position must not move: given this time, a running clip would have.
     QTest::qWait(300);
     QCOMPARE(player.position(), kept);
 
     player.play();
     QCOMPARE(player.mode(), MediaMode::Playing);
     // Once the back end reports again, it reports from the kept place, not the start.
-    QTest::qWait(800);
-    QVERIFY2(player.position() >= kept, qPrintable(QStringLiteral("%1 < %2").arg(player.position()).arg(kept)));
+    QTest::qWaitFor([&] { return player.position() != kept; }, 10000);
+    QVERIFY2(player.position() > kept, qPrintable(QStringLiteral("%1 <= %2").arg(player.position()).arg(kept)));
     player.close();
 }
 
@@ -100,6 +101,7 @@ void TestReelvueMediaDevice::pauseAndPlayResume()
     QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 800, 10000);
     player.pause();
     const qint64 kept = player.position();
+    // Paused, the sound must not move on: given this time, a running clip would have.
     QTest::qWait(500);
     QCOMPARE(player.mode(), MediaMode::Paused);
     QVERIFY(player.device()->position() - kept < 100);   // the sound really stopped moving
@@ -117,8 +119,9 @@ void TestReelvueMediaDevice::endNotifiesAndPlayStartsAgain()
     player.open();
     player.requestNotify();
     player.play();
+    // The request is the play's own: it comes at the end, not at once (the clip lasts 1 s).
     QTest::qWait(200);
-    QCOMPARE(notified.count(), 0);   // the request is the play's own: it comes at the end
+    QCOMPARE(notified.count(), 0);
     QVERIFY(notified.wait(10000));
     QCOMPARE(notified.count(), 1);
     QCOMPARE(player.mode(), MediaMode::Stopped);

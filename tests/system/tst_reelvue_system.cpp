@@ -114,7 +114,7 @@ private slots:
 private:
     // Starts Reelvue in folder below the demo disc, the disc mounted as its own volume.
     void startOnDisc(PlayerRun &run, const QString &folder, const QStringList &args);
-    int settleNotices();
+    int settleNotices(int expected);
 
     QTemporaryDir m_work;
     QString m_disc;
@@ -165,9 +165,12 @@ void TestReelvueSystem::startOnDisc(PlayerRun &run, const QString &folder, const
     QVERIFY2(run.process.waitForStarted(10000), qPrintable(run.process.errorString()));
 }
 
-int TestReelvueSystem::settleNotices()
+// The notices read once the expected number has come, and a further one would have come with
+// them: the player posts them before it ends, so a notice too many is already on its way.
+int TestReelvueSystem::settleNotices(int expected)
 {
-    QTest::qWait(500);   // a notice already posted is read by now
+    QTest::qWaitFor([&] { return m_notices->count() >= expected; }, 5000);
+    QTest::qWait(200);   // proves that no further notice follows
     const int count = int(m_notices->count());
     m_notices->clear();
     return count;
@@ -209,7 +212,7 @@ void TestReelvueSystem::playsTheClipToItsEndAndPostsOneNotice()
     QCOMPARE(player.process.exitCode(), 0);
     // An 8-second clip at 15 frames a second: most of its frames were shown.
     QVERIFY2(player.framesShown() >= 90, qPrintable(player.errors));
-    QCOMPARE(settleNotices(), 1);
+    QCOMPARE(settleNotices(1), 1);
 }
 
 void TestReelvueSystem::secondCopyEndsAtOnceAndTheFirstKeepsPlaying()
@@ -223,7 +226,7 @@ void TestReelvueSystem::secondCopyEndsAtOnceAndTheFirstKeepsPlaying()
     QVERIFY2(second.waitForEnd(10000), "a second copy kept running");
     QCOMPARE(second.process.exitCode(), 0);
     QCOMPARE(second.framesShown(), 0);
-    QCOMPARE(settleNotices(), 0);
+    QCOMPARE(settleNotices(0), 0);
     QCOMPARE(windowsNamed(QStringLiteral("fmReelplayer")).size(), 1);
 
     QVERIFY(first.process.state() == QProcess::Running);
@@ -231,7 +234,7 @@ void TestReelvueSystem::secondCopyEndsAtOnceAndTheFirstKeepsPlaying()
     QVERIFY2(first.waitForFrames(framesBefore + 20), qPrintable(first.errors));
     QVERIFY(first.waitForEnd());
     QCOMPARE(first.process.exitCode(), 0);
-    QCOMPARE(settleNotices(), 1);
+    QCOMPARE(settleNotices(1), 1);
 }
 
 void TestReelvueSystem::noArgumentPostsOneNotice()
@@ -241,7 +244,7 @@ void TestReelvueSystem::noArgumentPostsOneNotice()
     QVERIFY2(player.waitForEnd(15000), "the player without a clip did not end");
     QCOMPARE(player.process.exitCode(), 0);
     QCOMPARE(player.framesShown(), 0);
-    QCOMPARE(settleNotices(), 1);
+    QCOMPARE(settleNotices(1), 1);
 }
 
 void TestReelvueSystem::stopPostsTwoNotices()
@@ -254,7 +257,7 @@ void TestReelvueSystem::stopPostsTwoNotices()
     clickStop(windows.constFirst());
     QVERIFY2(player.waitForEnd(10000), "Stop did not end the player");
     QCOMPARE(player.process.exitCode(), 0);
-    QCOMPARE(settleNotices(), 2);
+    QCOMPARE(settleNotices(2), 2);
 }
 
 void TestReelvueSystem::missingClipShowsTheErrorAndStopCloses()
@@ -272,7 +275,7 @@ void TestReelvueSystem::missingClipShowsTheErrorAndStopCloses()
     QVERIFY2(player.waitForEnd(10000), "the player did not end after the error box");
     QCOMPARE(player.process.exitCode(), 0);
     QCOMPARE(player.framesShown(), 0);
-    QCOMPARE(settleNotices(), 1);
+    QCOMPARE(settleNotices(1), 1);
 }
 
 QTEST_MAIN(TestReelvueSystem)

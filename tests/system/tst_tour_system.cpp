@@ -101,8 +101,8 @@ class TestTourSystem : public QObject, public Visitor {
         QString dialog;
         if (!waitDialog(&dialog))
             return false;
-        run("xdotool", {"windowfocus", dialog});
-        QTest::qWait(300);
+        if (!focus(dialog))
+            return false;
         run("xdotool", {"key", "Return"});
         m_printed << title;
         return (!traced || waitTrace("print", title)) && waitGone(dialog);
@@ -119,8 +119,8 @@ class TestTourSystem : public QObject, public Visitor {
         if (!waitDialog(&dialog))
             return false;
         const QString path = m_work.path() + QStringLiteral("/saved/") + name;
-        run("xdotool", {"windowfocus", dialog});
-        QTest::qWait(300);
+        if (!focus(dialog))
+            return false;
         run("xdotool", {"type", "--delay", "15", path});
         run("xdotool", {"key", "Return"});
         m_saved << path;
@@ -154,6 +154,7 @@ class TestTourSystem : public QObject, public Visitor {
         clickKey(QRect(box.left(), box.top(), box.width() - 30, box.height()));
         run("xdotool", {"key", "ctrl+a", "BackSpace"});
         run("xdotool", {"type", "--delay", "20", text});
+        // The box shows no outward sign of its choice; the firm keys that follow read it.
         QTest::qWait(600);
     }
     static int firstBegunBy(const QStringList &names, const QString &text)
@@ -200,8 +201,8 @@ private slots:
                                     .arg(m_disc, QStringLiteral(KT_BIN_DIR "/catalogue"))});
         QVERIFY(m_app.waitForStarted());
         QVERIFY2(waitTitle(), "the title window did not show");
-        QTest::qWait(1500);
-        const bool music = waitTrace("music", "play", 5000);
+        // The music starts once the title window has been drawn.
+        QVERIFY(step("title music", waitTrace("music", "play", 15000)));
 
         tourLanguage(true);
         if (QTest::currentTestFailed())
@@ -250,8 +251,6 @@ private slots:
         }
         // Nothing on the disc was created, changed or removed.
         QCOMPARE(listing(m_disc), before);
-        if (!music)
-            qWarning("the music never started (no wave audio device): its checks were skipped");
         qInfo("tour steps: %d; addresses opened: %d; print jobs: %d; files saved: %d", m_steps, int(m_opened.size()),
               int(m_printed.size()), int(m_saved.size()));
     }
@@ -390,6 +389,7 @@ void TestTourSystem::catalogue(bool rus)
     const QRect criteria(184, 88, 500, 25), firms(184, 116, 500, 24);
     int checked = 0;
     QVERIFY(step("catalogue key", openPage(keys::catalogue, "pagCatalogue" + L)));
+    // The lists fill after the page shows, with no outward sign; the firm keys read them.
     QTest::qWait(500);
     // Alphabetical: the first firm, then two more chosen by name.
     const QStringList names = files.firmNames();
@@ -401,7 +401,7 @@ void TestTourSystem::catalogue(bool rus)
     }
     // By country: the first country's first firm, then the second country and its second firm.
     clickKey(keys::column(252));
-    QTest::qWait(500);
+    QTest::qWait(500);   // the search's lists refill (no outward sign)
     QVERIFY(step("countries", firmKeys(set, files.countryFirmNumber(0, 0), &checked)));
     const QStringList countries = files.countryNames();
     typeInto(criteria, countries.at(1));
@@ -415,7 +415,7 @@ void TestTourSystem::catalogue(bool rus)
     }
     // By product group: the first group, then the third.
     clickKey(keys::column(288));
-    QTest::qWait(500);
+    QTest::qWait(500);   // the search's lists refill (no outward sign)
     QVERIFY(step("products", firmKeys(set, files.productFirmNumber(0, 0), &checked)));
     const QStringList products = files.productNames();
     typeInto(criteria, products.at(2));
@@ -423,7 +423,7 @@ void TestTourSystem::catalogue(bool rus)
     QVERIFY(step("third product group", firmKeys(set, files.productFirmNumber(product, 0), &checked)));
     // Back to the alphabet: its first firm again.
     clickKey(keys::column(216));
-    QTest::qWait(500);
+    QTest::qWait(500);   // the search's lists refill (no outward sign)
     QVERIFY(step("alphabet again", firmKeys(set, 0, &checked)));
     QVERIFY2(checked >= 6, "too few firms had an address to click");
     QVERIFY(step("catalogue print", print(keys::column(424), "Firm information")));

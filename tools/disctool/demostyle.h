@@ -1,6 +1,8 @@
 #pragma once
 // The look shared by every picture of the demo disc: a deep purple ground, gold and sky-blue
 // accents and the catalogue's blue buttons, with the fonts the catalogue maps at start-up.
+#include "platform/base/fonts.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLinearGradient>
@@ -22,9 +24,7 @@ inline const QColor kPaper(236, 246, 252);
 
 inline QFont font(const char *family, int pixelSize, bool bold = false, bool italic = false)
 {
-    QFont f(QString::fromLatin1(family));
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
+    QFont f = platform::pixelFont(QString::fromLatin1(family), pixelSize, bold ? QFont::Bold : QFont::Normal);
     f.setItalic(italic);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
@@ -55,10 +55,7 @@ inline void shadowText(QPainter &p, const QRectF &box, int flags, const QString 
 inline int fittingSize(const QString &family, bool bold, const QString &text, const QRectF &box, int maxPx)
 {
     for (int px = maxPx; px > 8; --px) {
-        QFont f(family);
-        f.setPixelSize(px);
-        f.setBold(bold);
-        QFontMetricsF m(f);
+        const QFontMetricsF m(platform::pixelFont(family, px, bold ? QFont::Bold : QFont::Normal));
         const QRectF need = m.boundingRect(box, Qt::TextWordWrap | Qt::AlignCenter, text);
         if (need.width() <= box.width() && need.height() <= box.height())
             return px;

@@ -41,4 +41,18 @@ QStringList substituteFamilies()
     return families;
 }
 
+QFont pixelFont(const QString &family, int pixels)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QFont pixelFont(const QString &family, int pixels, QFont::Weight weight)
+{
+    QFont font = pixelFont(family, pixels);
+    font.setWeight(weight);
+    return font;
+}
+
 } // namespace platform

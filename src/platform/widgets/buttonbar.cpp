@@ -1,5 +1,7 @@
 #include "platform/widgets/buttonbar.h"
 
+#include "platform/base/fonts.h"
+
 #include <QAbstractButton>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -74,9 +76,7 @@ ButtonBar::ButtonBar(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     setBarColor(Qt::blue);
-    m_headerFont.setFamily(QStringLiteral("MS Sans Serif"));
-    m_headerFont.setPixelSize(11);
-    m_headerFont.setBold(true);
+    m_headerFont = pixelFont(QStringLiteral("MS Sans Serif"), 11, QFont::Bold);
 }
 
 QWidget *ButtonBar::addPage(const QString &headerText)

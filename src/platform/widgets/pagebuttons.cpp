@@ -1,5 +1,7 @@
 #include "platform/widgets/pagebuttons.h"
 
+#include "platform/base/fonts.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -34,10 +36,7 @@ constexpr int kGlyphSize = 16;
 PageButton::PageButton(Kind kind, const QString &caption, QWidget *parent, int pixelHeight)
     : QPushButton(caption, parent), m_kind(kind)
 {
-    QFont f(QStringLiteral("Arial"));
-    f.setBold(true);
-    f.setPixelSize(pixelHeight > 0 ? pixelHeight : lookOf(kind).pixelHeight);
-    setFont(f);
+    setFont(pixelFont(QStringLiteral("Arial"), pixelHeight > 0 ? pixelHeight : lookOf(kind).pixelHeight, QFont::Bold));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     if (kind == Kind::Back)

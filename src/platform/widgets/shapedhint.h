@@ -40,6 +40,8 @@ public:
     // What is shown now (tests, and a page that wants to know).
     bool isShowing() const;
     QString shownText() const;
+    // True while the next hinted control shows its hint at once (a hint was up a moment ago).
+    bool showsNextAtOnce() const { return m_chain; }
     QWidget *hintWindow() const;
 
 protected:
