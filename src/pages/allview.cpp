@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTextDocument>
 
 #include <memory>
@@ -71,6 +72,18 @@ void printWhole(const QTextDocument &doc, QPrinter &printer)
         painter.restore();
     }
     painter.end();
+}
+
+// The folder a page's first save dialog offers: the one saved into last in this run, else the
+// visitor's documents folder, else the home folder. Never the disc's folder, where a save fails.
+QString firstSaveFolder()
+{
+    if (!shell::appState().SaveFolder.isEmpty())
+        return shell::appState().SaveFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 } // namespace
@@ -176,6 +189,8 @@ void TfmAllView::SaveDocument(const QString &filter, bool confirmOverwrite)
     request.filter = filter;
     request.defaultSuffix = QStringLiteral("rtf");
     request.initialPath = m_lastSavePath;
+    if (m_lastSavePath.isEmpty())
+        request.initialFolder = firstSaveFolder();
     request.confirmOverwrite = confirmOverwrite;
     QString chosen = platform::dialogs().saveFile(this, request);
     if (chosen.isEmpty())
@@ -183,6 +198,7 @@ void TfmAllView::SaveDocument(const QString &filter, bool confirmOverwrite)
     if (QFileInfo(chosen).suffix().isEmpty())
         chosen += QStringLiteral(".rtf");
     m_lastSavePath = chosen;
+    shell::appState().SaveFolder = QFileInfo(chosen).absolutePath();
     // The save dialog leaves the process in the folder of the chosen file; the content is
     // reached through AppDir, so only the player's start notices.
     QDir::setCurrent(QFileInfo(chosen).absolutePath());

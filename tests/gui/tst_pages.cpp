@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -518,6 +519,64 @@ private slots:
         QVERIFY(txt.open(QIODevice::ReadOnly));
         QVERIFY(txt.readAll().startsWith("{\\rtf"));
         QVERIFY(!QFile::exists(out.filePath("notes.txt.rtf")));
+    }
+
+    void saveFolder_data()
+    {
+        QTest::addColumn<QString>("documents");   // folder to create below home, empty: none
+        QTest::addColumn<QByteArray>("userDirs");  // the visitor's user-dirs.dirs, empty: none
+        QTest::addColumn<QString>("offered");      // below home
+        QTest::newRow("documents folder") << "Documents" << QByteArray() << "Documents";
+        QTest::newRow("no documents folder") << QString() << QByteArray() << "";
+        QTest::newRow("documents named by the desktop") << "Papers"
+                                                       << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n") << "Papers";
+        QTest::newRow("named folder missing") << QString() << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n") << "";
+    }
+
+    // The first save dialog of a run offers the visitor's documents folder (home when there is
+    // none), never the disc's folder; after a save every page's first dialog offers the folder
+    // saved into, and the page that saved offers its own file.
+    void saveFolder()
+    {
+        QFETCH(QString, documents);
+        QFETCH(QByteArray, userDirs);
+        QFETCH(QString, offered);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+        if (!documents.isEmpty())
+            QVERIFY(QDir(home.path()).mkpath(documents));
+        if (!userDirs.isEmpty()) {
+            QVERIFY(QDir(home.path()).mkpath(".config"));
+            writeFile(home.path() + "/.config/user-dirs.dirs", userDirs);
+        }
+        const QString expected = QDir::cleanPath(home.path() + QLatin1Char('/') + offered);
+
+        QVERIFY(open("TfmDivisionsEng"));
+        m_dialogs.saveAnswer.clear();
+        click("btSave");
+        QCOMPARE(m_dialogs.saves.size(), 1);
+        QCOMPARE(m_dialogs.saves[0].initialPath, QString());
+        QCOMPARE(QDir::cleanPath(m_dialogs.saves[0].initialFolder), expected);
+
+        QTemporaryDir chosen;
+        m_dialogs.saveAnswer = chosen.filePath("divisions.rtf");
+        click("btSave");
+        QCOMPARE(m_dialogs.saves.size(), 2);
+        QCOMPARE(QDir::cleanPath(m_dialogs.saves[1].initialFolder), expected);
+        click("btSave");
+        QCOMPARE(m_dialogs.saves[2].initialPath, chosen.filePath("divisions.rtf"));
+
+        QVERIFY(open("TfmInfoRus"));
+        click("btSave");
+        QCOMPARE(m_dialogs.saves.size(), 4);
+        QCOMPARE(m_dialogs.saves[3].initialPath, QString());
+        QCOMPARE(m_dialogs.saves[3].initialFolder, chosen.path());
     }
 
     // A write that fails half-way reports "Failed to Save Stream" and leaves the old file.
