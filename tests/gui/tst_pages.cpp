@@ -28,6 +28,7 @@
 #include <QTextBlock>
 
 #include <csignal>
+
 #include <memory>
 #include <sys/resource.h>
 
@@ -461,7 +462,15 @@ private slots:
         QTest::newRow("MailTo prefix") << "MailTo:Press@Vorsalind.example" << "mailto:Press@Vorsalind.example";
         QTest::newRow("HTTP upper case") << "HTTP://A.example/P" << "http://A.example/P";
         QTest::newRow("metacharacters kept") << "http://x/$(id);`id`|&" << "http://x/$(id);`id`|&";
-        QTest::newRow("file path") << "/tmp/Some File.rtf" << "/tmp/Some File.rtf";
+        QTest::newRow("ftp") << "FTP://files.example/price.zip" << "ftp://files.example/price.zip";
+        QTest::newRow("https") << "Https://a.example/" << "https://a.example/";
+        // Nothing but web, ftp and mail addresses leaves the program.
+        QTest::newRow("file path") << "/tmp/Some File.rtf" << "";
+        QTest::newRow("file url") << "file:///etc/passwd" << "";
+        QTest::newRow("network share") << "smb://server/share" << "";
+        QTest::newRow("script") << "javascript:alert(1)" << "";
+        QTest::newRow("scheme alone") << "http://" << "";
+        QTest::newRow("scheme lookalike") << "httpx://a.example" << "";
     }
 
     void shellText()
@@ -671,26 +680,66 @@ private slots:
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<int>("button");
-        QTest::newRow("web, left") << "http://vorsalind.example/history" << int(Qt::LeftButton);
-        QTest::newRow("web, right") << "http://vorsalind.example/history" << int(Qt::RightButton);
-        QTest::newRow("www, left") << "www.zederiduda.example" << int(Qt::LeftButton);
-        QTest::newRow("mail, right") << "mailto:press@vorsalind.example" << int(Qt::RightButton);
-        QTest::newRow("metacharacters") << "http://x.example/a;b$(touch_z)&c|d`e`'f'g*h~" << int(Qt::LeftButton);
+        QTest::addColumn<QString>("handed");   // what the page hands to the desktop; empty: link
+        QTest::newRow("web, left") << "http://vorsalind.example/history" << int(Qt::LeftButton) << "";
+        QTest::newRow("web, right") << "http://vorsalind.example/history" << int(Qt::RightButton) << "";
+        QTest::newRow("www, left") << "www.zederiduda.example" << int(Qt::LeftButton) << "";
+        QTest::newRow("ftp") << "ftp://files.vorsalind.example/plan.zip" << int(Qt::LeftButton) << "";
+        QTest::newRow("mail, right") << "mailto:press@vorsalind.example" << int(Qt::RightButton) << "";
+        QTest::newRow("metacharacters") << "http://x.example/a;b$(touch_z)&c|d`e`'f'g*h~" << int(Qt::LeftButton) << "";
+        QTest::newRow("plain mail address") << "sales@avesys.example" << int(Qt::LeftButton)
+                                            << "mailto:sales@avesys.example";
+        QTest::newRow("plain mail address, right") << "Info.Desk@sub.vorsalind.example" << int(Qt::RightButton)
+                                                   << "mailto:Info.Desk@sub.vorsalind.example";
     }
 
-    // One click on a link, with either button, opens its text once; the view adds nothing.
+    // One click on a link, with either button, opens its text once; the view adds nothing but
+    // "mailto:" before a mail address written as plain text.
     void links()
     {
         QFETCH(QString, link);
         QFETCH(int, button);
-        writeFile(disc("/Texts/Den_E.rtf"), rtfWith("Welcome", "See " + link + " now."));
+        QFETCH(QString, handed);
+        if (handed.isEmpty())
+            handed = link;
+        writeFile(disc("/Texts/Den_E.rtf"), rtfWith("Welcome", "See " + link + ". Or call."));
         QVERIFY(open("TfmInfoEng"));
         const QPoint at = pointOf(link.mid(2, 4));
         QVERIFY(at.x() >= 0);
         QTest::mouseClick(view()->viewport(), Qt::MouseButton(button), {}, at);
-        QCOMPARE(m_shell.opened, QStringList{link});
+        QCOMPARE(m_shell.opened, QStringList{handed});
         QTest::mouseClick(view()->viewport(), Qt::MouseButton(button), {}, at);
-        QCOMPARE(m_shell.opened, (QStringList{link, link}));
+        QCOMPARE(m_shell.opened, (QStringList{handed, handed}));
+    }
+
+    void notLinks_data()
+    {
+        QTest::addColumn<QByteArray>("body");     // RTF of the document's second paragraph
+        QTest::addColumn<QString>("clicked");     // text clicked on
+        QTest::newRow("file url as text") << QByteArray("See file:///etc/passwd now.") << "etc/pa";
+        QTest::newRow("share as text") << QByteArray("See smb://server/share now.") << "server";
+        QTest::newRow("file link field")
+            << QByteArray("{\\field{\\*\\fldinst{HYPERLINK \"file:///etc/passwd\"}}{\\fldrslt{Price list}}}")
+            << "ice li";
+        QTest::newRow("script link field")
+            << QByteArray("{\\field{\\*\\fldinst{HYPERLINK \"javascript:alert(1)\"}}{\\fldrslt{Press here}}}")
+            << "ess he";
+        QTest::newRow("at sign without a domain") << QByteArray("Meet us @ the fair, user@localhost.") << "localh";
+    }
+
+    // Files and other handlers are shown as text: no link under the mouse, nothing opened.
+    void notLinks()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, clicked);
+        writeFile(disc("/Texts/Den_E.rtf"), rtfWith("Welcome", QString::fromLatin1(body)));
+        QVERIFY(open("TfmInfoEng"));
+        const QPoint at = pointOf(clicked);
+        QVERIFY(at.x() >= 0);
+        QCOMPARE(view()->anchorAt(at), QString());
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(view()->viewport(), Qt::RightButton, {}, at);
+        QCOMPARE(m_shell.opened, QStringList());
     }
 
     void pressAndReleaseOnDifferentPlaces()
