@@ -12,6 +12,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -86,6 +88,28 @@ QString firstSaveFolder()
     return QDir::homePath();
 }
 
+// A caption drawn in a box lower than its letters shows only their top: the box grows to the
+// height the text needs, about its middle when the text is centred, downwards otherwise.
+void fitCaptionHeight(QLabel *label)
+{
+    if (label->text().isEmpty())
+        return;
+    int flags = int(label->alignment());
+    if (label->wordWrap())
+        flags |= Qt::TextWordWrap;
+    const QRect inside = label->contentsRect();
+    const int needed = QFontMetrics(label->font()).boundingRect(QRect(0, 0, inside.width(), 10000), flags, label->text()).height()
+                       + label->height() - inside.height() + 2 * label->margin();
+    const int missing = needed - label->height();
+    if (missing <= 0)
+        return;
+    QRect box = label->geometry();
+    if (label->alignment() & Qt::AlignVCenter)
+        box.setTop(box.top() - missing / 2);
+    box.setHeight(needed);
+    label->setGeometry(box);
+}
+
 } // namespace
 
 QPrinter &applicationPrinter()
@@ -129,6 +153,15 @@ void TfmAllView::setCaption(const QString &text, const QRect &box, int pixelHeig
     lbCaption->setText(text);
     lbCaption->setGeometry(box);
     lbCaption->raise();
+}
+
+bool TfmAllView::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish) {
+        for (QLabel *label : findChildren<QLabel *>())
+            fitCaptionHeight(label);
+    }
+    return platform::HostedForm::event(event);
 }
 
 void TfmAllView::FormShow()
