@@ -118,11 +118,13 @@ TfmLayout::TfmLayout(shell::Lang lang, const PlanTexts &texts, QWidget *parent)
 
 void TfmLayout::applyHintLook()
 {
-    // From the first showing of a plan page on, every hint of the program looks like this.
+    // The pavilions' hints: MS Sans Serif 11 px in the info-text colour, raised letters. Only
+    // this page's hints take the look; the other pages keep theirs.
     platform::HintLook look = platform::ShapedHint::install()->look();
     look.font = pixelFont(QStringLiteral("MS Sans Serif"), 11);
     look.text = QApplication::palette().color(QPalette::ToolTipText);
-    platform::ShapedHint::instance()->setLook(look);
+    look.raised = true;
+    platform::ShapedHint::instance()->setLookFor(this, look);
 }
 
 void TfmLayout::FormShow()

@@ -255,10 +255,15 @@ private slots:
         QCOMPARE(page->btBack->geometry(), QRect(18, 452, 121, 32));
         QTest::mouseClick(page->btBack, Qt::LeftButton);
         QCOMPARE(m_switches, QStringList{Lang(lang) == Lang::Rus ? QStringLiteral("pagVorsalindRus") : QStringLiteral("pagVorsalindEng")});
-        // From the first showing on, every hint takes the plan page's look.
-        const platform::HintLook look = platform::ShapedHint::instance()->look();
+        // The pavilions' hints take the plan page's look: MS Sans Serif 11 px, raised letters;
+        // a hint elsewhere keeps the program's look.
+        const platform::HintLook look = platform::ShapedHint::instance()->lookFor(page->mr5);
         QCOMPARE(look.font.pixelSize(), 11);
         QCOMPARE(look.font.family(), QFont(QStringLiteral("MS Sans Serif")).family());
+        QVERIFY(look.raised);
+        QWidget elsewhere;
+        QVERIFY(!platform::ShapedHint::instance()->lookFor(&elsewhere).raised);
+        QCOMPARE(platform::ShapedHint::instance()->lookFor(&elsewhere).font, platform::ShapedHint::instance()->look().font);
     }
 
     // Leaving and showing again reloads the lines; the pass goes on where it was.

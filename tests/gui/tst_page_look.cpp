@@ -1,10 +1,14 @@
 // How every section page of both languages looks before any content is read: each caption's
-// box holds its whole text.
+// box holds its whole text, and each page's hints keep that page's look whichever page was
+// shown before.
 #include "catalogue/registration.h"
 #include "fairground/registration.h"
 #include "pages/registration.h"
 #include "programme/registration.h"
+#include "platform/services/guard.h"
 #include "platform/widgets/formregistry.h"
+#include "platform/widgets/hostedform.h"
+#include "platform/widgets/shapedhint.h"
 #include "shell/appstate.h"
 #include "tst_catalogue_doubles.h"
 
@@ -12,6 +16,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -84,6 +89,47 @@ private slots:
                                     .arg(needed)));
         }
         QVERIFY(captions > 0 || cls.startsWith(QLatin1String("TfmInfo")) || cls.startsWith(QLatin1String("TfmLayout")));
+    }
+
+    void hintsKeepTheirPagesLook_data()
+    {
+        QTest::addColumn<QString>("present");
+        QTest::addColumn<QString>("plan");
+        QTest::newRow("rus") << "TfmPresentRus" << "TfmLayoutRus";
+        QTest::newRow("eng") << "TfmPresentEng" << "TfmLayoutEng";
+    }
+
+    // The presentations keys' hints are MS Sans Serif 11 px; the plan's are raised. Showing
+    // the plan page first changes neither the presentations page's hints nor the others'.
+    void hintsKeepTheirPagesLook()
+    {
+        QFETCH(QString, present);
+        QFETCH(QString, plan);
+        platform::ShapedHint *hint = platform::ShapedHint::install();
+        const platform::HintLook program = hint->look();
+        const auto presentForm = showForm(qPrintable(present));
+        const auto planForm = showForm(qPrintable(plan));
+        QVERIFY(presentForm && planForm);
+        platform::runGuarded(planForm.get(), [&] { static_cast<platform::HostedForm *>(planForm.get())->FormShow(); });
+        m_dialogs.errors.clear();   // the plan's pictures are not on this disc
+
+        auto *key = presentForm->findChild<QToolButton *>(QStringLiteral("abcPicBtn3"));
+        QVERIFY(key);
+        const platform::HintLook keyLook = hint->lookFor(key);
+        QCOMPARE(keyLook.font.family(), QFont(QStringLiteral("MS Sans Serif")).family());
+        QCOMPARE(keyLook.font.pixelSize(), 11);
+        QVERIFY(!keyLook.raised);
+
+        auto *region = planForm->findChild<QWidget *>(QStringLiteral("mr5"));
+        QVERIFY(region);
+        QVERIFY(!region->toolTip().isEmpty());
+        const platform::HintLook regionLook = hint->lookFor(region);
+        QVERIFY(regionLook.raised);
+        QCOMPARE(regionLook.font.pixelSize(), 11);
+
+        QWidget elsewhere;
+        QCOMPARE(hint->lookFor(&elsewhere).font, program.font);
+        QVERIFY(!hint->lookFor(&elsewhere).raised);
     }
 };
 
