@@ -22,6 +22,7 @@ struct PlanTexts {
     const char *descriptionCodec;
     platform::PictureBox::Placement planPlacement;
     QString print, back, venuePage;
+    QString viewerTitle;   // the picture viewer's window title while this page opens it
     // Places of mr1, mr2, mr3, mf4, mr5, mr6, mrForum, mrCongress.
     QRect regions[8];
 };
@@ -32,6 +33,7 @@ const PlanTexts kRus{
     QRect(296, 32, 257, 33), QStringLiteral("\\Images\\fg_rus_scr.bmp"), QStringLiteral("\\Texts\\FairgroundRus.txt"),
     "windows-1251", platform::PictureBox::Placement::Stretch,
     QStringLiteral("Печать"), QStringLiteral("Назад"), QStringLiteral("pagVorsalindRus"),
+    QStringLiteral("План выставки"),
     {QRect(208, 136, 113, 97), QRect(168, 296, 249, 65), QRect(424, 296, 73, 65), QRect(456, 136, 25, 57),
      QRect(176, 80, 153, 41), QRect(328, 376, 89, 40), QRect(352, 136, 89, 81), QRect(416, 72, 41, 49)}};
 
@@ -39,6 +41,7 @@ const PlanTexts kEng{
     QRect(272, 32, 297, 33), QStringLiteral("\\Images\\fg_eng_scr.bmp"), QStringLiteral("\\Texts\\FairgroundEng.txt"),
     "windows-1252", platform::PictureBox::Placement::TopLeft,
     QStringLiteral("Print"), QStringLiteral("Back"), QStringLiteral("pagVorsalindEng"),
+    QStringLiteral("Fairground plan"),
     {QRect(200, 136, 113, 97), QRect(160, 296, 249, 65), QRect(432, 296, 73, 65), QRect(456, 144, 25, 57),
      QRect(168, 80, 153, 41), QRect(328, 376, 89, 40), QRect(352, 136, 89, 81), QRect(424, 72, 41, 49)}};
 
@@ -146,7 +149,9 @@ QStringList TfmLayout::readDescription() const
 void TfmLayout::openPavilion(const QString &pictureName)
 {
     shell::appState().ImageShowerFile = pictureName;
-    TfmImageShower::instance()->showModal(this);
+    TfmImageShower *viewer = TfmImageShower::instance();
+    viewer->setWindowTitle(m_texts.viewerTitle);
+    viewer->showModal(this);
 }
 
 void TfmLayout::mr1Click() { openPavilion(QStringLiteral("1.bmp")); }

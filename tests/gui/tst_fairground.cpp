@@ -355,7 +355,13 @@ private slots:
         }
         showPage(*page);
         whileViewerOpen([&] { clickThroughWindow(region); },
-                        [&](fairground::TfmImageShower &) { QCOMPARE(shell::appState().ImageShowerFile, QLatin1String(c.picture)); });
+                        [&](fairground::TfmImageShower &viewer) {
+                            QCOMPARE(shell::appState().ImageShowerFile, QLatin1String(c.picture));
+                            // A task list names the viewer after the plan, in the page's language.
+                            QCOMPARE(viewer.windowTitle(), Lang(lang) == Lang::Rus ? QStringLiteral("План выставки")
+                                                                                   : QStringLiteral("Fairground plan"));
+                            QCOMPARE(viewer.objectName(), QStringLiteral("fmImageShower"));
+                        });
         QCOMPARE(shell::appState().ImageShowerFile, QLatin1String(c.picture));
     }
 
