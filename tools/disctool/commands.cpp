@@ -12,7 +12,9 @@ const QList<Command> &commands()
         {QStringLiteral("search"), QStringLiteral("search DISC LANG WORDS..."), runSearch},
         {QStringLiteral("check"), QStringLiteral("check DISC"), runCheck},
         {QStringLiteral("text"), QStringLiteral("text FILE LANG"), printText},
+        {QStringLiteral("render"), QStringLiteral("render FILE LANG OUT.png [WIDTH]"), runRender},
         {QStringLiteral("demo"), QStringLiteral("demo DISC"), runDemo},
+        {QStringLiteral("master"), QStringLiteral("master DISC OUT.iso [--label NAME] [--level1]"), runMaster},
     };
     return list;
 }
