@@ -10,7 +10,7 @@
 #include "platform/widgets/hostedform.h"
 #include "platform/widgets/shapedhint.h"
 #include "shell/appstate.h"
-#include "tst_catalogue_doubles.h"
+#include "../common/scripted_dialogs.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -43,7 +43,7 @@ std::unique_ptr<QWidget> showForm(const char *cls)
 
 class TestPageLook : public QObject {
     Q_OBJECT
-    catalogue_test::ScriptedDialogs m_dialogs;
+    testing::ScriptedDialogs m_dialogs;
     QTemporaryDir m_disc;
 
 private slots:
