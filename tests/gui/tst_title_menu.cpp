@@ -6,6 +6,7 @@
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/bevelframe.h"
 #include "platform/services/dialogs.h"
+#include "platform/services/visitorlanguage.h"
 #include "platform/widgets/formregistry.h"
 #include "platform/widgets/hostedform.h"
 #include "platform/widgets/pageframe.h"
@@ -268,13 +269,20 @@ private slots:
         TfmContainer *wanted = russian ? static_cast<TfmContainer *>(rus.get()) : eng.get();
         QWidget *modal = nullptr;
         QString page;
+        QString cancelKey;   // what Qt's dialogs call their Cancel key while the menu is open
+        // The other language first, so that the choice must change it.
+        platform::setVisitorLanguage(russian ? platform::VisitorLanguage::English : platform::VisitorLanguage::Russian);
         whileModal(wanted, [&] {
             modal = QApplication::activeModalWidget();
             page = wanted->aniFrm->activePage();
+            cancelKey = QCoreApplication::translate("QPlatformTheme", "Cancel");
         });
         QTest::mouseClick(russian ? title->aniRus : title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
         QCOMPARE(modal, static_cast<QWidget *>(wanted));
         QCOMPARE(page, QStringLiteral("abcPage1"));
+        QCOMPARE(platform::visitorLanguage(), russian ? platform::VisitorLanguage::Russian : platform::VisitorLanguage::English);
+        QCOMPARE(cancelKey, russian ? QStringLiteral("Отмена") : QStringLiteral("Cancel"));
+        platform::setVisitorLanguage(platform::VisitorLanguage::English);
         QVERIFY(!wanted->isVisible());
         QVERIFY(title->isVisible());
         QVERIFY(device->isPlaying());   // opening and closing a menu leaves the music alone
