@@ -3,6 +3,7 @@
 #include "platform/widgets/buttonbar.h"
 #include "platform/widgets/documentview.h"
 #include "platform/services/guard.h"
+#include "platform/widgets/shapedhint.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -131,6 +132,13 @@ TfmPresent::TfmPresent(shell::Lang lang, const PresentTraits &traits, QWidget *p
 
     btBack = backButton(traits.back, QRect(18, 456, 121, 32));
     btBack->setObjectName(QStringLiteral("btBack"));
+
+    // The keys' hints: MS Sans Serif 11 px in the shaped hint window, on this page only.
+    platform::ShapedHint *hint = platform::ShapedHint::install();
+    platform::HintLook look = hint->look();
+    look.font = QFont(QStringLiteral("MS Sans Serif"));
+    look.font.setPixelSize(11);
+    hint->setLookFor(this, look);
 
     connect(abcPicBtn3, &QToolButton::clicked, this, platform::guarded(this, [this] { abcPicBtn3Click(); }));
     connect(abcPicBtn7, &QToolButton::clicked, this, platform::guarded(this, [this] { abcPicBtn7Click(); }));

@@ -38,18 +38,18 @@ ManifestEntry picture(const QString &path, Lang lang, const QString &usedBy, QSi
     return {path, FileKind::Picture, lang, usedBy, size, rule};
 }
 
-ManifestEntry document(const QString &path, Lang lang, const QString &usedBy)
+ManifestEntry document(const QString &path, Lang lang, const QString &usedBy, QSize view = kDocumentViewSize)
 {
-    return {path, FileKind::Document, lang, usedBy, {}, SizeRule::Any};
+    return {path, FileKind::Document, lang, usedBy, view, SizeRule::AtMost};
 }
 
 // Both languages' documents of one page: {Russian path, English path} pairs.
 void addDocuments(QList<ManifestEntry> &list, const QString &page,
-                  std::initializer_list<std::pair<const char *, const char *>> pairs)
+                  std::initializer_list<std::pair<const char *, const char *>> pairs, QSize view = kDocumentViewSize)
 {
     for (const auto &[rus, eng] : pairs) {
-        list << document(QString::fromLatin1(rus), Lang::Rus, QStringLiteral("Russian ") + page);
-        list << document(QString::fromLatin1(eng), Lang::Eng, QStringLiteral("English ") + page);
+        list << document(QString::fromLatin1(rus), Lang::Rus, QStringLiteral("Russian ") + page, view);
+        list << document(QString::fromLatin1(eng), Lang::Eng, QStringLiteral("English ") + page, view);
     }
 }
 
@@ -141,7 +141,8 @@ QList<ManifestEntry> build()
                   {"\\Texts\\fapsi_R.rtf", "\\Texts\\fapsi_E.rtf"},
                   {"\\Texts\\Tremholt_R.rtf", "\\Texts\\Tremholt_E.rtf"}});
     addDocuments(list, QStringLiteral("exhibitions page"),
-                 {{"\\Texts\\2002R.rtf", "\\Texts\\2002E.rtf"}, {"\\Texts\\2003R.rtf", "\\Texts\\2003E.rtf"}});
+                 {{"\\Texts\\2002R.rtf", "\\Texts\\2002E.rtf"}, {"\\Texts\\2003R.rtf", "\\Texts\\2003E.rtf"}},
+                 kExhibitionsViewSize);
     // The presentations page opens the Russian presentation as "Morvi.rtf" and, from its
     // document key, as "morvi.rtf".
     addDocuments(list, QStringLiteral("presentations page"),

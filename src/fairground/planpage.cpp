@@ -23,6 +23,7 @@ struct PlanTexts {
     const char *descriptionCodec;
     platform::PictureBox::Placement planPlacement;
     QString print, back, venuePage;
+    QString viewerTitle;   // the picture viewer's window title while this page opens it
     // Places of mr1, mr2, mr3, mf4, mr5, mr6, mrForum, mrCongress.
     QRect regions[8];
 };
@@ -38,6 +39,7 @@ const PlanTexts kRus{
     .print = QStringLiteral("Печать"),
     .back = QStringLiteral("Назад"),
     .venuePage = QStringLiteral("pagVorsalindRus"),
+    .viewerTitle = QStringLiteral("План выставки"),
     .regions = {QRect(208, 136, 113, 97), QRect(168, 296, 249, 65), QRect(424, 296, 73, 65), QRect(456, 136, 25, 57),
                 QRect(176, 80, 153, 41), QRect(328, 376, 89, 40), QRect(352, 136, 89, 81), QRect(416, 72, 41, 49)},
 };
@@ -51,6 +53,7 @@ const PlanTexts kEng{
     .print = QStringLiteral("Print"),
     .back = QStringLiteral("Back"),
     .venuePage = QStringLiteral("pagVorsalindEng"),
+    .viewerTitle = QStringLiteral("Fairground plan"),
     .regions = {QRect(200, 136, 113, 97), QRect(160, 296, 249, 65), QRect(432, 296, 73, 65), QRect(456, 144, 25, 57),
                 QRect(168, 80, 153, 41), QRect(328, 376, 89, 40), QRect(352, 136, 89, 81), QRect(424, 72, 41, 49)},
 };
@@ -124,11 +127,13 @@ TfmLayout::TfmLayout(shell::Lang lang, const PlanTexts &texts, QWidget *parent)
 
 void TfmLayout::applyHintLook()
 {
-    // From the first showing of a plan page on, every hint of the program looks like this.
+    // The pavilions' hints: MS Sans Serif 11 px in the info-text colour, raised letters. Only
+    // this page's hints take the look; the other pages keep theirs.
     platform::HintLook look = platform::ShapedHint::install()->look();
     look.font = platform::pixelFont(QStringLiteral("MS Sans Serif"), 11);
     look.text = QApplication::palette().color(QPalette::ToolTipText);
-    platform::ShapedHint::instance()->setLook(look);
+    look.raised = true;
+    platform::ShapedHint::instance()->setLookFor(this, look);
 }
 
 void TfmLayout::FormShow()
@@ -150,7 +155,9 @@ QStringList TfmLayout::readDescription() const
 void TfmLayout::openPavilion(const QString &pictureName)
 {
     shell::appState().ImageShowerFile = pictureName;
-    TfmImageShower::instance()->showModal(this);
+    TfmImageShower *viewer = TfmImageShower::instance();
+    viewer->setWindowTitle(m_texts.viewerTitle);
+    viewer->showModal(this);
 }
 
 void TfmLayout::mr1Click() { openPavilion(QStringLiteral("1.bmp")); }

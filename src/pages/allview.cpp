@@ -13,6 +13,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTextDocument>
 
 #include <memory>
@@ -61,6 +64,40 @@ void printWhole(const QTextDocument &doc, QPrinter &printer)
         painter.restore();
     }
     painter.end();
+}
+
+// The folder a page's first save dialog offers: the one saved into last in this run, else the
+// visitor's documents folder, else the home folder. Never the disc's folder, where a save fails.
+QString firstSaveFolder()
+{
+    if (!shell::appState().SaveFolder.isEmpty())
+        return shell::appState().SaveFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+// A caption drawn in a box lower than its letters shows only their top: the box grows to the
+// height the text needs, about its middle when the text is centred, downwards otherwise.
+void fitCaptionHeight(QLabel *label)
+{
+    if (label->text().isEmpty())
+        return;
+    int flags = int(label->alignment());
+    if (label->wordWrap())
+        flags |= Qt::TextWordWrap;
+    const QRect inside = label->contentsRect();
+    const int needed = QFontMetrics(label->font()).boundingRect(QRect(0, 0, inside.width(), 10000), flags, label->text()).height()
+                       + label->height() - inside.height() + 2 * label->margin();
+    const int missing = needed - label->height();
+    if (missing <= 0)
+        return;
+    QRect box = label->geometry();
+    if (label->alignment() & Qt::AlignVCenter)
+        box.setTop(box.top() - missing / 2);
+    box.setHeight(needed);
+    label->setGeometry(box);
 }
 
 } // namespace
@@ -106,6 +143,15 @@ void TfmAllView::setCaption(const QString &text, const QRect &box, int pixelHeig
     lbCaption->setText(text);
     lbCaption->setGeometry(box);
     lbCaption->raise();
+}
+
+bool TfmAllView::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish) {
+        for (QLabel *label : findChildren<QLabel *>())
+            fitCaptionHeight(label);
+    }
+    return platform::HostedForm::event(event);
 }
 
 void TfmAllView::FormShow()
@@ -166,6 +212,8 @@ void TfmAllView::SaveDocument(const QString &filter, bool confirmOverwrite)
     request.filter = filter;
     request.defaultSuffix = QStringLiteral("rtf");
     request.initialPath = m_lastSavePath;
+    if (m_lastSavePath.isEmpty())
+        request.initialFolder = firstSaveFolder();
     request.confirmOverwrite = confirmOverwrite;
     QString chosen = platform::dialogs().saveFile(this, request);
     if (chosen.isEmpty())
@@ -173,6 +221,7 @@ void TfmAllView::SaveDocument(const QString &filter, bool confirmOverwrite)
     if (QFileInfo(chosen).suffix().isEmpty())
         chosen += QStringLiteral(".rtf");
     m_lastSavePath = chosen;
+    shell::appState().SaveFolder = QFileInfo(chosen).absolutePath();
     // The save dialog leaves the process in the folder of the chosen file; the content is
     // reached through AppDir, so only the player's start notices.
     QDir::setCurrent(QFileInfo(chosen).absolutePath());

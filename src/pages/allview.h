@@ -34,6 +34,10 @@ public:
     void FormShow() override;
 
 protected:
+    // Before the page is first shown, every caption whose box is shorter than its text gets
+    // the height its text needs.
+    bool event(QEvent *event) override;
+
     // What a derived page sets for the common show handling.
     QString backgroundPath;      // "\Images\02rus_bg.bmp"
     QString firstDocument;       // "\Texts\VorsalindRus.rtf"; empty: no document on show

@@ -35,7 +35,8 @@ TfmReelplayer::TfmReelplayer(const QString &argument, platform::MediaDevice *dev
 {
     loadPlayerPictures();
     setObjectName(QStringLiteral("fmReelplayer"));
-    setWindowTitle(QStringLiteral("fmReelplayer"));
+    // What a task list shows: the player's name, the same in both languages.
+    setWindowTitle(QStringLiteral("Reelvue"));
     setFixedSize(kClientSize);
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));

@@ -19,6 +19,7 @@ struct AppState {
     bool VideoPlaying = false;
     bool MusicPaused = false;
     bool FontCheckFailed = false;
+    QString SaveFolder;       // folder of the file saved last in this run, on any page
 };
 
 AppState &appState();

@@ -31,6 +31,15 @@ const MenuDifferences kRussian{
     .makerPage = QStringLiteral("pagMorviRus"),
     .makerForm = QStringLiteral("fmMorvRus"),
     .backgroundFirst = false,
+    .pageTitles = {{QStringLiteral("abcPage1"), QStringLiteral("Главное меню")},
+                   {QStringLiteral("pagVorsalindRus"), QStringLiteral("Всё о Ворсалинде")},
+                   {QStringLiteral("pagExhibitionsRus"), QStringLiteral("Выставки")},
+                   {QStringLiteral("pagCatalogueRus"), QStringLiteral("Каталог")},
+                   {QStringLiteral("pagPresentRus"), QStringLiteral("Презентации")},
+                   {QStringLiteral("pagInfoRus"), QStringLiteral("Информация")},
+                   {QStringLiteral("pagMorviRus"), QStringLiteral("О разработчике")},
+                   {QStringLiteral("pagDivisionsRus"), QStringLiteral("Основные подразделения")},
+                   {QStringLiteral("pagFairgroundRus"), QStringLiteral("План выставки")}},
 };
 
 const MenuDifferences kEnglish{
@@ -43,6 +52,15 @@ const MenuDifferences kEnglish{
     .makerPage = QStringLiteral("PagMorviEng"),
     .makerForm = QStringLiteral("fmMorviEng"),
     .backgroundFirst = true,
+    .pageTitles = {{QStringLiteral("abcPage1"), QStringLiteral("Main menu")},
+                   {QStringLiteral("pagVorsalindEng"), QStringLiteral("All about Vorsalind")},
+                   {QStringLiteral("pagExhibitionsEng"), QStringLiteral("Exhibitions")},
+                   {QStringLiteral("pagCatalogueEng"), QStringLiteral("Catalogue")},
+                   {QStringLiteral("pagPresentEng"), QStringLiteral("Presentations")},
+                   {QStringLiteral("pagInfoEng"), QStringLiteral("Information")},
+                   {QStringLiteral("PagMorviEng"), QStringLiteral("About the producer")},
+                   {QStringLiteral("pagDivisionsEng"), QStringLiteral("Main divisions")},
+                   {QStringLiteral("pagFairgroundEng"), QStringLiteral("Fairground plan")}},
 };
 
 QString suffix(Lang lang)
@@ -80,7 +98,6 @@ TfmContainer::TfmContainer(const MenuDifferences &differences, QWidget *parent)
 {
     const QString formName = QStringLiteral("fmContainer") + suffix(m_diff.lang);
     setObjectName(formName);
-    setWindowTitle(formName);
     setModal(true);
     setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(690, 499);
@@ -95,6 +112,8 @@ TfmContainer::TfmContainer(const MenuDifferences &differences, QWidget *parent)
     layout->addWidget(aniFrm);
     buildMenuPage();
     buildSectionPages();
+    connect(aniFrm, &platform::PageFrame::activePageChanged, this, [this](const QString &page) { showPageTitle(page); });
+    showPageTitle(QStringLiteral("abcPage1"));
 
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, platform::guarded(this, [this] { Timer1Timer(); }));
@@ -189,6 +208,13 @@ void TfmContainer::buildSectionPages()
 {
     for (const auto &page : sectionPages(m_diff))
         aniFrm->addFormPage(page.first, page.second);
+}
+
+void TfmContainer::showPageTitle(const QString &page)
+{
+    for (const auto &[name, title] : m_diff.pageTitles)
+        if (name == page)
+            setWindowTitle(title);
 }
 
 void TfmContainer::FormCreate()

@@ -37,6 +37,9 @@ struct MenuDifferences {
     bool logoTransparent;        // the frame count comes with the logo's strip
     QString makerPage, makerForm;
     bool backgroundFirst;        // FormShow loads the background before starting the logo
+    // The window's title for each page, in the menu's language: what a task list or window
+    // switcher shows (followed there by the application title). The object names stay internal.
+    QList<std::pair<QString, QString>> pageTitles;
 };
 
 const MenuDifferences &menuDifferences(Lang lang);
@@ -68,6 +71,8 @@ public:
     int keyDrawings() const { return m_keyDrawings; }   // how often Timer1 drew the keys
 
     void FormCreate();
+    // The window title of the page now shown.
+    void showPageTitle(const QString &page);
     void FormShow();
     void Timer1Timer();
     void Timer2Timer();

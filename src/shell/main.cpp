@@ -5,6 +5,7 @@
 // Start-up shows a picture as early as it can: the splash is painted before anything else is
 // made, and the title window is painted before the menus, the picture viewer and the printed
 // plans are made and before the media probe loads Qt Multimedia's back end.
+#include "platform/base/trace.h"
 #include "platform/services/dialogs.h"
 #include "platform/base/fonts.h"
 #include "catalogue/registration.h"
@@ -100,6 +101,7 @@ struct Windows {
 
 int main(int argc, char **argv)
 {
+    platform::routeQtMessagesToTrace();
     QApplication app(argc, argv);
     app.setApplicationName(platform::applicationTitle());
     app.setApplicationDisplayName(platform::applicationTitle());

@@ -6,6 +6,7 @@
 #include "platform/base/contentpath.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/guard.h"
+#include "platform/services/visitorlanguage.h"
 #include "platform/widgets/shapedhint.h"
 #include "shell/appstate.h"
 #include "shell/artwork.h"
@@ -181,11 +182,13 @@ void TfmTitle::showMenu(QDialog *menu)
 
 void TfmTitle::aniRusClick()
 {
+    platform::setVisitorLanguage(platform::VisitorLanguage::Russian);
     showMenu(m_menus[0]);
 }
 
 void TfmTitle::aniEngClick()
 {
+    platform::setVisitorLanguage(platform::VisitorLanguage::English);
     showMenu(m_menus[1]);
 }
 

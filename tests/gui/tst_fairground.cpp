@@ -203,10 +203,15 @@ private slots:
         QCOMPARE(page->btBack->geometry(), QRect(18, 452, 121, 32));
         QTest::mouseClick(page->btBack, Qt::LeftButton);
         QCOMPARE(m_switches, QStringList{Lang(lang) == Lang::Rus ? QStringLiteral("pagVorsalindRus") : QStringLiteral("pagVorsalindEng")});
-        // From the first showing on, every hint takes the plan page's look.
-        const platform::HintLook look = platform::ShapedHint::instance()->look();
+        // The pavilions' hints take the plan page's look: MS Sans Serif 11 px, raised letters;
+        // a hint elsewhere keeps the program's look.
+        const platform::HintLook look = platform::ShapedHint::instance()->lookFor(page->mr5);
         QCOMPARE(look.font.pixelSize(), 11);
         QCOMPARE(look.font.family(), QFont(QStringLiteral("MS Sans Serif")).family());
+        QVERIFY(look.raised);
+        QWidget elsewhere;
+        QVERIFY(!platform::ShapedHint::instance()->lookFor(&elsewhere).raised);
+        QCOMPARE(platform::ShapedHint::instance()->lookFor(&elsewhere).font, platform::ShapedHint::instance()->look().font);
     }
 
     // Leaving and showing again reloads the lines; the pass goes on where it was.
@@ -298,7 +303,13 @@ private slots:
         }
         showPage(*page);
         whileViewerOpen([&] { clickThroughWindow(region); },
-                        [&](fairground::TfmImageShower &) { QCOMPARE(shell::appState().ImageShowerFile, QLatin1String(c.picture)); });
+                        [&](fairground::TfmImageShower &viewer) {
+                            QCOMPARE(shell::appState().ImageShowerFile, QLatin1String(c.picture));
+                            // A task list names the viewer after the plan, in the page's language.
+                            QCOMPARE(viewer.windowTitle(), Lang(lang) == Lang::Rus ? QStringLiteral("План выставки")
+                                                                                   : QStringLiteral("Fairground plan"));
+                            QCOMPARE(viewer.objectName(), QStringLiteral("fmImageShower"));
+                        });
         QCOMPARE(shell::appState().ImageShowerFile, QLatin1String(c.picture));
     }
 

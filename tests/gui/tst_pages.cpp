@@ -24,12 +24,14 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 
 #include <csignal>
+
 #include <memory>
 #include <sys/resource.h>
 
@@ -417,7 +419,15 @@ private slots:
         QTest::newRow("MailTo prefix") << "MailTo:Press@Vorsalind.example" << "mailto:Press@Vorsalind.example";
         QTest::newRow("HTTP upper case") << "HTTP://A.example/P" << "http://A.example/P";
         QTest::newRow("metacharacters kept") << "http://x/$(id);`id`|&" << "http://x/$(id);`id`|&";
-        QTest::newRow("file path") << "/tmp/Some File.rtf" << "/tmp/Some File.rtf";
+        QTest::newRow("ftp") << "FTP://files.example/price.zip" << "ftp://files.example/price.zip";
+        QTest::newRow("https") << "Https://a.example/" << "https://a.example/";
+        // Nothing but web, ftp and mail addresses leaves the program.
+        QTest::newRow("file path") << "/tmp/Some File.rtf" << "";
+        QTest::newRow("file url") << "file:///etc/passwd" << "";
+        QTest::newRow("network share") << "smb://server/share" << "";
+        QTest::newRow("script") << "javascript:alert(1)" << "";
+        QTest::newRow("scheme alone") << "http://" << "";
+        QTest::newRow("scheme lookalike") << "httpx://a.example" << "";
     }
 
     void shellText()
@@ -475,6 +485,64 @@ private slots:
         QVERIFY(txt.open(QIODevice::ReadOnly));
         QVERIFY(txt.readAll().startsWith("{\\rtf"));
         QVERIFY(!QFile::exists(out.filePath("notes.txt.rtf")));
+    }
+
+    void saveFolder_data()
+    {
+        QTest::addColumn<QString>("documents");   // folder to create below home, empty: none
+        QTest::addColumn<QByteArray>("userDirs");  // the visitor's user-dirs.dirs, empty: none
+        QTest::addColumn<QString>("offered");      // below home
+        QTest::newRow("documents folder") << "Documents" << QByteArray() << "Documents";
+        QTest::newRow("no documents folder") << QString() << QByteArray() << "";
+        QTest::newRow("documents named by the desktop") << "Papers"
+                                                       << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n") << "Papers";
+        QTest::newRow("named folder missing") << QString() << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n") << "";
+    }
+
+    // The first save dialog of a run offers the visitor's documents folder (home when there is
+    // none), never the disc's folder; after a save every page's first dialog offers the folder
+    // saved into, and the page that saved offers its own file.
+    void saveFolder()
+    {
+        QFETCH(QString, documents);
+        QFETCH(QByteArray, userDirs);
+        QFETCH(QString, offered);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+        if (!documents.isEmpty())
+            QVERIFY(QDir(home.path()).mkpath(documents));
+        if (!userDirs.isEmpty()) {
+            QVERIFY(QDir(home.path()).mkpath(".config"));
+            writeFile(home.path() + "/.config/user-dirs.dirs", userDirs);
+        }
+        const QString expected = QDir::cleanPath(home.path() + QLatin1Char('/') + offered);
+
+        QVERIFY(open("TfmDivisionsEng"));
+        m_dialogs.saveAnswer.clear();
+        click("btSave");
+        QCOMPARE(m_dialogs.saves.size(), 1);
+        QCOMPARE(m_dialogs.saves[0].initialPath, QString());
+        QCOMPARE(QDir::cleanPath(m_dialogs.saves[0].initialFolder), expected);
+
+        QTemporaryDir chosen;
+        m_dialogs.saveAnswer = chosen.filePath("divisions.rtf");
+        click("btSave");
+        QCOMPARE(m_dialogs.saves.size(), 2);
+        QCOMPARE(QDir::cleanPath(m_dialogs.saves[1].initialFolder), expected);
+        click("btSave");
+        QCOMPARE(m_dialogs.saves[2].initialPath, chosen.filePath("divisions.rtf"));
+
+        QVERIFY(open("TfmInfoRus"));
+        click("btSave");
+        QCOMPARE(m_dialogs.saves.size(), 4);
+        QCOMPARE(m_dialogs.saves[3].initialPath, QString());
+        QCOMPARE(m_dialogs.saves[3].initialFolder, chosen.path());
     }
 
     // A write that fails half-way reports "Failed to Save Stream" and leaves the old file.
@@ -585,26 +653,66 @@ private slots:
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<int>("button");
-        QTest::newRow("web, left") << "http://vorsalind.example/history" << int(Qt::LeftButton);
-        QTest::newRow("web, right") << "http://vorsalind.example/history" << int(Qt::RightButton);
-        QTest::newRow("www, left") << "www.zederiduda.example" << int(Qt::LeftButton);
-        QTest::newRow("mail, right") << "mailto:press@vorsalind.example" << int(Qt::RightButton);
-        QTest::newRow("metacharacters") << "http://x.example/a;b$(touch_z)&c|d`e`'f'g*h~" << int(Qt::LeftButton);
+        QTest::addColumn<QString>("handed");   // what the page hands to the desktop; empty: link
+        QTest::newRow("web, left") << "http://vorsalind.example/history" << int(Qt::LeftButton) << "";
+        QTest::newRow("web, right") << "http://vorsalind.example/history" << int(Qt::RightButton) << "";
+        QTest::newRow("www, left") << "www.zederiduda.example" << int(Qt::LeftButton) << "";
+        QTest::newRow("ftp") << "ftp://files.vorsalind.example/plan.zip" << int(Qt::LeftButton) << "";
+        QTest::newRow("mail, right") << "mailto:press@vorsalind.example" << int(Qt::RightButton) << "";
+        QTest::newRow("metacharacters") << "http://x.example/a;b$(touch_z)&c|d`e`'f'g*h~" << int(Qt::LeftButton) << "";
+        QTest::newRow("plain mail address") << "sales@avesys.example" << int(Qt::LeftButton)
+                                            << "mailto:sales@avesys.example";
+        QTest::newRow("plain mail address, right") << "Info.Desk@sub.vorsalind.example" << int(Qt::RightButton)
+                                                   << "mailto:Info.Desk@sub.vorsalind.example";
     }
 
-    // One click on a link, with either button, opens its text once; the view adds nothing.
+    // One click on a link, with either button, opens its text once; the view adds nothing but
+    // "mailto:" before a mail address written as plain text.
     void links()
     {
         QFETCH(QString, link);
         QFETCH(int, button);
-        m_disc.writeDocument("/Texts/Den_E.rtf", twoParagraphs("Welcome", "See " + link + " now."));
+        QFETCH(QString, handed);
+        if (handed.isEmpty())
+            handed = link;
+        m_disc.writeDocument("/Texts/Den_E.rtf", twoParagraphs("Welcome", "See " + link + ". Or call."));
         QVERIFY(open("TfmInfoEng"));
         const QPoint at = pointOf(link.mid(2, 4));
         QVERIFY(at.x() >= 0);
         QTest::mouseClick(view()->viewport(), Qt::MouseButton(button), {}, at);
-        QCOMPARE(m_shell.opened, QStringList{link});
+        QCOMPARE(m_shell.opened, QStringList{handed});
         QTest::mouseClick(view()->viewport(), Qt::MouseButton(button), {}, at);
-        QCOMPARE(m_shell.opened, (QStringList{link, link}));
+        QCOMPARE(m_shell.opened, (QStringList{handed, handed}));
+    }
+
+    void notLinks_data()
+    {
+        QTest::addColumn<QByteArray>("body");     // RTF of the document's second paragraph
+        QTest::addColumn<QString>("clicked");     // text clicked on
+        QTest::newRow("file url as text") << QByteArray("See file:///etc/passwd now.") << "etc/pa";
+        QTest::newRow("share as text") << QByteArray("See smb://server/share now.") << "server";
+        QTest::newRow("file link field")
+            << QByteArray("{\\field{\\*\\fldinst{HYPERLINK \"file:///etc/passwd\"}}{\\fldrslt{Price list}}}")
+            << "ice li";
+        QTest::newRow("script link field")
+            << QByteArray("{\\field{\\*\\fldinst{HYPERLINK \"javascript:alert(1)\"}}{\\fldrslt{Press here}}}")
+            << "ess he";
+        QTest::newRow("at sign without a domain") << QByteArray("Meet us @ the fair, user@localhost.") << "localh";
+    }
+
+    // Files and other handlers are shown as text: no link under the mouse, nothing opened.
+    void notLinks()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, clicked);
+        m_disc.writeDocument("/Texts/Den_E.rtf", twoParagraphs("Welcome", QString::fromLatin1(body)));
+        QVERIFY(open("TfmInfoEng"));
+        const QPoint at = pointOf(clicked);
+        QVERIFY(at.x() >= 0);
+        QCOMPARE(view()->anchorAt(at), QString());
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(view()->viewport(), Qt::RightButton, {}, at);
+        QCOMPARE(m_shell.opened, QStringList());
     }
 
     void pressAndReleaseOnDifferentPlaces()

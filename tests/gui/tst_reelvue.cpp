@@ -105,7 +105,8 @@ void TestReelvue::windowLayout()
     TfmReelplayer &w = *f.window;
     QCOMPARE(w.size(), QSize(272, 224));
     QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(w.windowTitle(), QStringLiteral("fmReelplayer"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Reelvue"));
+    QCOMPARE(w.objectName(), QStringLiteral("fmReelplayer"));
     QCOMPARE(w.Image1->geometry(), QRect(0, 0, 273, 225));
     QCOMPARE(w.Image1->pixmap().size(), QSize(272, 224));
     QCOMPARE(w.Panel1->geometry(), QRect(6, 6, 260, 195));

@@ -6,6 +6,7 @@
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/bevelframe.h"
 #include "platform/services/dialogs.h"
+#include "platform/services/visitorlanguage.h"
 #include "platform/widgets/formregistry.h"
 #include "platform/widgets/hostedform.h"
 #include "platform/widgets/pageframe.h"
@@ -268,13 +269,20 @@ private slots:
         TfmContainer *wanted = russian ? static_cast<TfmContainer *>(rus.get()) : eng.get();
         QWidget *modal = nullptr;
         QString page;
+        QString cancelKey;   // what Qt's dialogs call their Cancel key while the menu is open
+        // The other language first, so that the choice must change it.
+        platform::setVisitorLanguage(russian ? platform::VisitorLanguage::English : platform::VisitorLanguage::Russian);
         whileModal(wanted, [&] {
             modal = QApplication::activeModalWidget();
             page = wanted->aniFrm->activePage();
+            cancelKey = QCoreApplication::translate("QPlatformTheme", "Cancel");
         });
         QTest::mouseClick(russian ? title->aniRus : title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
         QCOMPARE(modal, static_cast<QWidget *>(wanted));
         QCOMPARE(page, QStringLiteral("abcPage1"));
+        QCOMPARE(platform::visitorLanguage(), russian ? platform::VisitorLanguage::Russian : platform::VisitorLanguage::English);
+        QCOMPARE(cancelKey, russian ? QStringLiteral("Отмена") : QStringLiteral("Cancel"));
+        platform::setVisitorLanguage(platform::VisitorLanguage::English);
         QVERIFY(!wanted->isVisible());
         QVERIFY(title->isVisible());
         QVERIFY(device->isPlaying());   // opening and closing a menu leaves the music alone
@@ -408,6 +416,52 @@ private slots:
         QVERIFY(!eng->aniFrm->form(QStringLiteral("pagPresentEng")));
         QCOMPARE(g_hooks.first(), QStringLiteral("fmInfoEng:FormDeactivate"));
         QVERIFY(dialogs.errors.isEmpty());
+    }
+
+    void menuTitlesNameThePageShown_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("rus menu") << true << "abcPage1" << "Главное меню";
+        QTest::newRow("rus venue") << true << "pagVorsalindRus" << "Всё о Ворсалинде";
+        QTest::newRow("rus exhibitions") << true << "pagExhibitionsRus" << "Выставки";
+        QTest::newRow("rus catalogue") << true << "pagCatalogueRus" << "Каталог";
+        QTest::newRow("rus presentations") << true << "pagPresentRus" << "Презентации";
+        QTest::newRow("rus information") << true << "pagInfoRus" << "Информация";
+        QTest::newRow("rus maker") << true << "pagMorviRus" << "О разработчике";
+        QTest::newRow("rus divisions") << true << "pagDivisionsRus" << "Основные подразделения";
+        QTest::newRow("rus plan") << true << "pagFairgroundRus" << "План выставки";
+        QTest::newRow("eng menu") << false << "abcPage1" << "Main menu";
+        QTest::newRow("eng venue") << false << "pagVorsalindEng" << "All about Vorsalind";
+        QTest::newRow("eng exhibitions") << false << "pagExhibitionsEng" << "Exhibitions";
+        QTest::newRow("eng catalogue") << false << "pagCatalogueEng" << "Catalogue";
+        QTest::newRow("eng presentations") << false << "pagPresentEng" << "Presentations";
+        QTest::newRow("eng information") << false << "pagInfoEng" << "Information";
+        QTest::newRow("eng maker") << false << "PagMorviEng" << "About the producer";
+        QTest::newRow("eng divisions") << false << "pagDivisionsEng" << "Main divisions";
+        QTest::newRow("eng plan") << false << "pagFairgroundEng" << "Fairground plan";
+    }
+
+    // A task list shows the menu window's title: the page shown, in the menu's language, never
+    // the form's internal name, which stays its object name.
+    void menuTitlesNameThePageShown()
+    {
+        QFETCH(bool, russian);
+        QFETCH(QString, page);
+        QFETCH(QString, title);
+        startUp();
+        TfmContainer *menu = russian ? static_cast<TfmContainer *>(rus.get()) : eng.get();
+        const shell::Lang lang = russian ? shell::Lang::Rus : shell::Lang::Eng;
+        menu->show();
+        shell::setActivePage(lang, russian ? QStringLiteral("pagInfoRus") : QStringLiteral("pagCatalogueEng"));
+        shell::setActivePage(lang, page);
+        QCOMPARE(menu->aniFrm->activePage(), page);
+        QCOMPARE(menu->windowTitle(), title);
+        QCOMPARE(menu->objectName(), russian ? QStringLiteral("fmContainerRus") : QStringLiteral("fmContainerEng"));
+        menu->close();
+        menu->show();
+        QCOMPARE(menu->windowTitle(), russian ? QStringLiteral("Главное меню") : QStringLiteral("Main menu"));
     }
 
     void missingTitlePictureStopsTheShowSteps()

@@ -1,6 +1,6 @@
 // The program's hints: the shaped hint replaces the platform's tool tip, with the timing of the
 // whole application (first hint after 500 ms, the next hinted control at once, gone after
-// 15000 ms) and a look that a page may change for every later hint.
+// 15000 ms), the program's look, and the look a page gives the hints of its own controls.
 #include "platform/widgets/shapedhint.h"
 
 #include <QElapsedTimer>
@@ -123,6 +123,43 @@ private slots:
         const QImage drawn = hint->hintWindow()->grab().toImage();
         QCOMPARE(hint->look().background, QColor(148, 223, 252));
         QCOMPARE(drawn.pixelColor(3, drawn.height() / 2), QColor(148, 223, 252));
+    }
+
+    // A page's own look holds for its controls' hints whatever was shown before, and leaves
+    // the look of every other hint as it was.
+    void aPageLookStaysWithItsControls()
+    {
+        reset();
+        const platform::HintLook program = hint->look();
+        platform::HintLook own;
+        own.font = QFont(QStringLiteral("MS Sans Serif"));
+        own.font.setPixelSize(11);
+        own.raised = true;
+        hint->setLookFor(first, own);
+        enter(first);
+        QTRY_VERIFY_WITH_TIMEOUT(hint->isShowing(), 1000);
+        QVERIFY(hint->shownLook().raised);
+        QCOMPARE(hint->shownLook().font.pixelSize(), 11);
+        // The raised letters are lit in white on the hint's background.
+        const QImage drawn = hint->hintWindow()->grab().toImage();
+        bool lit = false;
+        for (int y = 0; y < drawn.height() && !lit; ++y)
+            for (int x = 0; x < drawn.width() && !lit; ++x)
+                lit = drawn.pixelColor(x, y) == QColor(Qt::white);
+        QVERIFY(lit);
+        enter(second);
+        QTRY_COMPARE_WITH_TIMEOUT(hint->shownText(), QStringLiteral("Second"), 1000);
+        QVERIFY(!hint->shownLook().raised);
+        QCOMPARE(hint->shownLook().background, program.background);
+        QCOMPARE(hint->shownLook().font, program.font);
+        // The program's look changing later does not reach the page's hints.
+        platform::HintLook later = program;
+        later.background = QColor(10, 200, 10);
+        hint->setLook(later);
+        enter(first);
+        QTRY_COMPARE_WITH_TIMEOUT(hint->shownText(), QStringLiteral("Выход / Exit"), 1000);
+        QVERIFY(hint->shownLook().raised);
+        QCOMPARE(hint->shownLook().background, own.background);
     }
 };
 

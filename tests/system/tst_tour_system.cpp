@@ -264,6 +264,15 @@ private slots:
         endProcessesOfTrace();
     }
 
+    // Rows of their own beside the tour, each a run of the catalogue of its own.
+    void windowTitlesForTheVisitor();
+    void firstSaveOffersTheDocumentsFolder();
+
+private:
+    bool startVisitorRun(const QString &home, const QString &name);
+    void endVisitorRun();
+    QString windowName(QSize size) const;
+    bool saveTyped(QRect key, const QString &typed, const QString &saved);
 };
 
 void TestTourSystem::tourLanguage(bool rus)
@@ -428,6 +437,123 @@ void TestTourSystem::catalogue(bool rus)
     QVERIFY2(checked >= 6, "too few firms had an address to click");
     QVERIFY(step("catalogue print", print(keys::column(424), "Firm information")));
     QVERIFY(step("catalogue back", openPage(keys::column(460), "abcPage1")));
+}
+
+// What a task list shows for the catalogue's windows: the application title, after the
+// page shown in the menu's language; never a form's internal name.
+void TestTourSystem::windowTitlesForTheVisitor()
+{
+    QTemporaryDir home;
+    QVERIFY(startVisitorRun(home.path(), QStringLiteral("titles")));
+    QCOMPARE(windowName(QSize(528, 499)), QStringLiteral("Kavor Tarnivel 2002"));
+    clickAt(m_title + QPoint(47, 337));
+    Window menu;
+    QVERIFY(waitWindow(QSize(690, 499), &menu));
+    m_menu = menu.geometry.topLeft();
+    QTest::qWait(1300);
+    QTRY_COMPARE_WITH_TIMEOUT(windowName(QSize(690, 499)), QStringLiteral("Главное меню — Kavor Tarnivel 2002"), 5000);
+    QVERIFY(openPage(keys::catalogue, "pagCatalogueRus"));
+    QTRY_COMPARE_WITH_TIMEOUT(windowName(QSize(690, 499)), QStringLiteral("Каталог — Kavor Tarnivel 2002"), 5000);
+    QVERIFY(openPage(keys::column(460), "abcPage1"));
+    clickKey(keys::exit);
+    QVERIFY(waitNoWindow(QSize(690, 499)));
+    clickAt(m_title + QPoint(47, 425));
+    QVERIFY(waitWindow(QSize(690, 499), &menu));
+    QTest::qWait(1300);
+    QTRY_COMPARE_WITH_TIMEOUT(windowName(QSize(690, 499)), QStringLiteral("Main menu — Kavor Tarnivel 2002"), 5000);
+    QVERIFY(openPage(keys::venue, "pagVorsalindEng", "\\Texts\\VorsalindEng.rtf"));
+    QTRY_COMPARE_WITH_TIMEOUT(windowName(QSize(690, 499)), QStringLiteral("All about Vorsalind — Kavor Tarnivel 2002"), 5000);
+    QVERIFY(openPage(keys::column(452), "abcPage1"));
+    endVisitorRun();
+}
+
+// The first save of a run offers the visitor's documents folder, never the read-only disc;
+// a later page's first save offers the folder saved into last. A name typed without a folder
+// lands in the folder offered.
+void TestTourSystem::firstSaveOffersTheDocumentsFolder()
+{
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    const QString elsewhere = m_work.path() + QStringLiteral("/saved/elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(startVisitorRun(home.path(), QStringLiteral("saves")));
+    clickAt(m_title + QPoint(47, 425));
+    Window menu;
+    QVERIFY(waitWindow(QSize(690, 499), &menu));
+    m_menu = menu.geometry.topLeft();
+    QTest::qWait(1300);
+    QVERIFY(openPage(keys::info, "pagInfoEng", "\\Texts\\Den_E.rtf"));
+    QVERIFY(saveTyped(keys::column(406), QStringLiteral("first.rtf"), home.path() + QStringLiteral("/Documents/first.rtf")));
+    QVERIFY(openPage(keys::column(456), "abcPage1"));
+    QVERIFY(openPage(keys::exhibitions, "pagExhibitionsEng", "\\Texts\\2002E.rtf"));
+    QVERIFY(saveTyped(keys::column(406), elsewhere + QStringLiteral("/second.rtf"), elsewhere + QStringLiteral("/second.rtf")));
+    QVERIFY(openPage(keys::column(456), "abcPage1"));
+    QVERIFY(openPage(keys::venue, "pagVorsalindEng", "\\Texts\\VorsalindEng.rtf"));
+    QVERIFY(openPage(keys::column(144), "pagDivisionsEng", "\\Texts\\OrbantaEng.rtf"));
+    QVERIFY(saveTyped(keys::column(414), QStringLiteral("third.rtf"), elsewhere + QStringLiteral("/third.rtf")));
+    QVERIFY(openPage(keys::column(452), "pagVorsalindEng", "\\Texts\\VorsalindEng.rtf"));
+    QVERIFY(openPage(keys::column(452), "abcPage1"));
+    endVisitorRun();
+    for (const QString &path : {home.path() + QStringLiteral("/Documents/first.rtf"), elsewhere + QStringLiteral("/second.rtf"),
+                                elsewhere + QStringLiteral("/third.rtf")}) {
+        QFile f(path);
+        QVERIFY2(f.open(QIODevice::ReadOnly) && f.read(6) == "{\\rtf1", qPrintable(path));
+    }
+}
+
+// The catalogue on the read-only demo disc with a home of its own and a trace of its own.
+bool TestTourSystem::startVisitorRun(const QString &home, const QString &name)
+{
+    if (m_disc.isEmpty())
+        return false;
+    m_trace = m_work.path() + QLatin1Char('/') + name + QStringLiteral("-trace.log");
+    m_traceSeen = 0;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KT_TRACE", m_trace);
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
+    m_app.setProcessEnvironment(env);
+    m_app.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_app.start("unshare", {"-m", "--propagation", "private", "sh", "-c",
+                            QStringLiteral("mount --bind '%1' '%1' && mount -o remount,bind,ro '%1' && cd '%1' && exec '%2' -ns")
+                                .arg(m_disc, QStringLiteral(KT_BIN_DIR "/catalogue"))});
+    Window title;
+    if (!m_app.waitForStarted() || !waitWindow(QSize(528, 499), &title, 30000))
+        return false;
+    m_title = title.geometry.topLeft();
+    QTest::qWait(1500);
+    return true;
+}
+// The exit key of the menu, then the title window's red dot.
+void TestTourSystem::endVisitorRun()
+{
+    clickKey(keys::exit);
+    QVERIFY(waitNoWindow(QSize(690, 499)));
+    const QPoint dot = m_title + QPoint(12, 12);
+    run("xdotool", {"mousemove", QString::number(dot.x()), QString::number(dot.y()), "click", "1"});
+    QVERIFY(m_app.waitForFinished(15000));
+    const QStringList errors = traceLines().filter(QRegularExpression("^error\t"));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+}
+QString TestTourSystem::windowName(QSize size) const
+{
+    for (const Window &w : windows())
+        if (w.geometry.size() == size)
+            return run("xdotool", {"getwindowname", w.id}).trimmed();
+    return QString();
+}
+// Save key, then typed into the real save dialog's name field; saved must be the file.
+bool TestTourSystem::saveTyped(QRect key, const QString &typed, const QString &saved)
+{
+    clickKey(key);
+    QString dialog;
+    if (!waitDialog(&dialog))
+        return false;
+    run("xdotool", {"windowfocus", dialog});
+    QTest::qWait(300);
+    run("xdotool", {"type", "--delay", "15", typed});
+    run("xdotool", {"key", "Return"});
+    return waitTrace("save", saved) && waitGone(dialog);
 }
 
 QTEST_MAIN(TestTourSystem)

@@ -15,6 +15,8 @@
 #include <QImageReader>
 #include <QSet>
 #include <QStringDecoder>
+#include <QTextDocument>
+#include <QtMath>
 #include <QtEndian>
 
 namespace disctool {
@@ -121,8 +123,23 @@ void checkDocument(const Disc &disc, const QString &path, const content::Manifes
     rtf::ReadOptions options;
     options.defaultCodec = entry.lang == content::Lang::Eng ? "windows-1250" : "windows-1251";
     const QString problem = rtf::loadProblem(path, options);
-    if (!problem.isEmpty())
+    if (!problem.isEmpty()) {
         report.add(disc.shown(path), QStringLiteral("%1 (%2)").arg(problem, entry.usedBy));
+        return;
+    }
+    if (!entry.size.isValid())
+        return;
+    // A table or picture wider than the view is cut at its right edge: the views have no
+    // horizontal scroll bar.
+    QTextDocument doc;
+    rtf::read(readAll(path), &doc, options);
+    const int room = content::documentTextWidth(entry.size);
+    doc.setDocumentMargin(0);
+    doc.setTextWidth(room);
+    const int needed = qCeil(doc.idealWidth());
+    if (needed > room)
+        report.add(disc.shown(path), QStringLiteral("its tables or pictures are %1 pixels wide; the view of the %2 has room for %3")
+                                         .arg(needed).arg(entry.usedBy).arg(room));
 }
 
 void checkPlainText(const Disc &disc, const QString &path, Report &report)

@@ -111,7 +111,9 @@ public:
     void table(const QList<QStringList> &rows)
     {
         const int columns = int(rows.first().size());
-        const int width = 9000;
+        // 440 pixels: the table fits the narrowest document view of the pages
+        // (content::documentTextWidth), which has no horizontal scroll bar.
+        const int width = 6600;
         // Column widths follow the longest text of each column, within limits, so that a
         // column of years stays narrow and a column of events takes the room.
         QList<int> weight(columns, 8);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QtGlobal>
 
 namespace platform {
 
@@ -16,6 +17,23 @@ void trace(const QString &kind, const QString &text)
     QString line = kind + QLatin1Char('\t') + text;
     line.replace(QLatin1Char('\n'), QLatin1String("\\n"));
     file.write(line.toUtf8() + '\n');
+}
+
+namespace {
+QtMessageHandler g_qtHandler = nullptr;
+}
+
+void routeQtMessagesToTrace()
+{
+    g_qtHandler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (type == QtFatalMsg) {
+            if (g_qtHandler)
+                g_qtHandler(type, context, message);
+            return;
+        }
+        const char *category = context.category ? context.category : "default";
+        trace(QStringLiteral("qt"), (qstrcmp(category, "default") == 0 ? QString() : QString::fromLatin1(category) + QStringLiteral(": ")) + message);
+    });
 }
 
 } // namespace platform

@@ -8,4 +8,10 @@ namespace platform {
 
 void trace(const QString &kind, const QString &text);
 
+// Qt's own diagnostics (a missing runtime folder, no sound server, ...) go to the trace as
+// "qt" lines instead of the console: a visitor's run prints nothing, and what the visitor must
+// know is shown in the error box. A fatal message still ends the program as Qt ends it.
+// Call before the application object is made.
+void routeQtMessagesToTrace();
+
 } // namespace platform

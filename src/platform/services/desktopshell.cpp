@@ -18,13 +18,16 @@ QString urlForShellText(const QString &text)
     // The shell opened "www.example.com" as a web address; xdg-open would take it for a file.
     if (text.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
         return QStringLiteral("http://") + text;
-    // A scheme is case-insensitive ("MailTo:"), but the desktop looks its handler up by the
+    // Only the addresses a visitor means to follow leave the program: a link to a file or to
+    // any other handler (file:, smb:, a desktop's own schemes) is shown and not opened. A
+    // scheme is case-insensitive ("MailTo:"), but the desktop looks its handler up by the
     // lower-case name; everything after the colon stays as written.
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:"));
+    static const QRegularExpression scheme(QStringLiteral("^(https?://|ftp://|mailto:)"),
+                                           QRegularExpression::CaseInsensitiveOption);
     const auto match = scheme.match(text);
-    if (match.hasMatch() && match.capturedLength() > 2)
-        return match.captured().toLower() + text.mid(match.capturedLength());
-    return text;
+    if (!match.hasMatch() || text.size() == match.capturedLength())
+        return QString();
+    return match.captured().toLower() + text.mid(match.capturedLength());
 }
 
 namespace {
@@ -34,15 +37,16 @@ public:
     bool open(const QString &text) override
     {
         const QString target = urlForShellText(text);
+        if (target.isEmpty()) {
+            trace(QStringLiteral("not opened"), text);
+            return false;
+        }
         // The desktop's opener gets the text exactly as the document wrote it, as one argument
         // of a process started without a shell: no re-encoding, no command line to parse.
         const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
         if (!opener.isEmpty())
             return QProcess::startDetached(opener, {target});
-        QUrl url(target, QUrl::TolerantMode);
-        if (url.isRelative())
-            url = QUrl::fromLocalFile(target);
-        return QDesktopServices::openUrl(url);
+        return QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
     }
 
     bool startProgram(const QString &program, const QStringList &arguments) override

@@ -9,9 +9,10 @@ namespace platform {
 class DesktopShell {
 public:
     virtual ~DesktopShell() = default;
-    // Opens a web or mail address, or a file, with the program the desktop has for it. The
-    // text is handed over unchanged as one argument, never through a command line; a bare
-    // "www." address opens as http. The result is not reported to the visitor.
+    // Opens a web, ftp or mail address with the program the desktop has for it. The text is
+    // handed over unchanged as one argument, never through a command line; a bare "www."
+    // address opens as http. Other texts open nothing (false). The result is not reported
+    // to the visitor.
     virtual bool open(const QString &text) = 0;
     // Starts a program without waiting for it. A program named without a folder is looked up
     // in the current directory first, then beside the running program file.
@@ -21,7 +22,9 @@ public:
 DesktopShell &desktopShell();
 void setDesktopShell(DesktopShell *replacement);  // nullptr restores the real one
 
-// What open() hands to the desktop for a text (exposed for tests): the URL it becomes.
+// What open() hands to the desktop for a text: a web, ftp or mail address ("http:", "https:",
+// "ftp:", "mailto:", the scheme in lower case and the rest as written), a bare "www." address
+// as http. Empty for anything else (files, other schemes), which is never opened.
 QString urlForShellText(const QString &text);
 
 } // namespace platform

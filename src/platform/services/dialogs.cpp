@@ -86,6 +86,8 @@ public:
         dialog.setSizeGripEnabled(true);
         if (!request.initialPath.isEmpty())
             dialog.selectFile(request.initialPath);
+        else if (!request.initialFolder.isEmpty())
+            dialog.setDirectory(request.initialFolder);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();

@@ -12,6 +12,7 @@ struct SaveRequest {
     QString filter;          // the page's filter in the system's form: "Rich text RTF(*.rtf)|*.rtf"
     QString defaultSuffix;   // "rtf": added to a name typed without an extension
     QString initialPath;     // last file chosen on this page (folder and name), empty the first time
+    QString initialFolder;   // the folder offered when there is no initialPath
     bool confirmOverwrite = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/services/reportprinter.h"
 
 #include "platform/services/dialogs.h"
+#include "platform/services/visitorlanguage.h"
 #include "platform/base/failure.h"
 
 #include <QApplication>
@@ -124,8 +125,8 @@ bool Report::print(QWidget *parent)
 
 bool Report::produce(QWidget *parent)
 {
-    QProgressDialog progress(QStringLiteral("Printing %1").arg(m_jobName), QStringLiteral("Cancel"), 0,
-                             int(m_bands.size()), parent);
+    const VisitorTexts &texts = visitorTexts();
+    QProgressDialog progress(texts.printing.arg(m_jobName), texts.cancel, 0, int(m_bands.size()), parent);
     progress.setWindowTitle(applicationTitle());
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);

@@ -9,17 +9,22 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <QTextCursor>
 
 namespace platform {
 
 namespace {
 
-// Addresses with a scheme ("http://", "ftp://", ...), bare "www." addresses and mail links.
+// The addresses a visitor can follow: web and ftp addresses, bare "www." addresses, mail
+// links, and mail addresses written as plain text ("E-mail: sales@firm.example").
 const QRegularExpression &linkPattern()
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"((?:\b[A-Za-z][A-Za-z0-9+.\-]*://|\bwww\.|\bmailto:)[^\s<>"]+)"),
+        QStringLiteral(R"((?:\b(?:https?|ftp)://|\bwww\.|\bmailto:)[^\s<>"]+)"
+                       R"(|(?<mail>\b[A-Za-z0-9._%+\-]+@[A-Za-z0-9](?:[A-Za-z0-9\-]*[A-Za-z0-9])?)"
+                       R"((?:\.[A-Za-z0-9](?:[A-Za-z0-9\-]*[A-Za-z0-9])?)+))"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
@@ -64,6 +69,29 @@ DocumentView::DocumentView(QWidget *parent) : QTextBrowser(parent)
 
 namespace {
 
+// A link the document marks itself to a file or another handler stays text: it is not
+// followed, so it must not look or act like a link.
+void unmarkUnopenable(QTextDocument *doc, const QTextBlock &block)
+{
+    QList<std::pair<int, int>> spans;   // position and length; collected first, since changing
+                                        // a format merges and splits the fragments
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        if (format.isAnchor() && urlForShellText(format.anchorHref()).isEmpty())
+            spans.append({fragment.position(), fragment.length()});
+    }
+    QTextCharFormat plain;
+    plain.setAnchor(false);
+    plain.setAnchorHref(QString());
+    for (const auto &[position, length] : spans) {
+        QTextCursor cursor(doc);
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(plain);
+    }
+}
+
 void markLinks(QTextDocument *doc)
 {
     QTextCharFormat linkFormat;
@@ -71,6 +99,7 @@ void markLinks(QTextDocument *doc)
     linkFormat.setFontUnderline(true);
     linkFormat.setForeground(QColor(0, 0, 255));
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        unmarkUnopenable(doc, block);
         const QString text = block.text();
         auto matches = linkPattern().globalMatch(text);
         while (matches.hasNext()) {
@@ -83,7 +112,8 @@ void markLinks(QTextDocument *doc)
                 continue;  // the document marks this link itself
             cursor.setPosition(start);
             cursor.setPosition(start + int(address.size()), QTextCursor::KeepAnchor);
-            linkFormat.setAnchorHref(address);
+            const bool plainMail = match.capturedStart(QStringLiteral("mail")) >= 0;
+            linkFormat.setAnchorHref(plainMail ? QStringLiteral("mailto:") + address : address);
             cursor.mergeCharFormat(linkFormat);
         }
     }

@@ -63,6 +63,7 @@ public:
         raise();
     }
     QString text() const { return m_text; }
+    HintLook look() const { return m_look; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -74,8 +75,15 @@ protected:
         p.setBrush(m_look.background);
         p.drawPath(shape);
         p.setFont(m_look.font);
+        const QRect textBox = m_body.adjusted(kPad, kPad, -kPad, -kPad);
+        if (m_look.raised) {
+            p.setPen(Qt::white);
+            p.drawText(textBox.translated(-1, -1), Qt::TextWordWrap, m_text);
+            p.setPen(m_look.background.darker(200));
+            p.drawText(textBox.translated(1, 1), Qt::TextWordWrap, m_text);
+        }
         p.setPen(m_look.text);
-        p.drawText(m_body.adjusted(kPad, kPad, -kPad, -kPad), Qt::TextWordWrap, m_text);
+        p.drawText(textBox, Qt::TextWordWrap, m_text);
     }
 
 private:
@@ -140,6 +148,31 @@ ShapedHint *ShapedHint::instance()
 void ShapedHint::setLook(const HintLook &look)
 {
     m_look = look;
+}
+
+void ShapedHint::setLookFor(QWidget *scope, const HintLook &look)
+{
+    for (auto it = m_scopedLooks.begin(); it != m_scopedLooks.end();) {
+        if (!it->first || it->first == scope)
+            it = m_scopedLooks.erase(it);
+        else
+            ++it;
+    }
+    m_scopedLooks.append({scope, look});
+}
+
+HintLook ShapedHint::lookFor(const QWidget *widget) const
+{
+    for (; widget; widget = widget->parentWidget())
+        for (const auto &[scope, look] : m_scopedLooks)
+            if (scope == widget)
+                return look;
+    return m_look;
+}
+
+HintLook ShapedHint::shownLook() const
+{
+    return m_window->look();
 }
 
 bool ShapedHint::isShowing() const
@@ -219,7 +252,7 @@ void ShapedHint::showFor(QWidget *owner)
     if (!owner || !owner->isVisible() || owner->toolTip().isEmpty())
         return;
     m_owner = owner;
-    m_window->present(owner->toolTip(), m_look, QCursor::pos());
+    m_window->present(owner->toolTip(), lookFor(owner), QCursor::pos());
     m_chain = true;
     m_hideTimer.start(m_timing.hidePauseMs);
 }

@@ -2,12 +2,16 @@
 // The program's hints: every widget's tool tip is drawn by one shaped hint window instead of
 // the platform's tool tip, with the application-wide timing: the first hint after 500 ms, the
 // next at once when the pointer moves straight onto another hinted control, and a hint goes
-// away after 15000 ms. A page may change the look; every later hint of the program takes it.
+// away after 15000 ms. A page may give the hints of its own controls a look of their own
+// (setLookFor); every other hint keeps the program's look (setLook).
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+
+#include <utility>
 
 class QWidget;
 
@@ -20,6 +24,7 @@ struct HintLook {
     QColor border = QColor(0, 0, 0);
     QColor text = QColor(0, 0, 0);
     QFont font;
+    bool raised = false;   // the letters lit from the upper left and shadowed to the lower right
 };
 
 struct HintTiming {
@@ -35,8 +40,16 @@ public:
     static ShapedHint *install(HintTiming timing = {});
     static ShapedHint *instance();
 
+    // The look of every hint that no page has a look of its own for.
     void setLook(const HintLook &look);
     HintLook look() const { return m_look; }
+    // The look of the hints of scope's controls and of scope's own hint, whatever page or
+    // window was shown before. Kept for as long as scope lives; a later call replaces it.
+    void setLookFor(QWidget *scope, const HintLook &look);
+    // The look a hint of widget takes.
+    HintLook lookFor(const QWidget *widget) const;
+    // The look of the hint shown now.
+    HintLook shownLook() const;
     // What is shown now (tests, and a page that wants to know).
     bool isShowing() const;
     QString shownText() const;
@@ -56,6 +69,7 @@ private:
     class HintWindow;
     HintTiming m_timing;
     HintLook m_look;
+    QList<std::pair<QPointer<QWidget>, HintLook>> m_scopedLooks;
     HintWindow *m_window = nullptr;
     QPointer<QWidget> m_candidate;
     QPointer<QWidget> m_owner;

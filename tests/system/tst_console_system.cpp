@@ -1,0 +1,100 @@
+// A visitor's run of the real programs prints nothing on the console, also on a desktop that
+// sets no runtime folder: Qt's diagnostics go to the trace. The catalogue runs on the demo
+// disc without a sound server from its title window to its red dot, and the player plays the
+// demo clip to its end.
+// Needs: DISPLAY (Xvfb), PulseAudio (PULSE_SERVER) for the player.
+#include "../common/run_program.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestConsoleSystem : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_work;
+    QString m_disc;
+
+    // Without a runtime folder, and (soundless) with a sound server that is not there.
+    QProcessEnvironment quietDesktop(const QString &trace, bool soundless) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (soundless)
+            env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + m_work.path() + QStringLiteral("/no-pulse"));
+        env.insert(QStringLiteral("HOME"), m_work.path());
+        env.insert(QStringLiteral("KT_TRACE"), trace);
+        return env;
+    }
+    static QRect windowOf(qint64 pid)
+    {
+        const QString id = run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)}).section('\n', 0, 0);
+        if (id.isEmpty())
+            return {};
+        const QString g = run("xdotool", {"getwindowgeometry", "--shell", id});
+        auto num = [&g](const char *key) {
+            return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key))).match(g).captured(1).toInt();
+        };
+        return QRect(num("X"), num("Y"), num("WIDTH"), num("HEIGHT"));
+    }
+    static QString traced(const QString &trace)
+    {
+        QFile f(trace);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("needs an X display");
+        m_disc = m_work.path() + QStringLiteral("/disc");
+        QProcess tool;
+        tool.start(QStringLiteral(KT_BIN_DIR "/disctool"), {"demo", m_disc});
+        QVERIFY(tool.waitForFinished(120000));
+        QCOMPARE(tool.exitCode(), 0);
+    }
+
+    void catalogueRunPrintsNothing()
+    {
+        const QString trace = m_work.path() + QStringLiteral("/catalogue-trace.log");
+        QProcess app;
+        app.setProcessEnvironment(quietDesktop(trace, true));
+        app.setWorkingDirectory(m_disc);
+        app.start(QStringLiteral(KT_BIN_DIR "/catalogue"), {QStringLiteral("-ns")});
+        QVERIFY(app.waitForStarted());
+        QRect title;
+        QVERIFY(QTest::qWaitFor([&] { return (title = windowOf(app.processId())).size() == QSize(528, 499); }, 30000));
+        QTest::qWait(1500);
+        const QPoint dot = title.topLeft() + QPoint(12, 12);
+        run("xdotool", {"mousemove", QString::number(dot.x()), QString::number(dot.y()), "click", "1"});
+        QVERIFY2(app.waitForFinished(15000), "the catalogue did not end");
+        QCOMPARE(app.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(app.readAllStandardOutput()), QString());
+        QCOMPARE(QString::fromLocal8Bit(app.readAllStandardError()), QString());
+        // What Qt had to say went to the trace instead.
+        QVERIFY2(traced(trace).contains(QLatin1String("\nqt\t")) || traced(trace).startsWith(QLatin1String("qt\t")),
+                 qPrintable(traced(trace)));
+    }
+
+    void playerRunPrintsNothing()
+    {
+        const QString trace = m_work.path() + QStringLiteral("/player-trace.log");
+        QProcess player;
+        player.setProcessEnvironment(quietDesktop(trace, false));
+        // The player finds its clip at the root of the disc's volume: the disc is mounted on
+        // itself in a private mount namespace, as the tour does it.
+        player.start("unshare", {"-m", "--propagation", "private", "sh", "-c",
+                                 QStringLiteral("mount --bind '%1' '%1' && cd '%1' && exec '%2' Intro.avi")
+                                     .arg(m_disc, QStringLiteral(KT_BIN_DIR "/Reelvue"))});
+        QVERIFY(player.waitForStarted());
+        QVERIFY2(player.waitForFinished(90000), "the player did not end after its clip");
+        QCOMPARE(QString::fromLocal8Bit(player.readAllStandardOutput()), QString());
+        QCOMPARE(QString::fromLocal8Bit(player.readAllStandardError()), QString());
+    }
+};
+
+QTEST_MAIN(TestConsoleSystem)
+#include "tst_console_system.moc"
