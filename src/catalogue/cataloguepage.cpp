@@ -37,6 +37,7 @@ struct CatalogueTraits {
     QString noData;
     QString words;          // caption of the search field
     QString nothingFound;   // the view's line when no firm holds the words
+    QString firms;          // what screen readers call the box of firms
 };
 
 namespace {
@@ -49,7 +50,7 @@ const CatalogueTraits kRus{
     QStringLiteral("Алфавитному списку"), QStringLiteral("Странам"), QStringLiteral("Продуктам, услугам"),
     QStringLiteral("Печать"), QStringLiteral("Назад"),
     QStringLiteral("MS Sans Serif"), 24, 73, 220, false, true, QStringLiteral("Данные отсутствуют"),
-    QStringLiteral("поиск по словам"), QStringLiteral("Ничего не найдено")};
+    QStringLiteral("поиск по словам"), QStringLiteral("Ничего не найдено"), QStringLiteral("Фирмы")};
 
 const CatalogueTraits kEng{
     catdata::Set::Eng, QStringLiteral("\\Images\\03eng_bg.bmp"),
@@ -59,7 +60,7 @@ const CatalogueTraits kEng{
     QStringLiteral("Alphabetical list"), QStringLiteral("Countries"), QStringLiteral("Products and services"),
     QStringLiteral("Print"), QStringLiteral("Back"),
     QStringLiteral("Arial"), 25, 65, 212, true, false, QStringLiteral("No data"),
-    QStringLiteral("search by words"), QStringLiteral("Nothing found")};
+    QStringLiteral("search by words"), QStringLiteral("Nothing found"), QStringLiteral("Firms")};
 
 const QColor kBoxBackground(0xD5, 0xF3, 0xFF);
 // The search field stands in the key column between the exhibition's name and the search keys,
@@ -137,6 +138,7 @@ void TfmCatalogue::buildControls()
     wordsPalette.setColor(QPalette::Base, kBoxBackground);
     edWords->setPalette(wordsPalette);
     edWords->setGeometry(kWordsPlace);
+    edWords->setAccessibleName(t.words);
 
     btAlpha = documentButton(t.alpha, QRect(18, 216, 121, 32), 11);
     btCountries = documentButton(t.countries, QRect(18, 252, 121, 32), 11);
@@ -154,6 +156,7 @@ void TfmCatalogue::buildControls()
     cbCriteria->hide();
     cbFirms = dropDown(this, "cbFirms", pixelFont(t.firmsFamily, 15, false),
                        QRect(184, 116, 500, t.firmsHeight));
+    cbFirms->setAccessibleName(t.firms);
 
     Image2 = new platform::PictureBox(this);
     Image2->setPlacement(platform::PictureBox::Placement::Centre);
@@ -261,6 +264,7 @@ void TfmCatalogue::btCountriesClick()
 {
     clearWords();
     SearchMode_ = SearchMode::Countries;
+    cbCriteria->setAccessibleName(m_traits.countries);
     cbCriteria->clearEntries();
     cbFirms->clearEntries();
     runListStep(m_traits.catchCountryFailure, [this] {
@@ -274,6 +278,7 @@ void TfmCatalogue::btProductsClick()
 {
     clearWords();
     SearchMode_ = SearchMode::Products;
+    cbCriteria->setAccessibleName(m_traits.products);
     cbCriteria->clearEntries();
     runListStep(true, [this] {
         fillBox(cbCriteria, files().productNames());

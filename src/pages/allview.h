@@ -32,8 +32,12 @@ public:
 
     // Show handling of the document pages: background, then the first document.
     void FormShow() override;
+    // The page's Back key (the visible key of the Back kind), which Escape presses.
+    QPushButton *backKey() const;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
     // What a derived page sets for the common show handling.
     QString backgroundPath;      // "\Images\02rus_bg.bmp"
     QString firstDocument;       // "\Texts\VorsalindRus.rtf"; empty: no document on show

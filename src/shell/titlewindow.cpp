@@ -2,6 +2,7 @@
 
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/bevelframe.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/services/closenotice.h"
 #include "platform/base/contentpath.h"
 #include "platform/services/dialogs.h"
@@ -48,16 +49,18 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
     abcPicSpeedBtn1 = new platform::PicSpeedButton(QColor(220, 0, 0), this);
     abcPicSpeedBtn1->setGeometry(8, 8, 8, 8);
     abcPicSpeedBtn1->setToolTip(QStringLiteral("Выход / Exit"));
+    platform::makeKey(abcPicSpeedBtn1, abcPicSpeedBtn1->toolTip());
     connect(abcPicSpeedBtn1, &QAbstractButton::clicked, this, platform::guarded(this, [this] { btCloseClick(); }));
 
     const struct {
         platform::AnimatedPicture **picture;
         const char *name;
+        const char *accessibleName;
         Lang lang;
         int top;
         void (TfmTitle::*click)();
-    } languages[] = {{&aniRus, "aniRus", Lang::Rus, 312, &TfmTitle::aniRusClick},
-                     {&aniEng, "aniEng", Lang::Eng, 400, &TfmTitle::aniEngClick}};
+    } languages[] = {{&aniRus, "aniRus", "Русский", Lang::Rus, 312, &TfmTitle::aniRusClick},
+                     {&aniEng, "aniEng", "English", Lang::Eng, 400, &TfmTitle::aniEngClick}};
     for (const auto &l : languages) {
         auto *ani = new platform::AnimatedPicture(this);
         ani->setObjectName(QString::fromLatin1(l.name));
@@ -67,10 +70,18 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
         ani->setFrames({firstLanguageFrame(l.lang)});
         ani->setTransparent(true);
         ani->setCursor(Qt::PointingHandCursor);
+        platform::makeKey(ani, QString::fromUtf8(l.accessibleName));
         connect(ani, &platform::AnimatedPicture::clicked, this,
                 platform::guarded(this, [this, click = l.click] { (this->*click)(); }));
         *l.picture = ani;
     }
+
+    // The focus mark in the purple of the window's frame, lightened to stand out on the picture.
+    platform::enableKeyboard(this, QColor(255, 128, 255));
+
+    // The keyboard starts at the Russian picture; the exit dot comes last.
+    setTabOrder(aniEng, abcPicSpeedBtn1);
+    aniRus->setFocus(Qt::OtherFocusReason);
 
     // Every hint of the program is drawn by the shaped hint from now on.
     platform::ShapedHint::install();

@@ -1,5 +1,7 @@
 #include "platform/widgets/buttonbar.h"
 
+#include "platform/widgets/keyboard.h"
+
 #include <QAbstractButton>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -16,6 +18,7 @@ public:
     {
         setText(text);
         setCursor(Qt::PointingHandCursor);
+        makeKey(this);
         m_fade.setDuration(250);
         m_fade.setStartValue(0.0);
         m_fade.setEndValue(1.0);

@@ -1,5 +1,7 @@
 #include "platform/widgets/pagebuttons.h"
 
+#include "platform/widgets/keyboard.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -39,7 +41,7 @@ PageButton::PageButton(Kind kind, const QString &caption, QWidget *parent, int p
     f.setPixelSize(pixelHeight > 0 ? pixelHeight : lookOf(kind).pixelHeight);
     setFont(f);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    makeKey(this);
     if (kind == Kind::Back)
         m_glyph = Glyph::Back;
     else if (kind == Kind::Action)
