@@ -45,16 +45,6 @@ using shell::TfmContainer;
 
 namespace {
 
-class RecordingDialogs : public platform::Dialogs {
-public:
-    QStringList errors;
-    void error(QWidget *, const QString &text) override { errors << text; }
-    void information(QWidget *, const QString &, const QString &) override {}
-    bool printerSetup(QWidget *, QPrinter &) override { return false; }
-    bool print(QWidget *, QPrinter &, const platform::PrintRequest &) override { return false; }
-    QString saveFile(QWidget *, const platform::SaveRequest &) override { return {}; }
-};
-
 // A key press as the keyboard sends it: to the window that has the keyboard focus.
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -96,7 +86,7 @@ class TestKeyboard : public QObject {
 
     QTemporaryDir m_work;
     QString m_disc;
-    RecordingDialogs m_dialogs;
+    testing::RecordingDialogs m_dialogs;
     testing::ScriptedMediaDevice *m_device = nullptr;
     std::unique_ptr<shell::TfmTitle> m_title;
     std::unique_ptr<shell::TfmContainerRus> m_rus;
@@ -369,7 +359,7 @@ private slots:
             }
             QAccessible::queryAccessibleInterface(m->keys[2])->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
             const QString pageName = QStringLiteral("pagCatalogue") + suffix(lang);
-            QCOMPARE(m->aniFrm->activePage(), pageName);
+            QTRY_COMPARE(m->aniFrm->activePage(), pageName);
             auto *page = qobject_cast<catalogue::TfmCatalogue *>(m->aniFrm->form(pageName));
             QVERIFY(page);
             // A box gives its text as its name on Linux; its own name is for the other readers.

@@ -5,6 +5,7 @@ accessibility bus of at-spi2-core. Through AT-SPI this finds the language pictur
 keys and the page keys by their names in each language, presses them through the action
 interface and checks that the page changed, as the program's trace tells it; then leaves as a
 screen reader's user does: the page's Back key, the menu's exit key, at the end the exit dot.
+A key pressed on the keyboard moves the focus, and the reader hears of it.
 
 Usage: a11y_tree.py BIN_DIR
 """
@@ -14,6 +15,7 @@ import sys
 import tempfile
 
 import pyatspi
+from gi.repository import GLib
 
 from systest import TIMEOUT, fail, wait_for, write_demo_disc
 
@@ -66,6 +68,33 @@ def press(app, name):
     action.doAction(names.index("press"))
 
 
+def focus_announced(name, key):
+    """Sends key to the focused window and waits for the reader to hear that the control
+    called name took the focus."""
+    heard = []
+
+    def listener(event):
+        try:
+            if event.detail1 == 1 and event.source.name == name:
+                heard.append(name)
+        except Exception:
+            pass
+
+    pyatspi.Registry.registerEventListener(listener, "object:state-changed:focused")
+    try:
+        subprocess.run(["xdotool", "key", key], check=True)
+        context = GLib.MainContext.default()
+
+        def pump():
+            while context.iteration(False):
+                pass
+            return heard
+
+        wait_for("the focus on '%s' announced" % name, pump, 15)
+    finally:
+        pyatspi.Registry.deregisterEventListener(listener, "object:state-changed:focused")
+
+
 def pages(trace):
     try:
         with open(trace, encoding="utf-8") as f:
@@ -83,11 +112,13 @@ def main(work):
     app_process = subprocess.Popen([os.path.join(BIN, "catalogue"), "-ns"], cwd=disc, env=env)
     try:
         app = wait_for("the catalogue on the accessibility bus", lambda: application(app_process.pid))
-        tours = [("Русский", "Каталог", "Rus", "Назад", "Выход"),
-                 ("English", "Catalogue", "Eng", "Back", "Exit")]
-        for language, catalogue, suffix, back, exit_key in tours:
+        tours = [("Русский", "Выставки", "Каталог", "Rus", "Назад", "Выход"),
+                 ("English", "Exhibitions", "Catalogue", "Eng", "Back", "Exit")]
+        for language, second_key, catalogue, suffix, back, exit_key in tours:
             press(app, language)
             wait_for("the %s menu" % suffix, lambda: find(app, exit_key))
+            # The menu opens at its first key; the arrow moves the focus to the second.
+            focus_announced(second_key, "Right")
             press(app, catalogue)
             wait_for("the catalogue page (%s)" % suffix, lambda: "pagCatalogue" + suffix in pages(trace)[-1:])
             press(app, back)

@@ -182,8 +182,10 @@ public:
     }
     void doAction(const QString &action) override
     {
+        // Queued, as a button's own press action is: the reader's call returns before a key
+        // that opens a modal window runs that window's message loop.
         if (action == pressAction())
-            pressKey(widget());
+            QMetaObject::invokeMethod(widget(), [w = QPointer<QWidget>(widget())] { pressKey(w); }, Qt::QueuedConnection);
         else
             QAccessibleWidget::doAction(action);
     }
