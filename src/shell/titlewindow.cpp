@@ -114,6 +114,25 @@ void TfmTitle::setLaterWindows(std::function<void()> create)
     m_laterWindows = std::move(create);
 }
 
+void TfmTitle::setExitAction(std::function<void()> action)
+{
+    m_exitAction = std::move(action);
+}
+
+void TfmTitle::startAfresh()
+{
+    AppState &state = appState();
+    state.MusicPaused = false;
+    state.VideoPlaying = false;
+    // Before the media steps ran, the music has not started yet and starts with them.
+    if (m_stripsComplete && !m_mediaStepsPending)
+        platform::runGuarded(this, [this] { m_music->restart(); });
+    show();
+    raise();
+    activateWindow();
+    aniRus->setFocus(Qt::OtherFocusReason);
+}
+
 void TfmTitle::FormCreate()
 {
     appState().AppDir = platform::appDirFrom(QDir::currentPath());
@@ -202,6 +221,10 @@ void TfmTitle::aniEngClick()
 
 void TfmTitle::btCloseClick()
 {
+    if (m_exitAction) {
+        m_exitAction();
+        return;
+    }
     close();
 }
 
