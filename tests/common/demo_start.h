@@ -1,9 +1,7 @@
 #pragma once
 // The catalogue started as the tests of whole windows start it: the demo disc written by the
 // disc tool built beside the tests, and a title window environment with the music on a scripted
-// device, wave audio present, no video and the screen at 96 dpi; dialogs that ask nothing and
-// write down the error boxes.
-#include "platform/services/dialogs.h"
+// device, wave audio present, no video and the screen at 96 dpi.
 #include "scripted_media_device.h"
 #include "shell/titlewindow.h"
 
@@ -11,16 +9,6 @@
 #include <QString>
 
 namespace testing {
-
-class RecordingDialogs : public platform::Dialogs {
-public:
-    QStringList errors;
-    void error(QWidget *, const QString &text) override { errors << text; }
-    void information(QWidget *, const QString &, const QString &) override {}
-    bool printerSetup(QWidget *, QPrinter &) override { return false; }
-    bool print(QWidget *, QPrinter &, const platform::PrintRequest &) override { return false; }
-    QString saveFile(QWidget *, const platform::SaveRequest &) override { return {}; }
-};
 
 // True when the disc tool wrote the whole demo disc into folder.
 inline bool writeDemoDisc(const QString &folder)

@@ -5,6 +5,7 @@
 // closes from the keyboard; screen readers find the keys by name in the page's language and
 // press them; the mouse finds everything as before.
 #include "../common/demo_start.h"
+#include "../common/scripted_dialogs.h"
 #include "catalogue/cataloguepage.h"
 #include "catalogue/registration.h"
 #include "fairground/imageshower.h"
@@ -86,7 +87,7 @@ class TestKeyboard : public QObject {
 
     QTemporaryDir m_work;
     QString m_disc;
-    testing::RecordingDialogs m_dialogs;
+    testing::ScriptedDialogs m_dialogs;
     testing::ScriptedMediaDevice *m_device = nullptr;
     std::unique_ptr<shell::TfmTitle> m_title;
     std::unique_ptr<shell::TfmContainerRus> m_rus;

@@ -2,6 +2,7 @@
 // window and menus on the demo disc, with the music on a scripted device, left alone with a
 // menu, a page, the paused music and a message box open until the idle time runs out.
 #include "../common/demo_start.h"
+#include "../common/scripted_dialogs.h"
 #include "platform/services/dialogs.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/bevelframe.h"
@@ -32,7 +33,7 @@ class TestKiosk : public QObject {
 
     QTemporaryDir m_work;
     QString m_disc;
-    testing::RecordingDialogs m_dialogs;
+    testing::ScriptedDialogs m_dialogs;
     testing::ScriptedMediaDevice *m_device = nullptr;
     std::unique_ptr<shell::TfmTitle> m_title;
     std::unique_ptr<shell::TfmContainerRus> m_rus;
