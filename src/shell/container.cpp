@@ -72,8 +72,8 @@ QString TfmContainer::keyPage(int key) const
 
 QString TfmContainer::keyName(int key) const
 {
-    const content::MenuKey &spec = content::kMenuKeys[key];
-    return QString::fromUtf8(m_diff.lang == Lang::Rus ? spec.rus : spec.eng);
+    const content::MenuKey &entry = content::kMenuKeys[key];
+    return QString::fromUtf8(m_diff.lang == Lang::Rus ? entry.rus : entry.eng);
 }
 
 const QImage &TfmContainer::keyPicture(int key, bool mouseOver) const
