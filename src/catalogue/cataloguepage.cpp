@@ -38,6 +38,7 @@ struct CatalogueTraits {
     QString noData;
     QString words;          // caption of the search field
     QString nothingFound;   // the view's line when no firm holds the words
+    QString firms;          // what screen readers call the box of firms
 };
 
 namespace {
@@ -67,6 +68,7 @@ const CatalogueTraits kRus{
     .noData = QStringLiteral("Данные отсутствуют"),
     .words = QStringLiteral("поиск по словам"),
     .nothingFound = QStringLiteral("Ничего не найдено"),
+    .firms = QStringLiteral("Фирмы"),
 };
 
 const CatalogueTraits kEng{
@@ -94,6 +96,7 @@ const CatalogueTraits kEng{
     .noData = QStringLiteral("No data"),
     .words = QStringLiteral("search by words"),
     .nothingFound = QStringLiteral("Nothing found"),
+    .firms = QStringLiteral("Firms"),
 };
 
 const QColor kBoxBackground(0xD5, 0xF3, 0xFF);
@@ -164,6 +167,7 @@ void TfmCatalogue::buildControls()
     wordsPalette.setColor(QPalette::Base, kBoxBackground);
     edWords->setPalette(wordsPalette);
     edWords->setGeometry(kWordsPlace);
+    edWords->setAccessibleName(t.words);
 
     btAlpha = documentButton(t.alpha, QRect(18, 216, 121, 32), 11);
     btCountries = documentButton(t.countries, QRect(18, 252, 121, 32), 11);
@@ -181,6 +185,7 @@ void TfmCatalogue::buildControls()
     cbCriteria->hide();
     cbFirms = dropDown(this, "cbFirms", platform::pixelFont(t.firmsFamily, 15, QFont::Normal),
                        QRect(184, 116, 500, t.firmsHeight));
+    cbFirms->setAccessibleName(t.firms);
 
     Image2 = new platform::PictureBox(this);
     Image2->setPlacement(platform::PictureBox::Placement::Centre);
@@ -288,6 +293,7 @@ void TfmCatalogue::btCountriesClick()
 {
     clearWords();
     SearchMode_ = SearchMode::Countries;
+    cbCriteria->setAccessibleName(m_traits.countries);
     cbCriteria->clearEntries();
     cbFirms->clearEntries();
     runListStep(m_traits.catchCountryFailure, [this] {
@@ -301,6 +307,7 @@ void TfmCatalogue::btProductsClick()
 {
     clearWords();
     SearchMode_ = SearchMode::Products;
+    cbCriteria->setAccessibleName(m_traits.products);
     cbCriteria->clearEntries();
     runListStep(true, [this] {
         fillBox(cbCriteria, files().productNames());

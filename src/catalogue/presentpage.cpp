@@ -2,6 +2,7 @@
 
 #include "platform/widgets/buttonbar.h"
 #include "platform/widgets/documentview.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/services/guard.h"
 #include "platform/widgets/shapedhint.h"
 
@@ -99,6 +100,7 @@ QToolButton *pictureKey(QWidget *parent, const char *name, const QIcon &glyph, c
     key->setIcon(glyph);
     key->setIconSize(QSize(22, 18));
     key->setToolTip(hint);
+    platform::makeKey(key, hint);
     key->setCursor(Qt::PointingHandCursor);
     key->setGeometry(place);
     return key;

@@ -103,7 +103,17 @@ bool TfmImageShower::eventFilter(QObject *watched, QEvent *event)
 
 void TfmImageShower::keyPressEvent(QKeyEvent *event)
 {
-    // The viewer has no keys: Escape does not close it either.
+    // The picture is the viewer's only key: Escape, Enter and Space close it as a click does.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Image1Click();
+        break;
+    default:
+        break;
+    }
     event->accept();
 }
 

@@ -10,5 +10,7 @@ namespace fairground {
 enum class Pavilion { P1, P2, P3, P4, P5, P6, Forum, Congress };
 
 QString pavilionHint(Pavilion pavilion, shell::Lang lang);
+// The pavilion's name ("Павильон 5", "Forum"), what screen readers call its region of the plan.
+QString pavilionName(Pavilion pavilion, shell::Lang lang);
 
 } // namespace fairground

@@ -5,6 +5,7 @@
 #include "fairground/pavilionhints.h"
 #include "platform/base/fonts.h"
 #include "platform/services/guard.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/widgets/mouseregion.h"
 #include "platform/widgets/picturebox.h"
 #include "platform/widgets/scrollingtext.h"
@@ -113,6 +114,7 @@ TfmLayout::TfmLayout(shell::Lang lang, const PlanTexts &texts, QWidget *parent)
         const RegionRow &row = kRegions[i];
         auto *region = new platform::MouseRegion(texts.regions[i], pavilionHint(row.pavilion, lang), this);
         region->setObjectName(QLatin1String(row.name));
+        platform::makeKey(region, pavilionName(row.pavilion, lang));
         this->*row.member = region;
         connect(region, &platform::MouseRegion::clicked, this, platform::guarded(this, [this, h = row.handler] { (this->*h)(); }));
     }

@@ -4,6 +4,7 @@
 #include "platform/services/desktopshell.h"
 #include "platform/services/dialogs.h"
 #include "platform/widgets/documentview.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/base/failure.h"
 #include "platform/services/guard.h"
 #include "platform/base/trace.h"
@@ -17,6 +18,7 @@
 #include <QFontMetrics>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
@@ -130,6 +132,8 @@ TfmAllView::TfmAllView(shell::Lang lang, QWidget *parent)
     pal.setColor(QPalette::WindowText, QColor(0, 64, 128));
     lbCaption->setPalette(pal);
     setCaption(QString(), QRect(200, 32, 417, 33));
+    // The focus mark in the yellow of the keys' glyphs.
+    platform::setFocusMarkColour(this, QColor(255, 214, 64));
 
     backgroundPath = lang == shell::Lang::Rus ? QStringLiteral("\\Images\\02rus_bg.bmp")
                                                : QStringLiteral("\\Images\\02eng_bg.bmp");
@@ -142,6 +146,9 @@ void TfmAllView::setCaption(const QString &text, const QRect &box, int pixelHeig
     lbCaption->setFont(platform::pixelFont(QStringLiteral("Arial"), pixelHeight, QFont::Bold));
     lbCaption->setText(text);
     lbCaption->setGeometry(box);
+    // The view is named after the page, for screen readers.
+    if (re)
+        re->setAccessibleName(text);
     lbCaption->raise();
 }
 
@@ -159,6 +166,27 @@ void TfmAllView::FormShow()
     loadBackground(backgroundPath);
     if (!firstDocument.isEmpty())
         LoadDocument(firstDocument);
+}
+
+QPushButton *TfmAllView::backKey() const
+{
+    const auto buttons = findChildren<platform::PageButton *>();
+    for (platform::PageButton *b : buttons)
+        if (b->kind() == platform::PageButton::Kind::Back && b->isVisibleTo(this) && b->isEnabled())
+            return b;
+    return nullptr;
+}
+
+void TfmAllView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (QPushButton *back = backKey()) {
+            event->accept();
+            back->click();
+            return;
+        }
+    }
+    platform::HostedForm::keyPressEvent(event);
 }
 
 void TfmAllView::loadBackground(const QString &path)
@@ -251,6 +279,7 @@ platform::DocumentView *TfmAllView::createDocumentView(const QRect &place)
     re = new platform::DocumentView(this);
     re->setObjectName(QStringLiteral("re"));
     re->setGeometry(place);
+    re->setAccessibleName(lbCaption->text());
     re->setFont(viewDefaultFont());
     re->document()->setDefaultFont(viewDefaultFont());
     connect(re, &platform::DocumentView::linkEvent, this,

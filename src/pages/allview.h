@@ -32,11 +32,14 @@ public:
 
     // Show handling of the document pages: background, then the first document.
     void FormShow() override;
+    // The page's Back key (the visible key of the Back kind), which Escape presses.
+    QPushButton *backKey() const;
 
 protected:
     // Before the page is first shown, every caption whose box is shorter than its text gets
     // the height its text needs.
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
     // What a derived page sets for the common show handling.
     QString backgroundPath;      // "\Images\02rus_bg.bmp"

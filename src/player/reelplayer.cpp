@@ -1,6 +1,7 @@
 #include "player/reelplayer.h"
 
 #include "platform/base/fonts.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/services/closenotice.h"
 #include "platform/base/contentpath.h"
 #include "platform/services/guard.h"
@@ -69,9 +70,12 @@ void TfmReelplayer::createControls()
     Panel1->setPalette(white);
     Panel1->setAutoFillBackground(true);
 
+    // The keys' focus mark in the white of the picture panel.
+    platform::enableKeyboard(this, Qt::white);
     auto button = [this](const QString &name, int left) {
         auto *b = new platform::PictureButton(this);
         b->setObjectName(QStringLiteral("bt") + name.at(0).toUpper() + name.mid(1));
+        b->setAccessibleName(name.at(0).toUpper() + name.mid(1));
         b->setImages(imageList(name));
         b->setGeometry(left, 204, 17, 17);
         return b;

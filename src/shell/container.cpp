@@ -3,6 +3,7 @@
 #include "platform/base/fonts.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/gradientlabel.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/services/guard.h"
 #include "platform/widgets/pageframe.h"
 #include "shell/artwork.h"
@@ -88,6 +89,12 @@ QString TfmContainer::keyPage(int key) const
     return page ? QString::fromLatin1(page) + suffix(m_diff.lang) : QString();
 }
 
+QString TfmContainer::keyName(int key) const
+{
+    const content::MenuKey &entry = content::kMenuKeys[key];
+    return QString::fromUtf8(m_diff.lang == Lang::Rus ? entry.rus : entry.eng);
+}
+
 const QImage &TfmContainer::keyPicture(int key, bool mouseOver) const
 {
     return m_pictures[key][mouseOver ? 1 : 0];
@@ -100,7 +107,7 @@ TfmContainer::TfmContainer(const MenuDifferences &differences, QWidget *parent)
     setObjectName(formName);
     setModal(true);
     setFont(platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
-    setFixedSize(690, 499);
+    setFixedSize(kSize);
     if (const QScreen *s = QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
 
@@ -112,8 +119,15 @@ TfmContainer::TfmContainer(const MenuDifferences &differences, QWidget *parent)
     layout->addWidget(aniFrm);
     buildMenuPage();
     buildSectionPages();
-    connect(aniFrm, &platform::PageFrame::activePageChanged, this, [this](const QString &page) { showPageTitle(page); });
-    showPageTitle(QStringLiteral("abcPage1"));
+    // The keys' focus mark in the sky blue of the banners.
+    platform::enableKeyboard(this, QColor(135, 206, 235));
+    connect(aniFrm, &platform::PageFrame::activePageChanged, this, [this](const QString &page) {
+        showPageTitle(page);
+        // Back on the menu page, the key that opened the section keeps the keyboard's place.
+        if (page == QLatin1String(kMenuPage) && m_lastSectionKey >= 0)
+            keys[m_lastSectionKey]->setFocus(Qt::OtherFocusReason);
+    });
+    showPageTitle(QLatin1String(kMenuPage));
 
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, platform::guarded(this, [this] { Timer1Timer(); }));
@@ -139,7 +153,7 @@ TfmContainer::~TfmContainer()
 
 void TfmContainer::buildMenuPage()
 {
-    QWidget *page = aniFrm->addPage(QStringLiteral("abcPage1"));
+    QWidget *page = aniFrm->addPage(QLatin1String(kMenuPage));
     Panel1 = new MenuPanel(page);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *layout = new QVBoxLayout(page);
@@ -172,6 +186,7 @@ void TfmContainer::buildMenuPage()
         key->setObjectName(spec.label ? QString::fromLatin1(spec.label) + suffix(m_diff.lang) : QStringLiteral("lbMorvi"));
         key->setGeometry(spec.place);
         key->setCursor(Qt::PointingHandCursor);
+        platform::makeKey(key, keyName(k));
         connect(key, &KeyLabel::mouseEntered, this, platform::guarded(this, [this, k] { keyMouseEnter(k); }));
         connect(key, &KeyLabel::mouseLeft, this, platform::guarded(this, [this, k] { keyMouseLeave(k); }));
         keys[k] = key;
@@ -252,7 +267,7 @@ void TfmContainer::FormShow()
         loadBackground();
     }
     m_keysDrawn = false;
-    aniFrm->setActivePage(QStringLiteral("abcPage1"));
+    aniFrm->setActivePage(QLatin1String(kMenuPage));
 }
 
 void TfmContainer::Timer1Timer()
@@ -273,6 +288,7 @@ void TfmContainer::Timer2Timer()
 
 void TfmContainer::sectionKeyClick(int key)
 {
+    m_lastSectionKey = key;
     aniFrm->setActivePage(keyPage(key));
 }
 
@@ -306,9 +322,12 @@ void TfmContainer::showEvent(QShowEvent *event)
 
 void TfmContainer::keyPressEvent(QKeyEvent *event)
 {
-    // The menu is left only by its exit key.
+    // The menu is left only by its exit key, which Escape presses on the menu page; a section
+    // page takes Escape as its Back key before it gets here.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        if (aniFrm->activePage() == QLatin1String(kMenuPage) && !Timer2.isActive())
+            platform::runGuarded(this, [this] { lbExitClick(); });
         return;
     }
     QDialog::keyPressEvent(event);

@@ -22,6 +22,7 @@ class KeyLabel;
 class MenuPanel;
 
 constexpr int kKeyCount = content::kMenuKeyCount;
+constexpr char kMenuPage[] = "abcPage1";
 
 struct MenuBanner {
     QString text;
@@ -50,6 +51,8 @@ public:
     TfmContainer(const MenuDifferences &differences, QWidget *parent = nullptr);
     ~TfmContainer() override;
 
+    static constexpr QSize kSize{690, 499};
+
     Lang lang() const { return m_diff.lang; }
     platform::PageFrame *aniFrm = nullptr;
     MenuPanel *Panel1 = nullptr;
@@ -66,6 +69,8 @@ public:
     // the menu is made.
     static QStringList formClasses(Lang lang);
     QString keyPage(int key) const;
+    // What screen readers call the key, in the menu's language.
+    QString keyName(int key) const;
     const QImage &keyPicture(int key, bool mouseOver) const;
     bool keysDrawn() const { return m_keysDrawn; }
     int keyDrawings() const { return m_keyDrawings; }   // how often Timer1 drew the keys
@@ -96,6 +101,7 @@ private:
     QImage m_pictures[kKeyCount][2];   // normal, mouse-over; read once, kept for the run
     bool m_keysDrawn = false;
     int m_keyDrawings = 0;
+    int m_lastSectionKey = -1;
 };
 
 class TfmContainerRus : public TfmContainer {

@@ -18,13 +18,18 @@
 #include "platform/widgets/splash.h"
 #include "shell/artwork.h"
 #include "shell/container.h"
+#include "shell/kiosk.h"
 #include "shell/titlewindow.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QScreen>
+#include <cstdio>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -76,33 +81,89 @@ struct Windows {
     std::unique_ptr<shell::TfmContainerEng> fmContainerEng;
     std::vector<std::unique_ptr<QWidget>> others;
 
-    void createAfterTitle()
+    shell::KioskOptions kioskOptions;
+    std::unique_ptr<shell::Kiosk> kiosk;
+
+    void createMenus()
     {
         fmContainerRus = std::make_unique<shell::TfmContainerRus>();
         fmContainerEng = std::make_unique<shell::TfmContainerEng>();
         fmTitle->setMenus(fmContainerRus.get(), fmContainerEng.get());
+    }
+
+    void createAfterTitle()
+    {
+        createMenus();
         for (const char *name : kStartupForms)
             others.emplace_back(platform::createForm(QString::fromLatin1(name), nullptr));
+    }
+
+    // The kiosk's return to the title screen makes the menus anew, so that every page is as
+    // the first visitor found it.
+    void remakeMenus()
+    {
+        if (!fmContainerRus)
+            return;   // not made yet: start-up makes them
+        // A closed menu may still be returning from its message loop: it goes from there.
+        fmContainerRus.release()->deleteLater();
+        fmContainerEng.release()->deleteLater();
+        createMenus();
+    }
+
+    void startKiosk()
+    {
+        kiosk = std::make_unique<shell::Kiosk>(kioskOptions, fmTitle.get(), [this] { remakeMenus(); });
+        kiosk->showBackdrop();
     }
 
     void createAndShowTitle(QApplication &app)
     {
         if (fmTitle)
             return;
-        fmTitle = std::make_unique<shell::TfmTitle>();
+        shell::TitleEnvironment env;
+        if (kioskOptions.enabled)
+            env.screenDpi = shell::kioskScreenDpi;   // the font check looks at the desktop's setting
+        fmTitle = std::make_unique<shell::TfmTitle>(env);
         fmTitle->setLaterWindows([this] { createAfterTitle(); });
         QObject::connect(fmTitle.get(), &shell::TfmTitle::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         reportFirstPaint(fmTitle.get());
         fmTitle->show();
+        if (kioskOptions.enabled)
+            startKiosk();
     }
 };
 
 } // namespace
 
+// The kiosk shows every window at the one scale at which the largest, the menu, fills the
+// screen. Qt takes its scale from the environment when it starts, so a first start that finds
+// the screen's size starts the program again with that scale set.
+void restartScaledForKiosk(QApplication &app, char **argv)
+{
+    if (qEnvironmentVariableIsSet(shell::kKioskScaleVariable))
+        return;
+    const QScreen *screen = app.primaryScreen();
+    if (!screen)
+        return;
+    const QByteArray scale = QByteArray::number(shell::kioskScale(screen->size(), shell::TfmContainer::kSize), 'g', 8);
+    qputenv(shell::kKioskScaleVariable, scale);
+    qputenv("QT_SCALE_FACTOR", scale);
+    ::execv("/proc/self/exe", argv);
+    // Should the new start fail, this one goes on unscaled.
+    qunsetenv("QT_SCALE_FACTOR");
+}
+
 int main(int argc, char **argv)
 {
     platform::routeQtMessagesToTrace();
     QApplication app(argc, argv);
+    const shell::KioskOptions kiosk = shell::kioskOptions(app.arguments());
+    if (!kiosk.error.isEmpty()) {
+        fprintf(stderr, "catalogue: %s\n", qPrintable(kiosk.error));
+        return 2;
+    }
+    if (kiosk.enabled)
+        restartScaledForKiosk(app, argv);
     app.setApplicationName(platform::applicationTitle());
     app.setApplicationDisplayName(platform::applicationTitle());
     app.setQuitOnLastWindowClosed(false);
@@ -116,6 +177,7 @@ int main(int argc, char **argv)
     }
 
     Windows windows;
+    windows.kioskOptions = kiosk;
     std::unique_ptr<platform::Splash> splash;
     if (!platform::splashSuppressed(app.arguments())) {
         splash = std::make_unique<platform::Splash>(
@@ -128,9 +190,11 @@ int main(int argc, char **argv)
     } else {
         windows.createAndShowTitle(app);
     }
+
     const int rc = app.exec();
 
     windows.fmTitle->hide();
+    windows.kiosk.reset();
     if (splash) {
         splash->disconnect(&app);
         splash->showAndWait();

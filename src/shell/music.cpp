@@ -83,4 +83,13 @@ void BackgroundMusic::FormClose()
     }
 }
 
+void BackgroundMusic::restart()
+{
+    if (m_player.isOpen()) {
+        m_player.stop();
+        m_player.close();
+    }
+    start();
+}
+
 } // namespace shell

@@ -25,6 +25,8 @@ public:
     // The venue page's video key: stops the music (position kept) unless the visitor paused it.
     void stopForVideo();
     void FormClose();
+    // The music as at start-up: closed, then started again from its beginning.
+    void restart();
 
 signals:
     // The player's notify event, for the window to run WPlayerNotify inside its guard.

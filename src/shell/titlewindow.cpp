@@ -2,6 +2,7 @@
 
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/bevelframe.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/services/closenotice.h"
 #include "platform/base/contentpath.h"
 #include "platform/services/dialogs.h"
@@ -49,16 +50,18 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
     abcPicSpeedBtn1 = new platform::PicSpeedButton(QColor(220, 0, 0), this);
     abcPicSpeedBtn1->setGeometry(8, 8, 8, 8);
     abcPicSpeedBtn1->setToolTip(QStringLiteral("Выход / Exit"));
+    platform::makeKey(abcPicSpeedBtn1, abcPicSpeedBtn1->toolTip());
     connect(abcPicSpeedBtn1, &QAbstractButton::clicked, this, platform::guarded(this, [this] { btCloseClick(); }));
 
     const struct {
         platform::AnimatedPicture **picture;
         const char *name;
+        const char *accessibleName;
         Lang lang;
         int top;
         void (TfmTitle::*click)();
-    } languages[] = {{&aniRus, "aniRus", Lang::Rus, 312, &TfmTitle::aniRusClick},
-                     {&aniEng, "aniEng", Lang::Eng, 400, &TfmTitle::aniEngClick}};
+    } languages[] = {{&aniRus, "aniRus", "Русский", Lang::Rus, 312, &TfmTitle::aniRusClick},
+                     {&aniEng, "aniEng", "English", Lang::Eng, 400, &TfmTitle::aniEngClick}};
     for (const auto &l : languages) {
         auto *ani = new platform::AnimatedPicture(this);
         ani->setObjectName(QString::fromLatin1(l.name));
@@ -68,10 +71,18 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
         ani->setFrames({firstLanguageFrame(l.lang)});
         ani->setTransparent(true);
         ani->setCursor(Qt::PointingHandCursor);
+        platform::makeKey(ani, QString::fromUtf8(l.accessibleName));
         connect(ani, &platform::AnimatedPicture::clicked, this,
                 platform::guarded(this, [this, click = l.click] { (this->*click)(); }));
         *l.picture = ani;
     }
+
+    // The focus mark in the purple of the window's frame, lightened to stand out on the picture.
+    platform::enableKeyboard(this, QColor(255, 128, 255));
+
+    // The keyboard starts at the Russian picture; the exit dot comes last.
+    setTabOrder(aniEng, abcPicSpeedBtn1);
+    aniRus->setFocus(Qt::OtherFocusReason);
 
     // Every hint of the program is drawn by the shaped hint from now on.
     platform::ShapedHint::install();
@@ -102,6 +113,25 @@ void TfmTitle::setMenus(QDialog *rus, QDialog *eng)
 void TfmTitle::setLaterWindows(std::function<void()> create)
 {
     m_laterWindows = std::move(create);
+}
+
+void TfmTitle::setExitAction(std::function<void()> action)
+{
+    m_exitAction = std::move(action);
+}
+
+void TfmTitle::startAfresh()
+{
+    AppState &state = appState();
+    state.MusicPaused = false;
+    state.VideoPlaying = false;
+    // Before the media steps ran, the music has not started yet and starts with them.
+    if (m_stripsComplete && !m_mediaStepsPending)
+        platform::runGuarded(this, [this] { m_music->restart(); });
+    show();
+    raise();
+    activateWindow();
+    aniRus->setFocus(Qt::OtherFocusReason);
 }
 
 void TfmTitle::FormCreate()
@@ -194,6 +224,10 @@ void TfmTitle::aniEngClick()
 
 void TfmTitle::btCloseClick()
 {
+    if (m_exitAction) {
+        m_exitAction();
+        return;
+    }
     close();
 }
 

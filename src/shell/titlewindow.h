@@ -38,6 +38,11 @@ public:
     // The long-lived windows made after this one: created once the window has been painted,
     // before the media steps, or at once when a language is chosen before that.
     void setLaterWindows(std::function<void()> create);
+    // The exit dot runs action instead of closing the window (the kiosk's stand).
+    void setExitAction(std::function<void()> action);
+    // Back to the title screen as after a fresh start: the music from its beginning, unpaused,
+    // the keyboard at the first language picture.
+    void startAfresh();
 
     QLabel *Image1 = nullptr;
     platform::BevelFrame *abcFrame1 = nullptr;
@@ -84,6 +89,7 @@ private:
     bool m_mediaStepsPending = false;
     bool m_stripsComplete = false;   // the language pictures hold their first frame alone until then
     std::function<void()> m_laterWindows;
+    std::function<void()> m_exitAction;
 };
 
 } // namespace shell

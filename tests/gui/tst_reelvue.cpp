@@ -5,10 +5,13 @@
 #include "platform/services/closenotice.h"
 #include "platform/base/contentpath.h"
 #include "platform/services/dialogs.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/services/singleinstance.h"
 #include "player/reelplayer.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
@@ -87,6 +90,7 @@ private slots:
     void buttonsDrawTheirPictures();
     void beforeClickRunsBeforeClick();
     void secondCopyBringsTheFirstForward();
+    void keyboardReachesAndPressesTheThreeButtons();
 
 private:
     QTemporaryDir m_runtime;
@@ -320,6 +324,56 @@ void TestReelvue::secondCopyBringsTheFirstForward()
     QVERIFY(next.isFirst());
     // A copy without a window yet still answers a later one.
     QVERIFY(platform::SingleInstance(QStringLiteral("Reelvue")).bringRunningCopyForward());
+}
+
+// Tab and the arrows walk Stop, Pause and Play; Space and Enter press the focused one, as a
+// click does; screen readers find them by name.
+void TestReelvue::keyboardReachesAndPressesTheThreeButtons()
+{
+    Fixture f;
+    TfmReelplayer &w = *f.window;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto key = [&](Qt::Key k) {
+        QTest::keyClick(QGuiApplication::focusWindow(), k);
+        f.settle();
+    };
+    // The first key holds the focus; a click leaves it there and shows no mark.
+    QCOMPARE(QApplication::focusWidget(), w.btStop);
+    f.click(w.btPause);
+    QCOMPARE(QApplication::focusWidget(), w.btStop);
+    QCOMPARE(platform::focusMarkTarget(), nullptr);
+    f.click(w.btPlay);
+
+    QList<QWidget *> visited;
+    for (int i = 0; i < 3; ++i) {
+        key(Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+        QCOMPARE(platform::focusMarkTarget(), QApplication::focusWidget());
+    }
+    QCOMPARE(visited, (QList<QWidget *>{w.btPause, w.btPlay, w.btStop}));
+    key(Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), w.btPause);
+    key(Qt::Key_Space);
+    QCOMPARE(w.mp->mode(), MediaMode::Paused);
+    QCOMPARE(f.pictures(), QList<int>({0, 1, 0}));
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    QCOMPARE(w.mp->mode(), MediaMode::Playing);
+    QCOMPARE(f.pictures(), QList<int>({0, 0, 1}));
+    key(Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), w.btPause);
+
+    for (const auto &[button, name] : {std::pair{w.btStop, "Stop"}, {w.btPause, "Pause"}, {w.btPlay, "Play"}}) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Button);
+        QCOMPARE(a->text(QAccessible::Name), QLatin1String(name));
+    }
+    // The mouse hides the mark again.
+    QTest::mousePress(w.Image1, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseRelease(w.Image1, Qt::LeftButton, {}, QPoint(100, 100));
+    QCOMPARE(platform::focusMarkTarget(), nullptr);
 }
 
 QTEST_MAIN(TestReelvue)

@@ -19,20 +19,21 @@ using namespace style;
 
 struct KeySpec {
     int number;
-    const char *rus, *eng;
     const char *rusNote, *engNote;
     QRect area() const { return content::kMenuKeys[number - 1].place; }
+    const char *rus() const { return content::kMenuKeys[number - 1].rus; }
+    const char *eng() const { return content::kMenuKeys[number - 1].eng; }
 };
 
 const KeySpec kKeys[] = {
-    {1, "Ворсалинд", "Vorsalind", "история, подразделения, план", "history, divisions, plan"},
-    {2, "Выставки", "Exhibitions", "программа 2002 - 2003", "programme 2002 - 2003"},
-    {3, "Каталог", "Catalogue", "участники выставки", "the exhibitors"},
-    {4, "Презентации", "Presentations", "фирмы о себе", "firms present themselves"},
-    {5, "Информация", "Information", "пресс-релиз, приветствия, тематика", "press release, welcome, themes"},
-    {6, "Звук", "Sound", nullptr, nullptr},
-    {7, "Выход", "Exit", nullptr, nullptr},
-    {8, "Разработчик", "Producer", "ООО «МОРВИ»", "MORVI LTD"},
+    {1, "история, подразделения, план", "history, divisions, plan"},
+    {2, "программа 2002 - 2003", "programme 2002 - 2003"},
+    {3, "участники выставки", "the exhibitors"},
+    {4, "фирмы о себе", "firms present themselves"},
+    {5, "пресс-релиз, приветствия, тематика", "press release, welcome, themes"},
+    {6, nullptr, nullptr},
+    {7, nullptr, nullptr},
+    {8, "ООО «МОРВИ»", "MORVI LTD"},
 };
 
 // Pictograms, drawn in a 40 x 40 box centred on the origin.
@@ -154,7 +155,7 @@ void drawKey(QPainter &p, const KeySpec &key, Lang lang, bool lit)
 
     p.save();
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QString caption = tr2(lang, key.rus, key.eng);
+    const QString caption = tr2(lang, key.rus(), key.eng());
     const QRectF captionBox = small ? QRectF(4, r.height() - 26, r.width() - 8, 20)
                                     : QRectF(8, iconCentre.y() + iconSize * 0.7, r.width() - 16, 26);
     const int px = fittingSize(QStringLiteral("Liberation Sans"), true, caption, captionBox, small ? 13 : 19);

@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace platform {
 
 QString urlForShellText(const QString &text)
@@ -63,8 +66,29 @@ public:
                 return false;
         }
         trace(QStringLiteral("start"), path + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
-        return QProcess::startDetached(path, arguments);
+        qint64 pid = 0;
+        if (!QProcess::startDetached(path, arguments, QString(), &pid))
+            return false;
+        m_started.append({pid, QFileInfo(path).canonicalFilePath()});
+        return true;
     }
+
+    void endStartedPrograms() override
+    {
+        for (const Started &p : std::as_const(m_started)) {
+            // Only while that process number still runs the program started: numbers are reused.
+            if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(p.pid)).canonicalFilePath() == p.program)
+                ::kill(pid_t(p.pid), SIGTERM);
+        }
+        m_started.clear();
+    }
+
+private:
+    struct Started {
+        qint64 pid;
+        QString program;
+    };
+    QList<Started> m_started;
 };
 
 DesktopShell *g_replacement = nullptr;

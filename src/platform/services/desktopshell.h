@@ -17,6 +17,9 @@ public:
     // Starts a program without waiting for it. A program named without a folder is looked up
     // in the current directory first, then beside the running program file.
     virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+    // Ends the programs startProgram started that still run (the kiosk's return to the title
+    // screen closes the video player).
+    virtual void endStartedPrograms() {}
 };
 
 DesktopShell &desktopShell();

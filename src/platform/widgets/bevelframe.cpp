@@ -1,5 +1,7 @@
 #include "platform/widgets/bevelframe.h"
 
+#include "platform/widgets/keyboard.h"
+
 #include <QPainter>
 
 namespace platform {
@@ -36,7 +38,7 @@ void BevelFrame::paintEvent(QPaintEvent *)
 PicSpeedButton::PicSpeedButton(const QColor &color, QWidget *parent) : QAbstractButton(parent), m_color(color)
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    makeKey(this);
 }
 
 void PicSpeedButton::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 #include "platform/widgets/buttonbar.h"
 
 #include "platform/base/fonts.h"
+#include "platform/widgets/keyboard.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -18,6 +19,7 @@ public:
     {
         setText(text);
         setCursor(Qt::PointingHandCursor);
+        makeKey(this);
         m_fade.setDuration(250);
         m_fade.setStartValue(0.0);
         m_fade.setEndValue(1.0);

@@ -1,6 +1,7 @@
 #include "platform/widgets/pagebuttons.h"
 
 #include "platform/base/fonts.h"
+#include "platform/widgets/keyboard.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -38,7 +39,7 @@ PageButton::PageButton(Kind kind, const QString &caption, QWidget *parent, int p
 {
     setFont(pixelFont(QStringLiteral("Arial"), pixelHeight > 0 ? pixelHeight : lookOf(kind).pixelHeight, QFont::Bold));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    makeKey(this);
     if (kind == Kind::Back)
         m_glyph = Glyph::Back;
     else if (kind == Kind::Action)

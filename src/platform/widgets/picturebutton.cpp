@@ -1,12 +1,14 @@
 #include "platform/widgets/picturebutton.h"
 
+#include "platform/widgets/keyboard.h"
+
 #include <QPainter>
 
 namespace platform {
 
 PictureButton::PictureButton(QWidget *parent) : QAbstractButton(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    makeKey(this);
     // Slots of one signal run in the order they were connected, so this first connection
     // puts beforeClick() ahead of every handler of clicked(), whatever way the click came.
     connect(this, &QAbstractButton::clicked, this, &PictureButton::beforeClick);

@@ -1,0 +1,234 @@
+// The kiosk mode's options and scale, and its return to a fresh title screen: the real title
+// window and menus on the demo disc, with the music on a scripted device, left alone with a
+// menu, a page, the paused music and a message box open until the idle time runs out.
+#include "../common/demo_start.h"
+#include "../common/scripted_dialogs.h"
+#include "platform/services/dialogs.h"
+#include "platform/widgets/animatedpicture.h"
+#include "platform/widgets/bevelframe.h"
+#include "platform/widgets/pageframe.h"
+#include "content/menukeys.h"
+#include "shell/appstate.h"
+#include "shell/container.h"
+#include "shell/kiosk.h"
+#include "shell/menupanel.h"
+#include "shell/titlewindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using shell::TfmContainer;
+
+class TestKiosk : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_work;
+    QString m_disc;
+    testing::ScriptedDialogs m_dialogs;
+    testing::ScriptedMediaDevice *m_device = nullptr;
+    std::unique_ptr<shell::TfmTitle> m_title;
+    std::unique_ptr<shell::TfmContainerRus> m_rus;
+    std::unique_ptr<shell::TfmContainerEng> m_eng;
+    std::unique_ptr<shell::Kiosk> m_kiosk;
+    int m_menusMade = 0;
+
+    void makeMenus()
+    {
+        if (m_rus) {
+            m_rus.release()->deleteLater();
+            m_eng.release()->deleteLater();
+        }
+        m_rus = std::make_unique<shell::TfmContainerRus>();
+        m_eng = std::make_unique<shell::TfmContainerEng>();
+        m_eng->aniFrm->setTransitionMs(20);
+        m_title->setMenus(m_rus.get(), m_eng.get());
+        ++m_menusMade;
+    }
+
+    // The title window as start-up leaves it, with the kiosk watching; the music playing.
+    void startUp(int idleMs)
+    {
+        QVERIFY(QDir::setCurrent(m_disc));
+        shell::resetAppState();
+        m_device = new testing::ScriptedMediaDevice(600000);
+        m_title = std::make_unique<shell::TfmTitle>(testing::scriptedTitleEnvironment(m_device));
+        m_menusMade = 0;
+        makeMenus();
+        shell::KioskOptions options;
+        options.enabled = true;
+        options.idleMs = idleMs;
+        m_kiosk = std::make_unique<shell::Kiosk>(options, m_title.get(), [this] { makeMenus(); });
+        QSignalSpy painted(m_title.get(), &shell::TfmTitle::firstPainted);
+        m_title->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_title.get()));
+        QTRY_VERIFY(m_device->isPlaying());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        platform::setDialogs(&m_dialogs);
+        m_disc = m_work.path() + QStringLiteral("/demo");
+        QVERIFY(testing::writeDemoDisc(m_disc));
+    }
+
+    void cleanup()
+    {
+        m_kiosk.reset();
+        m_eng.reset();
+        m_rus.reset();
+        m_title.reset();
+        qunsetenv("KT_KIOSK_IDLE_SECONDS");
+    }
+
+    void options_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("idleSeconds");   // KT_KIOSK_IDLE_SECONDS; empty: unset
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("idleMs");
+        QTest::addColumn<bool>("refused");
+        const QString none;
+        QTest::newRow("plain start") << QStringList{"catalogue", "-ns"} << none << false << 180000 << false;
+        QTest::newRow("kiosk") << QStringList{"catalogue", "--kiosk"} << none << true << 180000 << false;
+        QTest::newRow("minutes") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "10"} << none << true << 600000 << false;
+        QTest::newRow("fraction") << QStringList{"catalogue", "--idle-minutes=0.05", "--kiosk"} << none << true << 3000 << false;
+        QTest::newRow("test's seconds") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "5"} << QStringLiteral("1.5") << true << 1500 << false;
+        QTest::newRow("bad test seconds ignored") << QStringList{"catalogue", "--kiosk"} << QStringLiteral("-3") << true << 180000 << false;
+        QTest::newRow("zero") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "0"} << none << true << 180000 << true;
+        QTest::newRow("negative") << QStringList{"catalogue", "--kiosk", "--idle-minutes=-2"} << none << true << 180000 << true;
+        QTest::newRow("word") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "three"} << none << true << 180000 << true;
+        QTest::newRow("not a number") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "nan"} << none << true << 180000 << true;
+        QTest::newRow("over a day") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "1e9"} << none << true << 180000 << true;
+        QTest::newRow("no value") << QStringList{"catalogue", "--kiosk", "--idle-minutes"} << none << true << 180000 << true;
+    }
+    void options()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, idleSeconds);
+        QFETCH(bool, enabled);
+        QFETCH(int, idleMs);
+        QFETCH(bool, refused);
+        if (!idleSeconds.isEmpty())
+            qputenv("KT_KIOSK_IDLE_SECONDS", idleSeconds.toUtf8());
+        const shell::KioskOptions o = shell::kioskOptions(arguments);
+        QCOMPARE(o.enabled, enabled);
+        QCOMPARE(!o.error.isEmpty(), refused);
+        if (!refused)
+            QCOMPARE(o.idleMs, idleMs);
+    }
+
+    // The largest scale that fits: the window fits whole and meets two edges of the screen.
+    void scale_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide screen, menu") << QSize(1920, 1080) << QSize(690, 499);
+        QTest::newRow("4:3 screen, menu") << QSize(1024, 768) << QSize(690, 499);
+        QTest::newRow("5:4 screen, title") << QSize(1280, 1024) << QSize(528, 499);
+        QTest::newRow("smaller screen") << QSize(640, 480) << QSize(690, 499);
+        QTest::newRow("three menus") << QSize(2070, 1497) << QSize(690, 499);
+    }
+    void scale()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, window);
+        const double s = shell::kioskScale(screen, window);
+        QVERIFY(window.width() * s <= screen.width() + 1e-9);
+        QVERIFY(window.height() * s <= screen.height() + 1e-9);
+        QVERIFY(qAbs(window.width() * s - screen.width()) < 1e-6 || qAbs(window.height() * s - screen.height()) < 1e-6);
+    }
+
+    // Left alone in a page of a menu with the music paused and a message box open, the program
+    // goes back to the title screen as after a fresh start once the idle time has passed.
+    void idleReturnsToAFreshTitle()
+    {
+        startUp(600);
+        QPointer<TfmContainer> menu = m_eng.get();
+        QPointer<QMessageBox> box;
+        bool sawBox = false;
+        QTimer::singleShot(100, menu, [&] {
+            QTest::mouseClick(menu->keys[content::kSoundKey], Qt::LeftButton);
+            QTest::mouseClick(menu->keys[2], Qt::LeftButton);
+            QTimer::singleShot(50, [&] {
+                box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                sawBox = box != nullptr;
+            });
+            QMessageBox::information(menu, QStringLiteral("Catalogue"), QStringLiteral("Left open"));
+        });
+        QVERIFY(!shell::appState().MusicPaused);
+        m_device->clearCommands();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(m_title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));   // returns when the menu closed
+        QVERIFY(sawBox);
+        QVERIFY(clock.elapsed() >= 600);
+        QTRY_VERIFY(!box);
+        QTRY_COMPARE(m_menusMade, 2);
+        QTRY_VERIFY(!menu);   // the old menus are gone, with their pages
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(m_eng->aniFrm->activePage(), QStringLiteral("abcPage1"));
+        QVERIFY(!shell::appState().MusicPaused);
+        QVERIFY(m_device->isPlaying());
+        QVERIFY(m_device->commands().contains(QStringLiteral("close")));
+        QCOMPARE(m_device->commands().last(), QStringLiteral("play"));
+        QCOMPARE(m_device->position(), qint64(0));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_title->aniRus));
+        QVERIFY(m_title->isVisible());
+    }
+
+    // Input keeps the kiosk where it is; the idle time counts from the last input.
+    void inputPostponesTheReturn()
+    {
+        startUp(500);
+        QVERIFY(!m_kiosk->idleTimerRunning());
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(m_title.get(), Qt::Key_Shift);
+            QVERIFY(m_kiosk->idleTimerRunning());
+            QTest::qWait(150);
+        }
+        QCOMPARE(m_menusMade, 1);
+        QTRY_COMPARE(m_menusMade, 2);
+        QVERIFY(!m_kiosk->idleTimerRunning());   // nothing more to reset until the next input
+    }
+
+    // The exit dot leads to the title screen as it was at start; only Ctrl+Alt+Q ends.
+    void exitDotStaysAndCtrlAltQEnds()
+    {
+        startUp(600000);
+        QSignalSpy closed(m_title.get(), &shell::TfmTitle::closed);
+        QTest::mouseClick(m_title->abcPicSpeedBtn1, Qt::LeftButton);
+        QTRY_COMPARE(m_menusMade, 2);
+        QCOMPARE(closed.count(), 0);
+        QVERIFY(m_title->isVisible());
+        QTest::keyClick(m_title.get(), Qt::Key_Q, Qt::ControlModifier);
+        QTest::keyClick(m_title.get(), Qt::Key_Q, Qt::AltModifier);
+        QTest::qWait(50);
+        QCOMPARE(closed.count(), 0);
+        QTest::keyClick(m_title.get(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+        QTRY_COMPARE(closed.count(), 1);
+    }
+
+    // The backdrop is black over the whole screen, below the title window.
+    void backdropFillsTheScreen()
+    {
+        startUp(600000);
+        m_kiosk->showBackdrop();
+        QWidget *backdrop = m_kiosk->backdrop();
+        QVERIFY(QTest::qWaitForWindowExposed(backdrop));
+        QCOMPARE(backdrop->geometry(), QGuiApplication::primaryScreen()->geometry());
+        QCOMPARE(backdrop->grab().toImage().pixelColor(3, 3), QColor(Qt::black));
+    }
+};
+
+QTEST_MAIN(TestKiosk)
+#include "tst_kiosk.moc"
