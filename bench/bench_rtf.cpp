@@ -205,6 +205,12 @@ void benchShapes()
         const double shown = medianMs(3, [&] {
             QTextDocument doc;
             rtf::read(shape.rtf, &doc);
+            // Wrapped as the document view wraps: at word boundaries only. (A bare
+            // document's default, "at a word boundary or anywhere", searches a whole
+            // unbroken run for a boundary at each line and grows with its square.)
+            QTextOption option = doc.defaultTextOption();
+            option.setWrapMode(QTextOption::WordWrap);
+            doc.setDefaultTextOption(option);
             doc.setTextWidth(532);
             doc.documentLayout()->documentSize();
         });

@@ -16,7 +16,10 @@ class QTextTable;
 
 namespace rtf {
 
-constexpr int kMaxTableDepth = 8;
+// Tables nested deeper than this are read as cells of the deepest kept one. Qt lays a nested
+// table out again for every pass of the table around it, so the time grows by a factor at
+// each level: a few kilobytes nested eight deep took most of a minute to show.
+constexpr int kMaxTableDepth = 4;
 
 struct Border {
     bool on = false;

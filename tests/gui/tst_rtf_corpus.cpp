@@ -7,6 +7,10 @@
 #include "render.h"
 #include "platform/widgets/documentview.h"
 #include "rtf/rtf.h"
+#include "../common/rtf_shapes.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 
 #include <QFile>
 #include <QImage>
@@ -76,6 +80,8 @@ private slots:
     void picturesOnThePage_data();
     void picturesOnThePage();
     void renderCommand();
+    void hostileShapesLayOutInBoundedTime_data();
+    void hostileShapesLayOutInBoundedTime();
 };
 
 void TestRtfCorpus::textOfEachDocument_data()
@@ -162,6 +168,31 @@ void TestRtfCorpus::renderCommand()
     QCOMPARE(disctool::runCommand("render", {source, "ru", out, "wide"}), 2);
     QCOMPARE(disctool::runCommand("render", {dir.filePath("missing.rtf"), "ru", out}), 1);
     QCOMPARE(disctool::runCommand("render", {source, "ru", dir.filePath("no/such/folder/page.png")}), 1);
+}
+
+void TestRtfCorpus::hostileShapesLayOutInBoundedTime_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    for (const rtfshapes::Shape &shape : rtfshapes::shapes(512 * 1024))
+        QTest::newRow(shape.name) << shape.rtf;
+}
+
+// A damaged document of any shape is read and laid out in the view at the widest page's
+// width in time that grows with its size, not with its square or with its nesting. Half a
+// megabyte keeps the run short; the bound is far above a sound layout (bench_rtf --shapes
+// measures the figures), and tables nested eight deep took hours at this size.
+void TestRtfCorpus::hostileShapesLayOutInBoundedTime()
+{
+    QFETCH(QByteArray, rtf);
+    QElapsedTimer timer;
+    timer.start();
+    platform::DocumentView view;
+    view.resize(platform::DocumentView::kWidestWidth, 400);
+    auto *doc = new QTextDocument;
+    rtf::read(rtf, doc);
+    view.replaceDocument(doc);
+    QVERIFY(view.document()->documentLayout()->documentSize().height() > 0);
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
 }
 
 QTEST_MAIN(TestRtfCorpus)
