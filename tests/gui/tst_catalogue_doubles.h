@@ -40,7 +40,7 @@ struct RecordingShell final : platform::DesktopShell {
         opened << text;
         return true;
     }
-    bool startProgram(const QString &, const QStringList &) override { return false; }
+    bool startProgram(const QString &, const QStringList &, const QString &) override { return false; }
 };
 
 inline void writeFile(const QString &path, const QByteArray &bytes)

@@ -45,21 +45,22 @@ public:
         return QDesktopServices::openUrl(url);
     }
 
-    bool startProgram(const QString &program, const QStringList &arguments) override
+    bool startProgram(const QString &program, const QStringList &arguments,
+                      const QString &workingDirectory) override
     {
         QString path = program;
         if (!program.contains(QLatin1Char('/'))) {
-            const QString inCurrent = QDir::current().absoluteFilePath(program);
+            const QString inWorking = QDir(workingDirectory).absoluteFilePath(program);
             const QString besideUs = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(program);
-            if (QFileInfo(inCurrent).isExecutable())
-                path = inCurrent;
+            if (QFileInfo(inWorking).isExecutable())
+                path = inWorking;
             else if (QFileInfo(besideUs).isExecutable())
                 path = besideUs;
             else
                 return false;
         }
         trace(QStringLiteral("start"), path + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
-        return QProcess::startDetached(path, arguments);
+        return QProcess::startDetached(path, arguments, workingDirectory);
     }
 };
 
