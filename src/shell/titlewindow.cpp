@@ -127,7 +127,14 @@ void TfmTitle::FormShow()
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
-    Image1->setPixmap(QPixmap::fromImage(loadContentPicture(QStringLiteral("\\Images\\Title.bmp"))));
+    try {
+        Image1->setPixmap(QPixmap::fromImage(loadContentPicture(QStringLiteral("\\Images\\Title.bmp"))));
+    } catch (...) {
+        // Reported once the window has been painted: a box opened now would stand in front of
+        // a window the screen has not drawn yet. The later show steps do not run.
+        m_showFailure = std::current_exception();
+        return;
+    }
     // The media probe loads Qt Multimedia's back end, which takes longer than everything
     // before the first picture together: the probe, the music and the animations follow once
     // the window has been painted, or at once when a language is chosen before that.
@@ -145,6 +152,8 @@ void TfmTitle::finishStartUp()
     }
     if (m_laterWindows)
         std::exchange(m_laterWindows, nullptr)();
+    if (m_showFailure)
+        platform::runGuarded(this, [failure = std::exchange(m_showFailure, nullptr)] { std::rethrow_exception(failure); });
     runMediaSteps();
 }
 

@@ -31,7 +31,13 @@ class ScriptedDialogs : public platform::Dialogs {
 public:
     QStringList errors;
     QStringList informationBoxes;
-    void error(QWidget *, const QString &text) override { errors << text; }
+    std::function<void()> onError;   // runs as each error box opens
+    void error(QWidget *, const QString &text) override
+    {
+        errors << text;
+        if (onError)
+            onError();
+    }
     void information(QWidget *, const QString &caption, const QString &text) override
     {
         informationBoxes << caption + QLatin1Char('|') + text;
@@ -435,9 +441,13 @@ private slots:
     {
         QVERIFY(QFile::rename(discFile("/Images/Title.bmp"), discFile("/Images/Title.old")));
         startUp();
+        dialogs.onError = [this] { startLog << QStringLiteral("error"); };
         showTitle();
+        dialogs.onError = nullptr;
         QFile::rename(discFile("/Images/Title.old"), discFile("/Images/Title.bmp"));
         QCOMPARE(dialogs.errors, QStringList{cannotOpen("\\Images\\Title.bmp")});
+        // The window is on the screen before the box that reports on it.
+        QCOMPARE(startLog, (QStringList{QStringLiteral("painted"), QStringLiteral("error")}));
         QVERIFY(!appState().WaveAudioAvailable);
         QVERIFY(!appState().AviVideoAvailable);
         QVERIFY(device->commands().isEmpty());
