@@ -5,6 +5,7 @@
 #include "platform/widgets/documentview.h"
 #include "platform/base/failure.h"
 #include "platform/services/guard.h"
+#include "platform/services/printerchoice.h"
 #include "platform/base/trace.h"
 #include "platform/widgets/pagebuttons.h"
 #include "platform/widgets/picturebox.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -37,12 +37,6 @@ QFont pixelFont(const QString &family, int pixelHeight, bool bold)
     f.setPixelSize(pixelHeight);
     f.setBold(bold);
     return f;
-}
-
-bool anyPrinterExists(const QPrinter &printer)
-{
-    // A printer told to write a file needs no print queue.
-    return !printer.outputFileName().isEmpty() || !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 // Lays a copy of doc out over the printer's printable area and prints it sheet by sheet.
@@ -159,8 +153,7 @@ void TfmAllView::PrintDocument(const QString &title)
     if (!re)
         return;
     QPrinter &printer = applicationPrinter();
-    if (!anyPrinterExists(printer))
-        throw platform::Failure(QStringLiteral("There is no default printer currently selected"));
+    platform::choosePrinter(printer);
     if (!platform::dialogs().printerSetup(this, printer))
         return;
     printer.setDocName(title);

@@ -2,6 +2,7 @@
 
 #include "platform/services/dialogs.h"
 #include "platform/base/failure.h"
+#include "platform/services/printerchoice.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -71,13 +72,6 @@ struct PrintSettings {
     }
 };
 
-bool hasPrintTarget(const QPrinter &printer)
-{
-    if (!printer.outputFileName().isEmpty())
-        return true;
-    return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
-}
-
 // Page one is printed unless the chosen range starts after it.
 bool firstPageInRange(const QPrinter &printer)
 {
@@ -103,8 +97,7 @@ Report::~Report() = default;
 
 bool Report::print(QWidget *parent)
 {
-    if (!hasPrintTarget(*m_printer))
-        throw Failure(QStringLiteral("There is no default printer currently selected"));
+    choosePrinter(*m_printer);
 
     const PrintSettings before(*m_printer);
     PrintRequest request;
