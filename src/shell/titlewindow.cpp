@@ -112,10 +112,13 @@ int TfmTitle::screenDpi() const
 {
     if (m_env.screenDpi)
         return m_env.screenDpi();
-    // The logical resolution before Qt's own scaling: a 120 dpi desktop is scaled by 1.25 and
-    // reports 96 logical dots per inch on the scaled screen.
+    // The resolution text is drawn at, in device-independent pixels. Qt scales the fixed pixel
+    // layout and its text together by the device pixel ratio, so a desktop scaled to 125 or
+    // 200 % still draws 96 of them an inch; text at another scale than the layout (a font
+    // resolution of its own, a large-font desktop whose scaling Qt was told not to follow)
+    // shows here.
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? qRound(s->logicalDotsPerInch() * s->devicePixelRatio()) : 96;
+    return s ? qRound(s->logicalDotsPerInch()) : 96;
 }
 
 void TfmTitle::FormShow()
