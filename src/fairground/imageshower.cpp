@@ -23,7 +23,7 @@ const QSize kDesignClient(248, 157);
 } // namespace
 
 TfmImageShower::TfmImageShower(QWidget *parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)   // a dialog: the X server learns whose it is
 {
     setObjectName(QStringLiteral("fmImageShower"));
     setModal(true);
