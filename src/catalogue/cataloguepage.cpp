@@ -158,7 +158,7 @@ void TfmCatalogue::buildControls()
     Image2 = new platform::PictureBox(this);
     Image2->setPlacement(platform::PictureBox::Placement::Centre);
     Image2->setGeometry(184, 144, 497, t.logoHeight);
-    createDocumentView(QRect(152, t.viewTop, 532, 272));
+    createDocumentView(QRect(152, t.viewTop, platform::DocumentView::kWidestWidth, 272));
 
     const std::pair<QPushButton *, const char *> names[] = {
         {btAlpha, "btAlpha"}, {btCountries, "btCountries"}, {btProducts, "btProducts"},

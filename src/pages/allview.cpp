@@ -27,10 +27,6 @@ namespace pages {
 
 namespace {
 
-// The view's default font: MS Sans Serif of 11 pixels on a 96 dpi screen, given in points so
-// that a printed page gets the same size of letters.
-constexpr qreal kViewFontPoints = 11.0 * 72.0 / 96.0;
-
 QFont pixelFont(const QString &family, int pixelHeight, bool bold)
 {
     QFont f(family);
@@ -264,9 +260,7 @@ void TfmAllView::setViewDefaults(const QString &family, const QByteArray &codec)
 
 QFont TfmAllView::viewDefaultFont() const
 {
-    QFont f(m_viewFamily);
-    f.setPointSizeF(kViewFontPoints);
-    return f;
+    return platform::DocumentView::defaultFont(m_viewFamily);
 }
 
 } // namespace pages

@@ -24,7 +24,9 @@ enum class W {
     Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Sl, Slmult, Tx, Tqr, Tqc, Tqdec, Intbl, Itap, Ls,
     Ilvl, Pagebb,
     // old-style numbering
-    Pnlvlblt, Pnlvlbody, Pnlvlcont, Pndec, Pnucltr, Pnlcltr, Pnucrm, Pnlcrm,
+    Pnlvlblt, Pnlvlbody, Pnlvlcont, Pndec, Pnucltr, Pnlcltr, Pnucrm, Pnlcrm, Pnstart,
+    // list table
+    Listtable, Listoverridetable, List, Listlevel, Levelnfc, Levelstartat, Listid, Listoverride,
     // tables
     Trowd, Cellx, Trgaph, Trleft, Clcbpat, Clbrdrt, Clbrdrl, Clbrdrb, Clbrdrr, Trbrdrt,
     Trbrdrl, Trbrdrb, Trbrdrr, Trbrdrh, Trbrdrv, ParaBorder, Brdrw, Brdrcf, Brdrnone,

@@ -1,5 +1,7 @@
 #include "rtf/pictures.h"
 
+#include "content/metafile.h"
+
 #include "rtf/tokenizer.h"
 #include "rtf/units.h"
 
@@ -107,6 +109,8 @@ QImage decodePicture(const Picture &picture)
     case Picture::Png: return decodeImage(picture.data, "PNG");
     case Picture::Jpeg: return decodeImage(picture.data, "JPEG");
     case Picture::Dib: return decodeDib(picture.data);
+    case Picture::Wmf: return content::playWmf(picture.data);
+    case Picture::Emf: return content::playEmf(picture.data);
     default: return {};
     }
 }

@@ -26,7 +26,8 @@ struct Picture {
 // the 14-byte file header in front; 0 when the bytes are no DIB the BMP reader accepts.
 quint32 dibPixelOffset(QByteArrayView dib);
 
-// The picture's image, null when it cannot be decoded: PNG, JPEG and DIB through Qt's readers.
+// The picture's image, null when it cannot be decoded: PNG, JPEG and DIB through Qt's readers,
+// Windows metafiles (WMF and EMF) played by the catalogue's metafile player.
 QImage decodePicture(const Picture &picture);
 
 // The size in pixels the picture is shown at: its goal size when it gives one, else the

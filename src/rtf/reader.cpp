@@ -30,10 +30,12 @@ constexpr int kMaxGroupDepth = 256;     // deeper groups are counted, not stacke
 constexpr int kMaxBoxBitmap = 256;
 constexpr int kMaxHalfPoints = 3276;    // 1638 pt, Word's largest size
 // A list marks all its items changed whenever one joins, so a list takes at most this many
-// items; the next one starts a new list.
+// items; the next ones carry their number as text.
 constexpr int kMaxListItems = 250;
+constexpr int kMaxListDefinitions = 1000;
+constexpr int kMaxListLevels = 9;
 
-enum class Dest { Text, Skip, FontTable, ColorTable, StyleSheet, ListText, PnDef, Picture, FieldInst, Object, NestTableProps };
+enum class Dest { Text, Skip, FontTable, ColorTable, StyleSheet, ListText, PnDef, Picture, FieldInst, Object, ListTable, ListOverrides };
 
 struct CharState {
     int font = -1;
@@ -60,6 +62,8 @@ struct ParaState {
     int itap = -1;
     ListKind pnKind = ListKind::None;   // from \pn
     ListKind textKind = ListKind::None; // guessed from \listtext / \pntext
+    QString marker;                     // this paragraph's \listtext / \pntext
+    int pnStart = 1;
     int ls = 0;
     int level = 0;
 };
@@ -71,6 +75,9 @@ struct Group {
     int uc = 1;
     int field = -1;
     int styleIndex = -1; // inside the style sheet: the style this entry defines
+    // Inside \*\nesttableprops: its row definitions are those of a nested table, and the cell
+    // text some writers put there belongs to that table.
+    bool nestProps = false;
 };
 
 struct Font {
@@ -78,6 +85,25 @@ struct Font {
     bool nameDone = false;
     QString name;
     int codePage = 0;
+};
+
+// A level of a list in the list table: its number format and first number.
+struct ListLevel {
+    int nfc = 0;
+    int start = 1;
+};
+
+struct ListDefinition {
+    int id = 0;
+    std::vector<ListLevel> levels;
+};
+
+// A run of numbered paragraphs that count on from each other: the Qt list showing them, when
+// its numbers are Qt's own, and the number of the next item.
+struct ListRun {
+    ListKind kind = ListKind::None;
+    QTextList *list = nullptr;
+    int next = 1;
 };
 
 struct Style {
@@ -89,7 +115,7 @@ class Reader {
 public:
     Reader(QByteArrayView data, QTextDocument *doc, const ReadOptions &options)
         : m_tokens(data), m_doc(doc), m_cursor(doc), m_decoder(options.defaultCodec),
-          m_tables(m_cursor, [this](int index) { return color(index); }, [this] { m_lastList = nullptr; })
+          m_tables(m_cursor, [this](int index) { return color(index); }, [this] { listsLeft(); })
     {
     }
 
@@ -125,6 +151,10 @@ private:
     void endCell(int level);
     void endRow(int level);
     void applyList();
+    void listsLeft();
+    void listTableWord(W w, int param);
+    const ListLevel *listLevel(int ls, int level) const;
+    void numberAsText(ListKind kind, int number);
     QTextBlockFormat blockFormat();
     void insertPicture();
     QImage boxImage(QSize size);
@@ -137,6 +167,7 @@ private:
     int m_overflow = 0;      // groups opened beyond kMaxGroupDepth
     Group m_overflowBase;    // the deepest kept group as it was when the first one beyond opened
     bool m_star = false;
+    bool m_groupStart = false; // no token yet since the last opening brace
     int m_ucSkip = 0;
     int m_docCodePage = 0;
     int m_deff = -1;
@@ -156,9 +187,14 @@ private:
     QHash<quint64, QString> m_boxes;
     TableBuilder m_tables;
     bool m_pageBreakNext = false;
-    QTextList *m_lastList = nullptr;
+    int m_pnStart = 1;
+    std::vector<ListDefinition> m_listDefinitions;
+    QHash<int, int> m_listOverrides; // \ls number -> \listid
+    int m_overrideListId = 0;
+    QHash<int, ListRun> m_wordRuns;  // by \ls and level: Word's lists count on across other paragraphs
+    ListRun m_pnRun;                 // \pn paragraphs count on while they follow each other
+    int m_pnRunKey = -1;
     QTextBlock m_lastListBlock;
-    int m_lastListKey = -1;
 };
 
 ReadReport Reader::run()
@@ -196,6 +232,7 @@ ReadReport Reader::run()
         } else {
             word(token);
         }
+        m_groupStart = token.kind == Token::GroupOpen;
     }
     ReadReport report;
     report.unclosedGroups = m_overflow + int(m_groups.size()) - 1;
@@ -248,12 +285,14 @@ void Reader::closeGroup()
     case Dest::PnDef:
         if (parent.dest != Dest::PnDef) {
             parent.para.pnKind = m_pnKind == ListKind::None ? ListKind::Decimal : m_pnKind;
+            parent.para.pnStart = m_pnStart;
             parent.para.ls = 0;
         }
         break;
     case Dest::ListText:
         if (parent.dest != Dest::ListText) {
             parent.para.textKind = guessListKind(m_listText);
+            parent.para.marker = m_listText;
             m_listText.clear();
         }
         break;
@@ -358,7 +397,10 @@ void Reader::symbol(char c)
     }
     switch (c) {
     case '*':
-        m_star = true;
+        // \* marks an optional destination only right after the group's opening brace. Some
+        // writers put it in the middle of a group, before a style word; read there, it would
+        // hide the whole group's text, so it counts for nothing.
+        m_star = m_groupStart;
         return;
     case '\\':
     case '{':
@@ -479,7 +521,8 @@ void Reader::word(const Token &token)
     Group &g = cur();
     if (m_star) {
         m_star = false;
-        if (w != W::Fldinst && w != W::Pn && w != W::Shppict && w != W::Nesttableprops && w != W::Listtext) {
+        if (w != W::Fldinst && w != W::Pn && w != W::Shppict && w != W::Nesttableprops && w != W::Listtext
+            && w != W::Listtable && w != W::Listoverridetable) {
             g.dest = Dest::Skip;
             return;
         }
@@ -540,9 +583,14 @@ void Reader::word(const Token &token)
         case W::Pnlcltr: m_pnKind = ListKind::LowerAlpha; break;
         case W::Pnucrm: m_pnKind = ListKind::UpperRoman; break;
         case W::Pnlcrm: m_pnKind = ListKind::LowerRoman; break;
+        case W::Pnstart: m_pnStart = std::clamp(token.param, 0, 32767); break;
         case W::SkipDest: g.dest = Dest::Skip; break;
         default: break;
         }
+        return;
+    case Dest::ListTable:
+    case Dest::ListOverrides:
+        listTableWord(w, token.param);
         return;
     case Dest::Object:
         if (w == W::Result)
@@ -606,12 +654,15 @@ void Reader::bodyWord(W w, const Token &token)
     case W::Pn:
         g.dest = Dest::PnDef;
         m_pnKind = ListKind::None;
+        m_pnStart = 1;
         break;
     case W::Shppict: break;
+    case W::Listtable: g.dest = Dest::ListTable; break;
+    case W::Listoverridetable: g.dest = Dest::ListOverrides; break;
     case W::Nonshppict:
     case W::SkipDest: g.dest = Dest::Skip; break;
     case W::Object: g.dest = Dest::Object; break;
-    case W::Nesttableprops: g.dest = Dest::NestTableProps; break;
+    case W::Nesttableprops: g.nestProps = true; break;
     case W::S: {
         auto found = m_styles.constFind(param);
         if (found != m_styles.constEnd() && g.dest == Dest::Text) {
@@ -748,15 +799,15 @@ bool Reader::tableWord(W w, const Token &token)
             endCell(std::clamp(paraDepth(), w == W::Nestcell ? 2 : 1, kMaxTableDepth));
         return true;
     case W::Row:
-        if (cur().dest == Dest::Text)
+        if (cur().dest == Dest::Text && !cur().nestProps)
             endRow(1);
         return true;
     case W::Nestrow:
-        if (cur().dest == Dest::Text || cur().dest == Dest::NestTableProps)
+        if (cur().dest == Dest::Text)
             endRow(std::clamp(paraDepth(), 2, kMaxTableDepth));
         return true;
     default:
-        return m_tables.word(w, token, cur().dest == Dest::NestTableProps, paraDepth());
+        return m_tables.word(w, token, cur().nestProps, paraDepth());
     }
 }
 
@@ -773,6 +824,8 @@ int Reader::paraDepth()
     int depth = p.itap >= 0 ? p.itap : 0;
     if (p.intbl && depth == 0)
         depth = 1;
+    if (cur().nestProps)
+        depth = std::max(depth, 2);
     return std::min(depth, kMaxTableDepth);
 }
 
@@ -813,28 +866,139 @@ QTextBlockFormat Reader::blockFormat()
     return f;
 }
 
+void Reader::listTableWord(W w, int param)
+{
+    if (cur().dest == Dest::ListOverrides) {
+        if (w == W::Listoverride)
+            m_overrideListId = 0;
+        else if (w == W::Listid)
+            m_overrideListId = param;
+        else if (w == W::Ls && m_listOverrides.size() < kMaxListDefinitions)
+            m_listOverrides.insert(param, m_overrideListId);
+        return;
+    }
+    if (w == W::List) {
+        if (m_listDefinitions.size() < size_t(kMaxListDefinitions))
+            m_listDefinitions.emplace_back();
+        return;
+    }
+    if (m_listDefinitions.empty())
+        return;
+    ListDefinition &list = m_listDefinitions.back();
+    switch (w) {
+    case W::Listid: list.id = param; break;
+    case W::Listlevel:
+        if (list.levels.size() < size_t(kMaxListLevels))
+            list.levels.emplace_back();
+        break;
+    case W::Levelnfc:
+        if (!list.levels.empty())
+            list.levels.back().nfc = param;
+        break;
+    case W::Levelstartat:
+        if (!list.levels.empty())
+            list.levels.back().start = std::clamp(param, 0, 32767);
+        break;
+    default:
+        break;
+    }
+}
+
+const ListLevel *Reader::listLevel(int ls, int level) const
+{
+    const auto id = m_listOverrides.constFind(ls);
+    if (id == m_listOverrides.constEnd())
+        return nullptr;
+    for (const ListDefinition &list : m_listDefinitions)
+        if (list.id == *id)
+            return level < int(list.levels.size()) ? &list.levels[size_t(level)] : nullptr;
+    return nullptr;
+}
+
+// The cursor left the paragraphs' flow for a table cell or back: numbering goes on there, but
+// not in the same Qt list.
+void Reader::listsLeft()
+{
+    m_pnRun.list = nullptr;
+    m_pnRunKey = -1;
+    for (ListRun &run : m_wordRuns)
+        run.list = nullptr;
+}
+
+// An item whose number no Qt list can show (a list starting elsewhere than at 1, or counting on
+// where its Qt list cannot) carries its marker as text, hung out into the first line's indent
+// as Word shows it: the marker, a tab to the text's edge, wrapped lines at that edge.
+void Reader::numberAsText(ListKind kind, int number)
+{
+    const ParaState &p = cur().para;
+    QTextBlockFormat f = m_cursor.blockFormat();
+    const double left = twipsToPixels(std::max(0, p.li));
+    const double hang = p.fi < 0 ? std::min(left, twipsToPixels(-p.fi)) : 0.0;
+    f.setLeftMargin(left);
+    f.setTextIndent(-hang);
+    if (hang > 0) {
+        QList<QTextOption::Tab> tabs = f.tabPositions();
+        tabs.prepend(QTextOption::Tab(hang, QTextOption::LeftTab)); // from the first line's start
+        f.setTabPositions(tabs);
+    }
+    QTextCursor start(m_cursor.block());
+    start.setBlockFormat(f);
+    start.insertText(listMarkerText(kind, number) + QLatin1Char('\t'), charFormat());
+}
+
 void Reader::applyList()
 {
     const ParaState &p = cur().para;
-    ListKind kind = p.pnKind;
-    if (kind == ListKind::None && p.ls > 0)
-        kind = p.textKind == ListKind::None ? ListKind::Bullet : p.textKind;
-    if (kind == ListKind::None) {
-        m_lastList = nullptr;
+    const QTextBlock block = m_cursor.block();
+    ListKind kind = ListKind::None;
+    ListRun *run = nullptr;
+    int start = 1;
+    if (p.pnKind != ListKind::None) {
+        kind = p.pnKind;
+        start = p.pnStart;
+        const int key = int(kind) * 16 + p.level;
+        if (m_pnRunKey != key || block.previous() != m_lastListBlock)
+            m_pnRun = ListRun{kind, nullptr, start};
+        m_pnRunKey = key;
+        run = &m_pnRun;
+    } else if (p.ls > 0) {
+        const ListLevel *level = listLevel(p.ls, p.level);
+        kind = level ? listKindForFormat(level->nfc) : p.textKind == ListKind::None ? ListKind::Bullet : p.textKind;
+        start = level ? level->start : 1;
+        if (kind == ListKind::None)
+            return;
+        // An item of a list's level starts the levels below it again.
+        const int key = std::min(p.ls, 1 << 20) * 16 + p.level;
+        for (int below = p.level + 1; below < kMaxListLevels; ++below)
+            m_wordRuns.remove(key - p.level + below);
+        if (m_wordRuns.size() > kMaxListDefinitions)
+            m_wordRuns.clear();
+        run = &m_wordRuns[key];
+        if (run->kind != kind)
+            *run = ListRun{kind, nullptr, start};
+    } else {
+        m_pnRunKey = -1;
         return;
     }
-    const int key = int(kind) * 100000 + p.level * 10000 + std::min(p.ls, 9999);
-    QTextBlock block = m_cursor.block();
-    if (m_lastList && m_lastListKey == key && block.previous() == m_lastListBlock && m_lastList->count() < kMaxListItems) {
-        m_lastList->add(block);
-    } else {
-        QTextListFormat format;
-        format.setStyle(listStyle(kind));
-        format.setIndent(p.level + 1);
-        m_lastList = m_cursor.createList(format);
-        m_lastListKey = key;
-    }
+    // The number the writer put in front of the item wins: the list starts again there.
+    const int shown = listMarkerNumber(p.marker, kind);
+    if (shown > 0 && shown != run->next)
+        *run = ListRun{kind, nullptr, shown};
+    const int number = run->next++;
     m_lastListBlock = block;
+    if (run->list && run->list->count() < kMaxListItems) {
+        run->list->add(block);
+        return;
+    }
+    run->list = nullptr;
+    if (kind != ListKind::Bullet && number != 1) {
+        numberAsText(kind, number);
+        return;
+    }
+    QTextListFormat format;
+    format.setStyle(listStyle(kind));
+    format.setIndent(p.level + 1);
+    run->list = m_cursor.createList(format);
 }
 
 void Reader::finishParagraph()
@@ -843,6 +1007,7 @@ void Reader::finishParagraph()
     flushText();
     m_cursor.setBlockFormat(blockFormat());
     applyList();
+    cur().para.marker.clear();
 }
 
 void Reader::endParagraph(bool pageBreak)
@@ -891,7 +1056,7 @@ void Reader::insertPicture()
 
     QString name;
     if (image.isNull()) {
-        // Metafiles and pictures we cannot decode keep their place as an empty box. The box
+        // Pictures we can neither decode nor play keep their place as an empty box. The box
         // is drawn at the picture's size from a bitmap of at most kMaxBoxBitmap pixels a side.
         const QSize size = QSizeF(width, height).toSize().boundedTo(QSize(kMaxBoxBitmap, kMaxBoxBitmap)).expandedTo(QSize(1, 1));
         const quint64 key = quint64(size.width()) << 32 | quint64(size.height());

@@ -5,6 +5,8 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace rtf {
 
@@ -240,6 +242,26 @@ void TableBuilder::endRow(int level)
     t.advance = false;
 }
 
+namespace {
+
+// Merges a column's cells from row first to row last. Qt drops the block that starts an empty
+// merged-away cell and with it, now and then, the format of the paragraph before it (the last
+// one of the cell before in reading order); that paragraph keeps its own.
+void mergeDown(QTextTable *table, int first, int last, int column)
+{
+    std::vector<std::pair<QTextCursor, QTextBlockFormat>> kept;
+    for (int r = first + 1; r <= last; ++r) {
+        const QTextBlock before = table->cellAt(r, column).firstCursorPosition().block().previous();
+        if (before.isValid())
+            kept.emplace_back(QTextCursor(before), before.blockFormat());
+    }
+    table->mergeCells(first, column, last - first + 1, 1);
+    for (auto &[cursor, format] : kept)
+        cursor.setBlockFormat(format);
+}
+
+} // namespace
+
 void TableBuilder::applyRowDef(OpenTable &t, const RowDef &def)
 {
     QTextTable *table = t.table;
@@ -326,7 +348,7 @@ void TableBuilder::applyRowDef(OpenTable &t, const RowDef &def)
         if (cellDef.vMergeFirst)
             t.vMergeStart[i] = t.row;
         else if (cellDef.vMerged && t.vMergeStart[i] >= 0)
-            table->mergeCells(t.vMergeStart[i], i, t.row - t.vMergeStart[i] + 1, 1);
+            mergeDown(table, t.vMergeStart[i], t.row, i);
         else
             t.vMergeStart[i] = -1;
     }

@@ -100,7 +100,7 @@ private:
     int fontIndex(const QString &family);
     int colorIndex(const QColor &color);
     void flow(QTextFrame::iterator it, const QTextFrame::iterator &end, int depth, const char *lastEnd);
-    void paragraph(const QTextBlock &block, int depth);
+    void paragraph(const QTextBlock &block, int depth, bool ownPageBreak);
     void listMarker(const QTextBlock &block, QTextList *list);
     void fragments(const QTextBlock &block);
     void run(const QTextCharFormat &format, QStringView text);
@@ -172,6 +172,7 @@ QByteArray Writer::run()
 // page break), the last one with lastEnd.
 void Writer::flow(QTextFrame::iterator it, const QTextFrame::iterator &end, int depth, const char *lastEnd)
 {
+    bool pageWritten = false;
     while (!(it == end) && !it.atEnd()) {
         QTextFrame *child = it.currentFrame();
         const QTextBlock block = it.currentBlock();
@@ -184,7 +185,10 @@ void Writer::flow(QTextFrame::iterator it, const QTextFrame::iterator &end, int 
                 flow(child->begin(), child->end(), depth, "\\par\n");
             continue;
         }
-        paragraph(block, depth);
+        // A page break that no \page before it gave (the first paragraph of a cell or after a
+        // table) is the paragraph's own.
+        paragraph(block, depth, !pageWritten);
+        pageWritten = false;
         if (last) {
             m_body += lastEnd;
         } else if (it.currentFrame()) {
@@ -194,14 +198,17 @@ void Writer::flow(QTextFrame::iterator it, const QTextFrame::iterator &end, int 
         } else {
             const bool pageBreak = it.currentBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
             m_body += pageBreak ? "\\page\n" : "\\par\n";
+            pageWritten = pageBreak;
         }
     }
 }
 
-void Writer::paragraph(const QTextBlock &block, int depth)
+void Writer::paragraph(const QTextBlock &block, int depth, bool ownPageBreak)
 {
     const QTextBlockFormat f = block.blockFormat();
     word("pard");
+    if (ownPageBreak && (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+        word("pagebb");
     if (depth > 0)
         word("intbl");
     if (depth > 1)

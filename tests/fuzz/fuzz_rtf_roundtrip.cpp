@@ -51,13 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         changed("round trip changed the text", written);
         return 0;
     }
-    // Our own output must be a fixed point: what the second reading writes, a third reading
-    // writes again byte for byte. (The first re-reading may still settle block formats of
-    // empty paragraphs in cells under a vertical merge, which Qt's merged cells do not keep.)
-    const QByteArray rewritten = rtf::write(&second);
-    QTextDocument third;
-    rtf::read(rewritten, &third);
-    if (rtf::plainText(&third) != rtf::plainText(&first) || rtf::write(&third) != rewritten)
-        changed("writing the re-read document gave other bytes", rewritten);
+    // Our own output must be a fixed point: the second reading writes it again byte for byte.
+    if (rtf::write(&second) != written)
+        changed("writing the re-read document gave other bytes", written);
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "programme/registration.h"
 #include "fairground/registration.h"
 #include "catalogue/cataloguepage.h"
+#include "common/recording_desktop.h"
+#include "common/scripted_dialogs.h"
 #include "content/recordformat.h"
 #include "content/records.h"
 #include "fairground/imageshower.h"
@@ -21,7 +23,6 @@
 #include "platform/widgets/scrollingtext.h"
 #include "platform/widgets/typeaheadbox.h"
 #include "shell/appstate.h"
-#include "tst_catalogue_doubles.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -392,8 +393,8 @@ class TestBadContent : public QObject {
     Q_OBJECT
     QTemporaryDir m_work;
     QString m_demo;
-    catalogue_test::ScriptedDialogs m_dialogs;   // records the error boxes, prints and saves nothing
-    catalogue_test::RecordingShell m_desktop;
+    testing::ScriptedDialogs m_dialogs;   // records the error boxes, prints and saves nothing
+    testing::RecordingDesktop m_desktop;
     std::vector<Case> m_cases;
     long m_baseRss = 0;
     // Peak growth allowed over the first case. AddressSanitizer keeps freed memory in

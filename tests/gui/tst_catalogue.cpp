@@ -2,10 +2,12 @@
 // writer: the three ways of searching, the firm step with its logo and keys, mail, web, print,
 // Back, and the page's two ways of answering failures (the "no data" line and the error box).
 #include "catalogue/registration.h"
+#include "common/recording_desktop.h"
+#include "common/scripted_dialogs.h"
+#include "common/test_disc.h"
 #include "catalogue/cataloguepage.h"
 #include "content/recordformat.h"
 #include "content/recordwriter.h"
-#include "tst_catalogue_doubles.h"
 #include "platform/services/desktopshell.h"
 #include "platform/services/dialogs.h"
 #include "platform/widgets/documentview.h"
@@ -22,7 +24,6 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -33,16 +34,8 @@ using shell::Lang;
 
 namespace {
 
-using catalogue_test::RecordingShell;
-using catalogue_test::ScriptedDialogs;
-using catalogue_test::writeFile;
-
-void writePicture(const QString &path, QSize size, QColor colour, const char *format)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QVERIFY2(image.save(path, format), qPrintable(path));
-}
+using testing::RecordingDesktop;
+using testing::ScriptedDialogs;
 
 // A fixed-width field as the record files hold it: the text in the set's code page, NUL-padded.
 QByteArray field(const QByteArray &text, qsizetype width)
@@ -117,9 +110,9 @@ void pick(platform::TypeAheadBox *box, int index)
 class TestCatalogue : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_disc;
+    testing::TestDisc m_disc;
     ScriptedDialogs m_dialogs;
-    RecordingShell m_shell;
+    RecordingDesktop m_shell;
     QStringList m_jumps;
     std::unique_ptr<TfmCatalogue> m_page;
 
@@ -145,22 +138,19 @@ class TestCatalogue : public QObject {
     void writeDisc()
     {
         for (Lang lang : {Lang::Rus, Lang::Eng})
-            catdata::writeCatalogue(m_disc.path(), lang == Lang::Rus ? catdata::Set::Rus : catdata::Set::Eng,
-                                    tableFor(lang));
-        QDir(m_disc.path()).mkpath("Images");
-        QDir(m_disc.path()).mkpath("logos");
-        writePicture(disc("/Images/03rus_bg.bmp"), {690, 499}, QColor(10, 20, 30), "BMP");
-        writePicture(disc("/Images/03eng_bg.bmp"), {690, 499}, QColor(30, 20, 10), "BMP");
-        writePicture(disc("/logos/alpha.bmp"), {40, 20}, Qt::red, "BMP");
-        writePicture(disc("/logos/cobalt.ico"), {32, 32}, Qt::blue, "ICO");
-        writePicture(disc("/logos/DELTA"), {24, 12}, Qt::green, "PNG");   // decoded by its content
-        writePicture(disc("/logos/eps.gif"), {8, 8}, Qt::black, "PNG");
+            m_disc.writeRecords(lang == Lang::Rus ? catdata::Set::Rus : catdata::Set::Eng, tableFor(lang));
+        m_disc.writePicture("Images/03rus_bg.bmp", {690, 499}, QColor(10, 20, 30));
+        m_disc.writePicture("Images/03eng_bg.bmp", {690, 499}, QColor(30, 20, 10));
+        m_disc.writePicture("logos/alpha.bmp", {40, 20}, Qt::red);
+        m_disc.writePicture("logos/cobalt.ico", {32, 32}, Qt::blue, "ICO");
+        m_disc.writePicture("logos/DELTA", {24, 12}, Qt::green, "PNG");   // decoded by its content
+        m_disc.writePicture("logos/eps.gif", {8, 8}, Qt::black, "PNG");
         // Country 2's own file names its firm differently from the firm list, so that what the
         // firm box shows proves which file was read.
         for (Lang lang : {Lang::Rus, Lang::Eng})
-            writeFile(disc("/Dat/2_c" + suffix(lang) + ".dat"),
-                      field("Cobalt via 2_c", catdata::kNameRecord) + field("2", catdata::kFirmNumberWidth)
-                          + field("Epsilon via 2_c", catdata::kNameRecord) + field("4", catdata::kFirmNumberWidth));
+            m_disc.write("Dat/2_c" + suffix(lang) + ".dat",
+                         field("Cobalt via 2_c", catdata::kNameRecord) + field("2", catdata::kFirmNumberWidth)
+                             + field("Epsilon via 2_c", catdata::kNameRecord) + field("4", catdata::kFirmNumberWidth));
     }
 
 private slots:
@@ -178,8 +168,7 @@ private slots:
 
     void init()
     {
-        QDir(m_disc.path()).removeRecursively();
-        QDir().mkpath(m_disc.path());
+        m_disc.clear();
         writeDisc();
         m_dialogs = ScriptedDialogs();
         m_shell.opened.clear();

@@ -4,8 +4,10 @@
 // returning to the list the visitor came from; the search keys leaving the search.
 #include "catalogue/cataloguepage.h"
 #include "catalogue/registration.h"
+#include "common/recording_desktop.h"
+#include "common/scripted_dialogs.h"
+#include "common/test_disc.h"
 #include "content/recordwriter.h"
-#include "tst_catalogue_doubles.h"
 #include "platform/services/guard.h"
 #include "platform/widgets/documentview.h"
 #include "platform/widgets/formregistry.h"
@@ -32,8 +34,8 @@ using shell::Lang;
 
 namespace {
 
-using catalogue_test::RecordingShell;
-using catalogue_test::ScriptedDialogs;
+using testing::RecordingDesktop;
+using testing::ScriptedDialogs;
 
 struct Firm {
     QString name, description;
@@ -158,9 +160,9 @@ void eraseWords(QLineEdit *field)
 class TestCatalogueWords : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_disc;
+    testing::TestDisc m_disc;
     ScriptedDialogs m_dialogs;
-    RecordingShell m_shell;
+    RecordingDesktop m_shell;
     std::unique_ptr<TfmCatalogue> m_page;
 
     TfmCatalogue *open(Lang lang)
@@ -184,13 +186,9 @@ private slots:
         QVERIFY(m_disc.isValid());
         catalogue::registerPages();
         for (Lang lang : {Lang::Rus, Lang::Eng})
-            catdata::writeCatalogue(m_disc.path(), lang == Lang::Rus ? catdata::Set::Rus : catdata::Set::Eng,
-                                    tableOf(lang));
-        QDir(m_disc.path()).mkpath("Images");
-        QImage background(690, 499, QImage::Format_RGB32);
-        background.fill(Qt::darkBlue);
-        QVERIFY(background.save(m_disc.filePath("Images/03rus_bg.bmp"), "BMP"));
-        QVERIFY(background.save(m_disc.filePath("Images/03eng_bg.bmp"), "BMP"));
+            m_disc.writeRecords(lang == Lang::Rus ? catdata::Set::Rus : catdata::Set::Eng, tableOf(lang));
+        m_disc.writePicture("Images/03rus_bg.bmp", {690, 499}, Qt::darkBlue);
+        m_disc.writePicture("Images/03eng_bg.bmp", {690, 499}, Qt::darkBlue);
         shell::resetAppState();
         shell::appState().AppDir = m_disc.path();
         platform::setDialogs(&m_dialogs);

@@ -2,6 +2,8 @@
 // showing, the year keys, Print under its job title, Save with its filter and no overwrite
 // question, Back, and a missing programme, with scripted dialogs and a content folder made here.
 #include "programme/registration.h"
+#include "common/scripted_dialogs.h"
+#include "common/test_disc.h"
 #include "platform/services/dialogs.h"
 #include "platform/widgets/documentview.h"
 #include "platform/widgets/formregistry.h"
@@ -13,11 +15,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -26,39 +26,7 @@ using shell::Lang;
 
 namespace {
 
-struct ScriptedDialogs final : platform::Dialogs {
-    QStringList errors;
-    QString printTo;          // the file the printer setup dialog "chooses"
-    QString saveAnswer;
-    QList<platform::SaveRequest> saves;
-
-    void error(QWidget *, const QString &text) override { errors << text; }
-    void information(QWidget *, const QString &, const QString &) override {}
-    bool printerSetup(QWidget *, QPrinter &printer) override
-    {
-        printer.setOutputFileName(printTo);
-        return !printTo.isEmpty();
-    }
-    bool print(QWidget *, QPrinter &, const platform::PrintRequest &) override { return false; }
-    QString saveFile(QWidget *, const platform::SaveRequest &request) override
-    {
-        saves << request;
-        return saveAnswer;
-    }
-};
-
-QByteArray rtfWith(const char *marker)
-{
-    return QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ") + marker + "\\par}";
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
+using testing::ScriptedDialogs;
 
 struct LangCase {
     Lang lang;
@@ -89,7 +57,7 @@ void showPage(pages::TfmAllView &page)
 class TestExhibitions : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_disc;
+    testing::TestDisc m_disc;
     ScriptedDialogs m_dialogs;
     QStringList m_switches;
 
@@ -107,8 +75,8 @@ class TestExhibitions : public QObject {
     void writeProgrammes()
     {
         for (const char *s : {"R", "E"}) {
-            writeFile(m_disc.filePath(QStringLiteral("Texts/2002%1.rtf").arg(QLatin1String(s))), rtfWith("Programme 2002"));
-            writeFile(m_disc.filePath(QStringLiteral("Texts/2003%1.rtf").arg(QLatin1String(s))), rtfWith("Programme 2003"));
+            m_disc.writeDocument(QStringLiteral("Texts/2002%1.rtf").arg(QLatin1String(s)), "Programme 2002");
+            m_disc.writeDocument(QStringLiteral("Texts/2003%1.rtf").arg(QLatin1String(s)), "Programme 2003");
         }
     }
 
@@ -117,11 +85,8 @@ private slots:
     {
         programme::registerPages();
         QVERIFY(m_disc.isValid());
-        QImage bg(690, 499, QImage::Format_RGB32);
-        bg.fill(QColor(20, 40, 60));
-        QDir().mkpath(m_disc.filePath(QStringLiteral("Images")));
-        QVERIFY(bg.save(m_disc.filePath(QStringLiteral("Images/02rus_bg.bmp")), "BMP"));
-        QVERIFY(bg.save(m_disc.filePath(QStringLiteral("Images/02eng_bg.bmp")), "BMP"));
+        m_disc.writePicture(QStringLiteral("Images/02rus_bg.bmp"), {690, 499}, QColor(20, 40, 60));
+        m_disc.writePicture(QStringLiteral("Images/02eng_bg.bmp"), {690, 499}, QColor(20, 40, 60));
         platform::setDialogs(&m_dialogs);
         for (Lang lang : {Lang::Rus, Lang::Eng})
             shell::installPageSwitcher(lang, [this](const QString &page) { m_switches << page; });
@@ -193,7 +158,7 @@ private slots:
     {
         auto page = makePage(kCases[1]);
         showPage(*page);
-        writeFile(m_disc.filePath(QStringLiteral("Texts/2002E.rtf")), rtfWith("Programme 2002 revised"));
+        m_disc.writeDocument(QStringLiteral("Texts/2002E.rtf"), "Programme 2002 revised");
         QTest::mouseClick(page->bt2002, Qt::LeftButton);
         QCOMPARE(shown(*page), QStringLiteral("Programme 2002 revised"));
     }
@@ -228,6 +193,7 @@ private slots:
         QFETCH(int, row);
         auto page = makePage(kCases[row]);
         showPage(*page);
+        m_dialogs.acceptPrinterSetup = true;
         m_dialogs.printTo = m_disc.filePath(QStringLiteral("exhibitions-%1.pdf").arg(row));
         // No print queue here: the application's printer writes a file.
         pages::applicationPrinter().setOutputFileName(m_dialogs.printTo);
@@ -246,7 +212,7 @@ private slots:
         showPage(*page);
         QTest::mouseClick(page->bt2003, Qt::LeftButton);
         const QString target = m_disc.filePath(QStringLiteral("saved-%1.rtf").arg(row));
-        writeFile(target, "old content");
+        m_disc.write(QStringLiteral("saved-%1.rtf").arg(row), "old content");
         m_dialogs.saveAnswer = target;
         QTest::mouseClick(page->btSave, Qt::LeftButton);
         QCOMPARE(m_dialogs.saves.size(), 1);

@@ -3,6 +3,8 @@
 // the viewer's size and corner, and the report's page drawn into an image and a PDF file, with
 // scripted dialogs and a content folder made here.
 #include "fairground/registration.h"
+#include "common/scripted_dialogs.h"
+#include "common/test_disc.h"
 #include "fairground/fairgroundreport.h"
 #include "fairground/imageshower.h"
 #include "fairground/planpage.h"
@@ -30,7 +32,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -42,60 +43,8 @@ using shell::Lang;
 
 namespace {
 
-struct ScriptedDialogs final : platform::Dialogs {
-    QStringList errors;
-    // The print dialog: what it answers, what it saw and what it changes when confirmed.
-    bool confirmPrint = true;
-    QString printTo;
-    int copiesToChoose = 0;
-    int fromPage = 0, toPage = 0;   // a page range to choose, when set
-    QList<platform::PrintRequest> printRequests;
-    QList<int> copiesSeen;
-
-    void error(QWidget *, const QString &text) override { errors << text; }
-    void information(QWidget *, const QString &, const QString &) override {}
-    bool printerSetup(QWidget *, QPrinter &) override { return false; }
-    bool print(QWidget *, QPrinter &printer, const platform::PrintRequest &request) override
-    {
-        printRequests << request;
-        copiesSeen << printer.copyCount();
-        if (!printTo.isEmpty())
-            printer.setOutputFileName(printTo);
-        if (copiesToChoose > 0)
-            printer.setCopyCount(copiesToChoose);
-        if (fromPage > 0) {
-            printer.setPrintRange(QPrinter::PageRange);
-            printer.setFromTo(fromPage, toPage);
-        }
-        return confirmPrint;
-    }
-    QString saveFile(QWidget *, const platform::SaveRequest &) override { return QString(); }
-};
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-// A picture with a red top-left pixel, a blue bottom-right pixel and green elsewhere, so that
-// where it lands and where it is cut can be seen.
-QImage markedPicture(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(QColor(0, 160, 0));
-    image.setPixelColor(0, 0, Qt::red);
-    image.setPixelColor(w - 1, h - 1, Qt::blue);
-    return image;
-}
-
-void savePicture(const QString &path, const QImage &image)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QVERIFY(image.save(path, "BMP"));
-}
+using testing::markedPicture;
+using testing::ScriptedDialogs;
 
 struct RegionCase {
     const char *name;
@@ -151,7 +100,7 @@ void showPage(pages::TfmAllView &page)
 class TestFairground : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_disc;
+    testing::TestDisc m_disc;
     ScriptedDialogs m_dialogs;
     QStringList m_switches;
 
@@ -193,20 +142,18 @@ private slots:
     {
         fairground::registerPages();
         QVERIFY(m_disc.isValid());
-        QImage bg(690, 499, QImage::Format_RGB32);
-        bg.fill(QColor(20, 40, 60));
-        savePicture(disc(QStringLiteral("Images/02rus_bg.bmp")), bg);
-        savePicture(disc(QStringLiteral("Images/02eng_bg.bmp")), bg);
-        savePicture(disc(QStringLiteral("Images/fg_rus_scr.bmp")), markedPicture(200, 300));
-        savePicture(disc(QStringLiteral("Images/fg_eng_scr.bmp")), markedPicture(200, 300));
+        m_disc.writePicture(QStringLiteral("Images/02rus_bg.bmp"), {690, 499}, QColor(20, 40, 60));
+        m_disc.writePicture(QStringLiteral("Images/02eng_bg.bmp"), {690, 499}, QColor(20, 40, 60));
+        m_disc.writePicture(QStringLiteral("Images/fg_rus_scr.bmp"), markedPicture(200, 300));
+        m_disc.writePicture(QStringLiteral("Images/fg_eng_scr.bmp"), markedPicture(200, 300));
         for (const RegionCase &r : kRegions)
-            savePicture(disc(QStringLiteral("Images/") + QLatin1String(r.picture)), markedPicture(300, 200));
-        savePicture(disc(QStringLiteral("Images/fg_rus.bmp")), markedPicture(400, 500));
-        savePicture(disc(QStringLiteral("Images/fg_eng.bmp")), markedPicture(400, 500));
+            m_disc.writePicture(QStringLiteral("Images/") + QLatin1String(r.picture), markedPicture(300, 200));
+        m_disc.writePicture(QStringLiteral("Images/fg_rus.bmp"), markedPicture(400, 500));
+        m_disc.writePicture(QStringLiteral("Images/fg_eng.bmp"), markedPicture(400, 500));
         QStringEncoder cp1251("windows-1251");
-        writeFile(disc(QStringLiteral("Texts/FairgroundRus.txt")),
+        m_disc.write(QStringLiteral("Texts/FairgroundRus.txt"),
                   cp1251(QStringLiteral("Выставочный центр\r\n\r\nВорсалинд\r\n")));
-        writeFile(disc(QStringLiteral("Texts/FairgroundEng.txt")), "Exhibition centre\r\n\r\nVorsalind\r\n");
+        m_disc.write(QStringLiteral("Texts/FairgroundEng.txt"), "Exhibition centre\r\n\r\nVorsalind\r\n");
         platform::setDialogs(&m_dialogs);
         for (Lang lang : {Lang::Rus, Lang::Eng})
             shell::installPageSwitcher(lang, [this](const QString &page) { m_switches << page; });
@@ -217,6 +164,7 @@ private slots:
         shell::resetAppState();
         shell::appState().AppDir = m_disc.path();
         m_dialogs = ScriptedDialogs();
+        m_dialogs.confirmPrint = true;
         m_switches.clear();
     }
 
@@ -272,9 +220,9 @@ private slots:
         const int step = page->st->step();
         QCOMPARE(step, 40);
         page->hide();
-        writeFile(disc(QStringLiteral("Texts/FairgroundEng.txt")), "Changed description\n");
+        m_disc.write(QStringLiteral("Texts/FairgroundEng.txt"), "Changed description\n");
         showPage(*page);
-        writeFile(disc(QStringLiteral("Texts/FairgroundEng.txt")), "Exhibition centre\r\n\r\nVorsalind\r\n");
+        m_disc.write(QStringLiteral("Texts/FairgroundEng.txt"), "Exhibition centre\r\n\r\nVorsalind\r\n");
         QCOMPARE(page->st->lines(), QStringList{QStringLiteral("Changed description")});
         QCOMPARE(page->st->step(), step);
         QVERIFY(page->st->isScrolling());
@@ -392,12 +340,12 @@ private slots:
             }
             QCOMPARE(corner, QPoint(wantX, wantY));
         });
-        savePicture(disc(QStringLiteral("Images/6.bmp")), markedPicture(120, 90));
+        m_disc.writePicture(QStringLiteral("Images/6.bmp"), markedPicture(120, 90));
         whileViewerOpen([&] { clickThroughWindow(page->mr6); }, [&](fairground::TfmImageShower &v) {
             QCOMPARE(v.size(), QSize(128, 98));
             QCOMPARE(v.pos(), corner);
         });
-        savePicture(disc(QStringLiteral("Images/6.bmp")), markedPicture(300, 200));
+        m_disc.writePicture(QStringLiteral("Images/6.bmp"), markedPicture(300, 200));
         QVERIFY(m_dialogs.errors.isEmpty());
     }
 
@@ -427,7 +375,7 @@ private slots:
     {
         auto page = makePage(Lang::Eng);
         showPage(*page);
-        savePicture(disc(QStringLiteral("Images/4.bmp")), markedPicture(60, 40));
+        m_disc.writePicture(QStringLiteral("Images/4.bmp"), markedPicture(60, 40));
         whileViewerOpen([&] { clickThroughWindow(page->mf4); },
                         [&](fairground::TfmImageShower &v) { QCOMPARE(v.size(), QSize(68, 48)); });
         const QString forum = disc(QStringLiteral("Images/forum.bmp"));
@@ -437,7 +385,7 @@ private slots:
             QCOMPARE(v.Image1->picture().size(), QSize(60, 40));
         });
         QVERIFY(QFile::rename(forum + QStringLiteral(".away"), forum));
-        savePicture(disc(QStringLiteral("Images/4.bmp")), markedPicture(300, 200));
+        m_disc.writePicture(QStringLiteral("Images/4.bmp"), markedPicture(300, 200));
         const QString expected = QStringLiteral("Cannot open file ") + shell::contentDisplayPath(QStringLiteral("\\images\\forum.bmp")) + QStringLiteral(".");
         QCOMPARE(m_dialogs.errors, QStringList{expected});
     }
@@ -485,8 +433,8 @@ private slots:
         QFETCH(int, lang);
         QFETCH(QSize, picture);
         auto *report = fairground::fairgroundReport(Lang(lang));
-        const QString path = disc(Lang(lang) == Lang::Rus ? QStringLiteral("Images/fg_rus.bmp") : QStringLiteral("Images/fg_eng.bmp"));
-        savePicture(path, markedPicture(picture.width(), picture.height()));
+        m_disc.writePicture(Lang(lang) == Lang::Rus ? QStringLiteral("Images/fg_rus.bmp") : QStringLiteral("Images/fg_eng.bmp"),
+                            markedPicture(picture.width(), picture.height()));
         report->QuickRepBeforePrint();
 
         const double dpi = 150;
@@ -550,12 +498,12 @@ private slots:
 
         m_dialogs.confirmPrint = true;
         m_dialogs.copiesToChoose = 2;
-        savePicture(disc(QStringLiteral("Images/fg_eng.bmp")), markedPicture(111, 222));
+        m_disc.writePicture(QStringLiteral("Images/fg_eng.bmp"), markedPicture(111, 222));
         QVERIFY(report->print(nullptr));
         QVERIFY(QFileInfo(pdf).size() > 0);
         QCOMPARE(report->QRImage1().size(), QSize(111, 222));
         m_dialogs.copiesToChoose = 0;
-        savePicture(disc(QStringLiteral("Images/fg_eng.bmp")), markedPicture(333, 44));
+        m_disc.writePicture(QStringLiteral("Images/fg_eng.bmp"), markedPicture(333, 44));
         QVERIFY(report->print(nullptr));
         QCOMPARE(m_dialogs.copiesSeen, (QList<int>{1, 1, 2}));
         QCOMPARE(report->QRImage1().size(), QSize(333, 44));

@@ -2,6 +2,9 @@
 // and jumps, the Video key, Save, links, Print to a file, and the base page's failures, with
 // scripted dialogs, a recording desktop and a small content folder written here.
 #include "pages/registration.h"
+#include "common/recording_desktop.h"
+#include "common/scripted_dialogs.h"
+#include "common/test_disc.h"
 #include "pages/allview.h"
 #include "pages/morvi.h"
 #include "platform/services/desktopshell.h"
@@ -34,52 +37,14 @@ using shell::Lang;
 
 namespace {
 
-struct ScriptedDialogs final : platform::Dialogs {
-    QStringList errors;
-    bool acceptPrinterSetup = true;
-    int printerSetups = 0;
-    QString printerSeen;   // the printer name the setup dialog opened with
-    QString saveAnswer;
-    QList<platform::SaveRequest> saves;
+using testing::RecordingDesktop;
+using testing::ScriptedDialogs;
+using testing::writeFile;
 
-    void error(QWidget *, const QString &text) override { errors << text; }
-    void information(QWidget *, const QString &, const QString &) override {}
-    bool printerSetup(QWidget *, QPrinter &printer) override
-    {
-        ++printerSetups;
-        printerSeen = printer.outputFileName();
-        return acceptPrinterSetup;
-    }
-    bool print(QWidget *, QPrinter &, const platform::PrintRequest &) override { return false; }
-    QString saveFile(QWidget *, const platform::SaveRequest &request) override
-    {
-        saves << request;
-        return saveAnswer;
-    }
-};
-
-struct RecordingShell final : platform::DesktopShell {
-    QStringList opened;
-    QList<QStringList> started;   // program followed by its arguments
-    QStringList startedIn;        // the working directory of each start
-    bool startSucceeds = true;
-    bool open(const QString &text) override
-    {
-        opened << text;
-        return true;
-    }
-    bool startProgram(const QString &program, const QStringList &arguments, const QString &folder) override
-    {
-        started << (QStringList{program} + arguments);
-        startedIn << folder;
-        return startSucceeds;
-    }
-};
-
-QByteArray rtfWith(const QString &marker, const QString &more = QString())
+// The body of a document of two paragraphs: the marker, then more (RTF text).
+QByteArray twoParagraphs(const QString &marker, const QString &more = QString())
 {
-    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + marker.toLatin1() + "\\par "
-        + more.toLatin1() + "\\par}";
+    return marker.toLatin1() + "\\par " + more.toLatin1();
 }
 
 // Every document of the four pages, each holding its own file name as its text.
@@ -90,29 +55,15 @@ const char *const kDocuments[] = {
     "press", "Den_R", "NomenRus", "fapsi_R", "Tremholt_R", "PressEng", "Den_E", "NomenEng", "fapsi_E", "Tremholt_E",
 };
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-void writePicture(const QString &path, QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QVERIFY(image.save(path, "BMP"));
-}
-
 } // namespace
 
 class TestPages : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_disc;
+    testing::TestDisc m_disc;
     QString m_startDir;
     ScriptedDialogs m_dialogs;
-    RecordingShell m_shell;
+    RecordingDesktop m_shell;
     QStringList m_jumps[2];
     int m_musicStops = 0;
     std::unique_ptr<pages::TfmAllView> m_page;
@@ -168,14 +119,15 @@ private slots:
         shell::appState().AppDir = m_disc.path();
         // Only the lower-case background name exists: the English venue page asks for
         // "02Eng_bg.bmp" and must find it all the same.
-        writePicture(disc("/Images/02rus_bg.bmp"), QSize(690, 499), QColor(10, 20, 30));
-        writePicture(disc("/Images/02eng_bg.bmp"), QSize(690, 499), QColor(30, 20, 10));
-        writePicture(disc("/Images/morv.bmp"), QSize(200, 100), Qt::red);
-        writePicture(disc("/Images/morveng.bmp"), QSize(100, 200), Qt::blue);
+        m_disc.writePicture("/Images/02rus_bg.bmp", QSize(690, 499), QColor(10, 20, 30));
+        m_disc.writePicture("/Images/02eng_bg.bmp", QSize(690, 499), QColor(30, 20, 10));
+        m_disc.writePicture("/Images/morv.bmp", QSize(200, 100), Qt::red);
+        m_disc.writePicture("/Images/morveng.bmp", QSize(100, 200), Qt::blue);
         for (const char *doc : kDocuments)
-            writeFile(disc(QStringLiteral("/Texts/%1.rtf").arg(QLatin1String(doc))), rtfWith(QLatin1String(doc)));
+            m_disc.writeDocument(QStringLiteral("Texts/%1.rtf").arg(QLatin1String(doc)), twoParagraphs(QLatin1String(doc)));
         m_dialogs = ScriptedDialogs();
-        m_shell = RecordingShell();
+        m_dialogs.acceptPrinterSetup = true;
+        m_shell = RecordingDesktop();
         m_jumps[0].clear();
         m_jumps[1].clear();
         m_musicStops = 0;
@@ -256,8 +208,8 @@ private slots:
     {
         QFETCH(QString, cls);
         QFETCH(int, placement);
-        writePicture(disc("/Images/02rus_bg.bmp"), QSize(100, 50), Qt::green);
-        writePicture(disc("/Images/02eng_bg.bmp"), QSize(100, 50), Qt::green);
+        m_disc.writePicture("/Images/02rus_bg.bmp", QSize(100, 50), Qt::green);
+        m_disc.writePicture("/Images/02eng_bg.bmp", QSize(100, 50), Qt::green);
         QVERIFY(open(cls));
         QCOMPARE(int(m_page->Image1->placement()), placement);
         const QRect expected = placement == int(platform::PictureBox::Placement::Centre)
@@ -380,7 +332,7 @@ private slots:
         QFETCH(QString, cls);
         QFETCH(QString, file);
         QFETCH(QString, expected);
-        writeFile(disc("/Texts/" + file + ".rtf"), QByteArray("plain \xC0"));
+        m_disc.write("/Texts/" + file + ".rtf", QByteArray("plain \xC0"));
         QVERIFY(open(cls));
         QCOMPARE(shownText(), QStringLiteral("plain ") + expected);
         if (cls == "TfmInfoEng")
@@ -555,7 +507,7 @@ private slots:
         const QString target = out.filePath("kept.rtf");
         writeFile(target, "old");
         QString big = QStringLiteral("Long ");
-        writeFile(disc("/Texts/Den_E.rtf"), rtfWith("Den_E", big.repeated(4000)));
+        m_disc.writeDocument("/Texts/Den_E.rtf", twoParagraphs("Den_E", big.repeated(4000)));
         QVERIFY(open("TfmInfoEng"));
         m_dialogs.saveAnswer = target;
 
@@ -628,7 +580,7 @@ private slots:
     void brokenRtfKeepsPrevious()
     {
         QVERIFY(open("TfmInfoRus"));
-        writeFile(disc("/Texts/press.rtf"), "{\\rtf1");
+        m_disc.write("/Texts/press.rtf", "{\\rtf1");
         click("btPress");
         if (!m_dialogs.errors.isEmpty())
             QCOMPARE(m_dialogs.errors, QStringList{"Failed to Load Stream."});
@@ -652,7 +604,7 @@ private slots:
     {
         QFETCH(QString, link);
         QFETCH(int, button);
-        writeFile(disc("/Texts/Den_E.rtf"), rtfWith("Welcome", "See " + link + " now."));
+        m_disc.writeDocument("/Texts/Den_E.rtf", twoParagraphs("Welcome", "See " + link + " now."));
         QVERIFY(open("TfmInfoEng"));
         const QPoint at = pointOf(link.mid(2, 4));
         QVERIFY(at.x() >= 0);
@@ -664,8 +616,8 @@ private slots:
 
     void pressAndReleaseOnDifferentPlaces()
     {
-        writeFile(disc("/Texts/Den_E.rtf"),
-                  rtfWith("Welcome", "First http://one.example/a then http://two.example/b plain words."));
+        m_disc.writeDocument("/Texts/Den_E.rtf",
+                             twoParagraphs("Welcome", "First http://one.example/a then http://two.example/b plain words."));
         QVERIFY(open("TfmInfoEng"));
         const QPoint one = pointOf("one.exa"), two = pointOf("two.exa"), plain = pointOf("plain");
         QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, one);
@@ -682,7 +634,7 @@ private slots:
     // Return is left to the page: the view passes it on and opens nothing.
     void returnKeyPassesThrough()
     {
-        writeFile(disc("/Texts/Den_E.rtf"), rtfWith("Welcome", "http://one.example/a"));
+        m_disc.writeDocument("/Texts/Den_E.rtf", twoParagraphs("Welcome", "http://one.example/a"));
         QVERIFY(open("TfmInfoEng"));
         struct Catcher : QObject {
             int returns = 0;
@@ -754,7 +706,7 @@ private slots:
         QString lines;
         for (int i = 1; i <= 200; ++i)
             lines += QStringLiteral("Line %1 of the venue history\\par ").arg(i);
-        writeFile(disc("/Texts/VorsalindEng.rtf"), rtfWith("VorsalindEng", lines));
+        m_disc.writeDocument("/Texts/VorsalindEng.rtf", twoParagraphs("VorsalindEng", lines));
         QVERIFY(open("TfmVorsalindEng"));
         QPrinter &printer = pages::applicationPrinter();
         const QString pdf = out.filePath("venue.pdf");

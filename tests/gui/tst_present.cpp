@@ -2,9 +2,11 @@
 // the maker's presentation on every showing, typing into the view, the document and mail keys,
 // Back, the keys' hints, and a missing background or document.
 #include "catalogue/registration.h"
+#include "common/recording_desktop.h"
+#include "common/scripted_dialogs.h"
+#include "common/test_disc.h"
 #include "catalogue/presentpage.h"
 #include "platform/widgets/buttonbar.h"
-#include "tst_catalogue_doubles.h"
 #include "platform/services/desktopshell.h"
 #include "platform/services/dialogs.h"
 #include "platform/widgets/documentview.h"
@@ -18,7 +20,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -29,23 +30,17 @@ using shell::Lang;
 
 namespace {
 
-using catalogue_test::RecordingShell;
-using catalogue_test::ScriptedDialogs;
-using catalogue_test::writeFile;
-
-QByteArray presentation(const char *marker)
-{
-    return QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ") + marker + "\\par}";
-}
+using testing::RecordingDesktop;
+using testing::ScriptedDialogs;
 
 } // namespace
 
 class TestPresent : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_disc;
+    testing::TestDisc m_disc;
     ScriptedDialogs m_dialogs;
-    RecordingShell m_shell;
+    RecordingDesktop m_shell;
     QStringList m_jumps;
     std::unique_ptr<TfmPresent> m_page;
 
@@ -81,18 +76,12 @@ private slots:
 
     void init()
     {
-        QDir(m_disc.path()).removeRecursively();
-        QDir dir(m_disc.path());
-        dir.mkpath("Images");
-        dir.mkpath("Presentations");
-        for (const char *bg : {"/Images/02rus_bg.bmp", "/Images/02eng_bg.bmp"}) {
-            QImage image(690, 499, QImage::Format_RGB32);
-            image.fill(Qt::darkCyan);
-            QVERIFY(image.save(disc(bg), "BMP"));
-        }
+        m_disc.clear();
+        for (const char *bg : {"Images/02rus_bg.bmp", "Images/02eng_bg.bmp"})
+            m_disc.writePicture(bg, {690, 499}, Qt::darkCyan);
         // One Russian file on the disc, asked for as "Morvi.rtf" and as "morvi.rtf".
-        writeFile(disc("/Presentations/Morvi.rtf"), presentation("Morvi presentation"));
-        writeFile(disc("/Presentations/MorviE.rtf"), presentation("Morvi presentation in English"));
+        m_disc.writeDocument("Presentations/Morvi.rtf", "Morvi presentation");
+        m_disc.writeDocument("Presentations/MorviE.rtf", "Morvi presentation in English");
         m_dialogs = ScriptedDialogs();
         m_shell.opened.clear();
         m_jumps.clear();

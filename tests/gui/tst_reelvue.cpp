@@ -1,6 +1,7 @@
 // The video player's window: its states, its button pictures and its close notices, with a
 // scripted clip and a real receiver of the notices standing in for the catalogue.
-#include "../common/scripted_media_device.h"
+#include "common/scripted_dialogs.h"
+#include "common/scripted_media_device.h"
 #include "platform/services/closenotice.h"
 #include "platform/base/contentpath.h"
 #include "platform/services/dialogs.h"
@@ -21,22 +22,12 @@ using testing::ScriptedMediaDevice;
 
 namespace {
 
-class RecordingDialogs final : public platform::Dialogs {
-public:
-    QStringList errors;
-    void error(QWidget *, const QString &text) override { errors << text; }
-    void information(QWidget *, const QString &, const QString &) override {}
-    bool printerSetup(QWidget *, QPrinter &) override { return false; }
-    bool print(QWidget *, QPrinter &, const platform::PrintRequest &) override { return false; }
-    QString saveFile(QWidget *, const platform::SaveRequest &) override { return {}; }
-};
-
 // The player window over a scripted clip of 10 s, with the catalogue's receiver listening.
 struct Fixture {
     ScriptedMediaDevice *device = new ScriptedMediaDevice(10000);
     platform::NoticeReceiver title{TfmReelplayer::titleWindowClass(), TfmReelplayer::titleWindowText()};
     QSignalSpy notices{&title, &platform::NoticeReceiver::wmUser};
-    RecordingDialogs dialogs;
+    testing::ScriptedDialogs dialogs;
     std::unique_ptr<TfmReelplayer> window;
 
     explicit Fixture(const QString &argument = QStringLiteral("Intro.avi"))
@@ -240,7 +231,7 @@ void TestReelvue::failedOpenThenStop()
     device->failNextOpen(QStringLiteral("Cannot find the specified file. Make sure the path and filename are correct."));
     platform::NoticeReceiver title(TfmReelplayer::titleWindowClass(), TfmReelplayer::titleWindowText());
     QSignalSpy notices(&title, &platform::NoticeReceiver::wmUser);
-    RecordingDialogs dialogs;
+    testing::ScriptedDialogs dialogs;
     platform::setDialogs(&dialogs);
     TfmReelplayer window(QStringLiteral("Missing.avi"), device);
     window.show();

@@ -1,6 +1,8 @@
 // The title screen and the two menus on the offscreen platform, with dialogs scripted, the
 // music on a scripted device and a small disc of pictures made here.
-#include "../common/scripted_media_device.h"
+#include "common/scripted_dialogs.h"
+#include "common/scripted_media_device.h"
+#include "common/test_disc.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/bevelframe.h"
 #include "platform/services/dialogs.h"
@@ -18,7 +20,6 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -27,25 +28,7 @@ using shell::TfmContainer;
 
 namespace {
 
-class ScriptedDialogs : public platform::Dialogs {
-public:
-    QStringList errors;
-    QStringList informationBoxes;
-    std::function<void()> onError;   // runs as each error box opens
-    void error(QWidget *, const QString &text) override
-    {
-        errors << text;
-        if (onError)
-            onError();
-    }
-    void information(QWidget *, const QString &caption, const QString &text) override
-    {
-        informationBoxes << caption + QLatin1Char('|') + text;
-    }
-    bool printerSetup(QWidget *, QPrinter &) override { return false; }
-    bool print(QWidget *, QPrinter &, const platform::PrintRequest &) override { return false; }
-    QString saveFile(QWidget *, const platform::SaveRequest &) override { return {}; }
-};
+using testing::ScriptedDialogs;
 
 // A section form that writes down every hook the page frame runs, in order.
 QStringList g_hooks;
@@ -74,13 +57,6 @@ QColor keyColor(int key, bool over)
     return over ? QColor(200, 20 * key, 40) : QColor(20, 20 * key, 200);
 }
 
-void writePicture(const QString &path, QSize size, QColor color)
-{
-    QImage img(size, QImage::Format_RGB888);
-    img.fill(color);
-    QVERIFY(img.save(path, "BMP"));
-}
-
 QColor pixelAt(QWidget *w, QPoint p)
 {
     return w->grab(QRect(p, QSize(1, 1))).toImage().pixelColor(0, 0);
@@ -91,7 +67,7 @@ QColor pixelAt(QWidget *w, QPoint p)
 class TestTitleMenu : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> disc;
+    std::unique_ptr<testing::TestDisc> disc;
     ScriptedDialogs dialogs;
     testing::ScriptedMediaDevice *device = nullptr;
     std::unique_ptr<shell::TfmTitle> title;
@@ -108,22 +84,19 @@ class TestTitleMenu : public QObject {
 
     void makeDisc()
     {
-        disc = std::make_unique<QTemporaryDir>();
-        QDir(disc->path()).mkpath(QStringLiteral("Images"));
-        QDir(disc->path()).mkpath(QStringLiteral("Sounds"));
-        writePicture(discFile("/Images/Title.bmp"), {528, 499}, QColor(90, 40, 120));
-        writePicture(discFile("/Images/01r_bgup.bmp"), {688, 497}, QColor(0, 90, 0));
-        writePicture(discFile("/Images/01e_bgup.bmp"), {688, 497}, QColor(0, 0, 90));
+        disc = std::make_unique<testing::TestDisc>();
+        disc->writePicture("Images/Title.bmp", {528, 499}, QColor(90, 40, 120));
+        disc->writePicture("Images/01r_bgup.bmp", {688, 497}, QColor(0, 90, 0));
+        disc->writePicture("Images/01e_bgup.bmp", {688, 497}, QColor(0, 0, 90));
         for (const char *l : {"r", "e"})
             for (int k = 0; k < shell::kKeyCount; ++k) {
                 const QSize size = TfmContainer::keyPlace(k).size();
-                writePicture(discFile(QStringLiteral("/Images/%1key_%2up.bmp").arg(k + 1).arg(QLatin1String(l))), size,
-                             keyColor(k, false));
-                writePicture(discFile(QStringLiteral("/Images/%1key_%2mo.bmp").arg(k + 1).arg(QLatin1String(l))), size,
-                             keyColor(k, true));
+                disc->writePicture(QStringLiteral("Images/%1key_%2up.bmp").arg(k + 1).arg(QLatin1String(l)), size,
+                                   keyColor(k, false));
+                disc->writePicture(QStringLiteral("Images/%1key_%2mo.bmp").arg(k + 1).arg(QLatin1String(l)), size,
+                                   keyColor(k, true));
             }
-        QFile wav(discFile("/Sounds/Cat.wav"));
-        QVERIFY(wav.open(QIODevice::WriteOnly));
+        disc->write("Sounds/Cat.wav", QByteArray());
     }
 
     // Start-up as the program does it: title (AppDir), then the two menus.

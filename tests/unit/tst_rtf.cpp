@@ -3,6 +3,7 @@
 // the round trip of every document on the demo disc.
 #include "platform/base/failure.h"
 #include "rtf/rtf.h"
+#include "../common/metafiles.h"
 #include "../common/rtf_shapes.h"
 
 #include <QBuffer>
@@ -16,6 +17,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QAbstractTextDocumentLayout>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
 
@@ -165,7 +168,15 @@ private slots:
     void formatsOfFixtures();
     void paragraphsListsAndTables();
     void columnsAddedLaterHaveValidWidths();
+    void numberingAsWordShowsIt_data();
+    void numberingAsWordShowsIt();
+    void wrappedLinesOfListItemsLineUpWithTheirText_data();
+    void wrappedLinesOfListItemsLineUpWithTheirText();
+    void textInNestedTablePropertiesIsTableText_data();
+    void textInNestedTablePropertiesIsTableText();
     void picturesKeepTheirSize();
+    void metafilePicturesAreDrawn_data();
+    void metafilePicturesAreDrawn();
     void notRtfIsPlainText();
     void unreadableHeaderFailsAndKeepsTheDocument();
     void brokenInputNeverCrashesOrHangs_data();
@@ -177,6 +188,8 @@ private slots:
     void writerOutputIsValidRtf();
     void roundTripKeepsEverything_data();
     void roundTripKeepsEverything();
+    void damagedInputSettlesAfterOneRoundTrip_data();
+    void damagedInputSettlesAfterOneRoundTrip();
     void saveToFileIsAtomicAndReportsFailures();
     void demoDiscRoundTrips();
 };
@@ -221,6 +234,11 @@ void TestRtf::plainTextOfFixtures_data()
     QTest::newRow("\\* destinations and unknown destinations are skipped")
         << QByteArray("{\\rtf1{\\*\\generator Writer;}{\\info{\\title T}}{\\*\\unknownthing x}A{\\header h}B}")
         << QByteArray() << QStringLiteral("AB");
+    QTest::newRow("\\* in the middle of a group counts for nothing")
+        << QByteArray("{\\rtf1{\\loch\\f2\\i0\\*\\cs7 The quick brown fox}\\par{\\hich\\*\\unknownword jumps}{\\*\\cs8 hidden}}")
+        << QByteArray() << QStringLiteral("The quick brown fox\njumps");
+    QTest::newRow("\\* after text in a group does not skip the rest")
+        << QByteArray("{\\rtf1{a\\*\\b b}{\\i c\\* d}}") << QByteArray() << QStringLiteral("abc d");
     QTest::newRow("hidden text stays hidden")
         << QByteArray("{\\rtf1 see{\\v secret} this}") << QByteArray() << QStringLiteral("see this");
     QTest::newRow("\\bin data is not text")
@@ -367,6 +385,178 @@ void TestRtf::columnsAddedLaterHaveValidWidths()
     QCOMPARE(rtf::plainText(&doc), QStringLiteral("\na\t\t\t\nb\tc\td\te\n"));
 }
 
+namespace {
+
+// A list table of one list (id 7, used as \ls1) whose levels have the given number formats and
+// starts, and a second list (id 8, \ls2) of decimal numbers.
+QByteArray listTable(const QList<std::pair<int, int>> &levels)
+{
+    QByteArray table = "{\\*\\listtable{\\list\\listtemplateid1";
+    for (const auto &[nfc, start] : levels)
+        table += "{\\listlevel\\levelnfc" + QByteArray::number(nfc) + "\\levelnfcn" + QByteArray::number(nfc)
+               + "\\levelstartat" + QByteArray::number(start) + "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}";
+    table += "{\\listname ;}\\listid7}{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}\\listid8}}"
+             "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}{\\listoverride\\listid8\\listoverridecount0\\ls2}}";
+    return table;
+}
+
+// A paragraph of Word's list \ls at level ilvl; Word writes the marker text it shows before it.
+QByteArray item(int ls, int ilvl, const char *text)
+{
+    return "\\pard\\fi-360\\li" + QByteArray::number(720 * (ilvl + 1)) + "\\ls" + QByteArray::number(ls) + "\\ilvl"
+         + QByteArray::number(ilvl) + " " + text + "\\par\n";
+}
+
+} // namespace
+
+void TestRtf::numberingAsWordShowsIt_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected");
+    const QByteArray head = "{\\rtf1\\ansi";
+    QTest::newRow("decimal from the list table") << head + listTable({{0, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}"
+                                                 << "1. a\n2. b\n";
+    QTest::newRow("\\levelstartat") << head + listTable({{0, 3}}) + item(1, 0, "a") + item(1, 0, "b") + "}"
+                                    << "3.\ta\n4.\tb\n";
+    QTest::newRow("upper roman") << head + listTable({{1, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}" << "I. a\nII. b\n";
+    QTest::newRow("lower roman from iv") << head + listTable({{2, 4}}) + item(1, 0, "a") + item(1, 0, "b") + "}" << "iv.\ta\nv.\tb\n";
+    QTest::newRow("upper letters") << head + listTable({{3, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}" << "A. a\nB. b\n";
+    QTest::newRow("lower letters") << head + listTable({{4, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}" << "a. a\nb. b\n";
+    QTest::newRow("bullet") << head + listTable({{23, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}"
+                            << QString::fromUtf8("• a\n• b\n");
+    QTest::newRow("a level without numbers") << head + listTable({{255, 1}}) + item(1, 0, "a") + "}" << "a\n";
+    QTest::newRow("Word's list counts on past other paragraphs")
+        << head + listTable({{0, 1}}) + item(1, 0, "a") + "\\pard plain\\par\n" + item(1, 0, "b") + "}" << "1. a\nplain\n2. b\n";
+    QTest::newRow("an item starts the levels below it again")
+        << head + listTable({{0, 1}, {4, 1}}) + item(1, 0, "a") + item(1, 1, "x") + item(1, 1, "y") + item(1, 0, "b")
+               + item(1, 1, "z") + "}"
+        << "1. a\na. x\nb. y\n2. b\na. z\n";
+    QTest::newRow("two lists count apart")
+        << head + listTable({{0, 1}}) + item(1, 0, "a") + item(2, 0, "p") + item(1, 0, "b") + item(2, 0, "q") + "}"
+        << "1. a\n1. p\n2. b\n2. q\n";
+    QTest::newRow("list counting on into a table")
+        << head + listTable({{0, 1}}) + item(1, 0, "a") + "\\trowd\\cellx3000\\pard\\intbl\\ls1 b\\cell\\row\\pard after}"
+        << "1. a\n2. b\nafter";
+    QTest::newRow("\\pnstart") << QByteArray("{\\rtf1{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart3}\\fi-360\\li720 one\\par two\\par}")
+                               << "C.\tone\nD.\ttwo\n";
+    QTest::newRow("\\pn numbers start again after another paragraph")
+        << QByteArray("{\\rtf1{\\*\\pn\\pnlvlbody\\pndec}one\\par\\pard plain\\par{\\*\\pn\\pnlvlbody\\pndec}two\\par}")
+        << "1. one\nplain\n1. two\n";
+    QTest::newRow("the written number decides where a list starts again")
+        << QByteArray("{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}one\\par{\\pntext 1.\\tab}two\\par{\\pntext 7.\\tab}three\\par}")
+        << "1. one\n1. two\n7.\tthree\n";
+    QTest::newRow("WordPad's bullets") << QByteArray("{\\rtf1\\viewkind4\\uc1\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"
+                                                     "\\fi-720\\li720 one\\par{\\pntext\\f1\\'B7\\tab}two\\par}")
+                                       << QString::fromUtf8("• one\n• two\n");
+}
+
+void TestRtf::numberingAsWordShowsIt()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    QCOMPARE(rtf::plainText(&doc), expected);
+}
+
+void TestRtf::wrappedLinesOfListItemsLineUpWithTheirText_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    const QByteArray text = "the wrapped lines of this item stand under its first word, not under its marker, "
+                            "as long as the item runs on over several lines of the page";
+    QTest::newRow("Qt's own numbers") << "{\\rtf1\\ansi" + listTable({{0, 1}}) + item(1, 0, text) + "}";
+    QTest::newRow("numbers as text") << "{\\rtf1\\ansi" + listTable({{0, 5}}) + item(1, 0, text) + "}";
+    QTest::newRow("bullets") << "{\\rtf1\\ansi" + listTable({{23, 1}}) + item(1, 1, text) + "}";
+    QTest::newRow("WordPad's \\pn") << "{\\rtf1{\\*\\pn\\pnlvlbody\\pndec}\\fi-360\\li720 " + text + "\\par}";
+}
+
+void TestRtf::wrappedLinesOfListItemsLineUpWithTheirText()
+{
+    QFETCH(QByteArray, rtf);
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    doc.setTextWidth(300);
+    const QTextBlock block = doc.begin();
+    QTextLayout *layout = doc.documentLayout()->blockBoundingRect(block).isValid() ? block.layout() : nullptr;
+    QVERIFY(layout && layout->lineCount() >= 3);
+    // Where the item's own text begins on the first line: after the marker and its tab when the
+    // marker is text, at the line's start when the list draws it.
+    const qsizetype textStart = block.text().indexOf(QLatin1String("the wrapped"));
+    const double first = layout->lineAt(0).cursorToX(int(textStart));
+    QVERIFY2(layout->lineAt(0).x() < first || textStart == 0, "the marker hangs out to the left");
+    for (int i = 1; i < layout->lineCount(); ++i)
+        QCOMPARE(layout->lineAt(i).x(), first);
+}
+
+void TestRtf::textInNestedTablePropertiesIsTableText_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("shape");
+    QTest::newRow("cells of a nested table inside the property group")
+        << QByteArray("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\par"
+                      "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000 x\\nestcell y\\nestcell\\nestrow}"
+                      "\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}")
+        << QStringList{"P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]",
+                         "TABLE 1x2",
+                         "CELL 0,0 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|outer}",
+                         "TABLE 1x2",
+                         "CELL 0,0 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|x}",
+                         "CELL 0,1 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|y}",
+                         "END TABLE",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|tail}",
+                         "CELL 0,1 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|second}",
+                         "END TABLE",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|end}"};
+    QTest::newRow("paragraphs and formatting inside the property group")
+        << QByteArray("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\par"
+                      "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\itap2{\\b x}\\par x2\\nestcell{y}\\nestcell\\nestrow}"
+                      "\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}")
+        << QStringList{"P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]",
+                         "TABLE 1x2",
+                         "CELL 0,0 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|outer}",
+                         "TABLE 1x2",
+                         "CELL 0,0 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{bold|x}",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|x2}",
+                         "CELL 0,1 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|y}",
+                         "END TABLE",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|tail}",
+                         "CELL 0,1 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|second}",
+                         "END TABLE",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|end}"};
+    QTest::newRow("no outer table")
+        << QByteArray("{\\rtf1 before\\par{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000 x\\nestcell y\\nestcell\\nestrow}\\pard end}")
+        << QStringList{"P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|before}",
+                         "TABLE 1x1",
+                         "CELL 0,0 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]",
+                         "TABLE 1x2",
+                         "CELL 0,0 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|x}",
+                         "CELL 0,1 span 1x1 bg #000000",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|y}",
+                         "END TABLE",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]",
+                         "END TABLE",
+                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|end}"};
+}
+
+void TestRtf::textInNestedTablePropertiesIsTableText()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, shape);
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    QCOMPARE(describe(doc), shape);
+}
+
 void TestRtf::picturesKeepTheirSize()
 {
     QTextDocument doc;
@@ -386,6 +576,67 @@ void TestRtf::picturesKeepTheirSize()
     QCOMPARE(describeCharFormat(box), QStringLiteral("image=100x50"));
     const QImage boxImage = meta.resource(QTextDocument::ImageResource, QUrl(box.toImageFormat().name())).value<QImage>();
     QCOMPARE(boxImage.size(), QSize(100, 50));
+}
+
+void TestRtf::metafilePicturesAreDrawn_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<bool>("drawn");
+    const QByteArray wmf = testmeta::wmf(false, 0).toHex();
+    const QByteArray emf = testmeta::emf().toHex();
+    const QByteArray png = pngBytes({4, 3}, Qt::green).toHex();
+    QTest::newRow("WMF at its goal size")
+        << "{\\rtf1 a{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal3000\\pichgoal1500 " + wmf + "}b}" << QSize(200, 100) << true;
+    QTest::newRow("WMF scaled")
+        << "{\\rtf1{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal1500\\pichgoal750\\picscalex50\\picscaley200 " + wmf + "}}"
+        << QSize(50, 100) << true;
+    QTest::newRow("WMF of its own size in hundredths of a millimetre")
+        << "{\\rtf1{\\pict\\wmetafile8\\picw2646\\pich1323 " + wmf + "}}" << QSize(100, 50) << true;
+    QTest::newRow("EMF")
+        << "{\\rtf1{\\pict\\emfblip\\picw2646\\pich1323\\picwgoal1500\\pichgoal750 " + emf + "}}" << QSize(100, 50) << true;
+    QTest::newRow("Word's pair shows the shape picture only")
+        << "{\\rtf1{\\*\\shppict{\\pict\\emfblip\\picwgoal1500\\pichgoal750 " + emf + "}}"
+           "{\\nonshppict{\\pict\\wmetafile8\\picwgoal3000\\pichgoal3000 " + wmf + "}}}" << QSize(100, 50) << true;
+    QTest::newRow("pair with a bitmap for older readers")
+        << "{\\rtf1{\\*\\shppict{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 " + wmf + "}}"
+           "{\\nonshppict{\\pict\\pngblip\\picwgoal1500\\pichgoal750 " + png + "}}}" << QSize(100, 50) << true;
+    QTest::newRow("damaged metafile keeps an empty box")
+        << "{\\rtf1{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 " + wmf.left(30) + "}}" << QSize(100, 50) << false;
+    QTest::newRow("metafile without a frame keeps an empty box")
+        << QByteArray("{\\rtf1{\\pict\\emfblip\\picwgoal1500\\pichgoal750 " + testmeta::emf(0, 0).toHex() + "}}") << QSize(100, 50) << false;
+}
+
+void TestRtf::metafilePicturesAreDrawn()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QSize, shown);
+    QFETCH(bool, drawn);
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    QCOMPARE(doc.toPlainText().count(QChar::ObjectReplacementCharacter), 1);
+    const QTextImageFormat f = formatAt(doc, QString(QChar::ObjectReplacementCharacter)).toImageFormat();
+    QCOMPARE(QSizeF(f.width(), f.height()).toSize(), shown);
+    const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+    auto at = [](const QImage &im, double x, double y) { return im.pixelColor(int(im.width() * x), int(im.height() * y)); };
+    if (!drawn) {
+        QCOMPARE(at(image, 0.5, 0.5), QColor(Qt::white));
+        return;
+    }
+    QCOMPARE(at(image, 0.25, 0.5), QColor(Qt::red));
+    QCOMPARE(at(image, 0.75, 0.5), QColor(Qt::blue));
+
+    // Saved, the drawing stays as a PNG of the same size on the page.
+    const QByteArray saved = rtf::write(&doc);
+    QVERIFY(saved.contains("\\pngblip"));
+    QVERIFY(!saved.contains("metafile") && !saved.contains("emfblip"));
+    QTextDocument again;
+    rtf::read(saved, &again);
+    const QTextImageFormat g = formatAt(again, QString(QChar::ObjectReplacementCharacter)).toImageFormat();
+    QCOMPARE(QSizeF(g.width(), g.height()).toSize(), shown);
+    const QImage reread = again.resource(QTextDocument::ImageResource, QUrl(g.name())).value<QImage>();
+    QCOMPARE(at(reread, 0.25, 0.5), QColor(Qt::red));
+    QCOMPARE(at(reread, 0.75, 0.5), QColor(Qt::blue));
 }
 
 void TestRtf::notRtfIsPlainText()
@@ -672,6 +923,33 @@ void TestRtf::roundTripKeepsEverything()
     QCOMPARE(second.size(), first.size());
 }
 
+// Inputs the round-trip fuzzer found: whatever the first reading makes of damaged input, our
+// writer must keep it, and its own output must read and write back unchanged.
+void TestRtf::damagedInputSettlesAfterOneRoundTrip_data()
+{
+    QTest::addColumn<QString>("file");
+    // list paragraphs of \pn and \ls kinds mixed with damaged list control words
+    QTest::newRow("list items of two lists side by side") << "damaged-list-text.rtf";
+    // a vertical merge over empty cell paragraphs of fixed line spacing, after a page break
+    QTest::newRow("merged cells with line spacing") << "damaged-merged-cell-spacing.rtf";
+}
+
+void TestRtf::damagedInputSettlesAfterOneRoundTrip()
+{
+    QFETCH(QString, file);
+    QFile in(QStringLiteral(KT_SOURCE_DIR "/tests/fuzz/corpus/rtf_roundtrip/") + file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QTextDocument first;
+    rtf::read(in.readAll(), &first, {"windows-1251"});
+    const QByteArray written = rtf::write(&first);
+    QTextDocument second;
+    rtf::read(written, &second);
+    QCOMPARE(rtf::plainText(&second), rtf::plainText(&first));
+    QCOMPARE(describe(second), describe(first));
+    const QByteArray rewritten = rtf::write(&second);
+    QCOMPARE(rewritten, written);
+}
+
 void TestRtf::saveToFileIsAtomicAndReportsFailures()
 {
     QTemporaryDir dir;
@@ -735,5 +1013,5 @@ void TestRtf::demoDiscRoundTrips()
     QVERIFY2(documents > 0, "the demo disc holds no RTF documents");
 }
 
-QTEST_GUILESS_MAIN(TestRtf)
+QTEST_MAIN(TestRtf)
 #include "tst_rtf.moc"

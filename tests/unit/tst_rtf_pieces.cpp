@@ -40,6 +40,10 @@ private slots:
     void dibPixelOffsets();
     void listKinds_data();
     void listKinds();
+    void listMarkerNumbers_data();
+    void listMarkerNumbers();
+    void listMarkerTexts_data();
+    void listMarkerTexts();
     void pictureSizes_data();
     void pictureSizes();
 };
@@ -116,6 +120,60 @@ void TestRtfPieces::listKinds()
     QFETCH(QString, marker);
     QFETCH(int, kind);
     QCOMPARE(int(rtf::guessListKind(marker)), kind);
+}
+
+void TestRtfPieces::listMarkerNumbers_data()
+{
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("number");
+    using K = rtf::ListKind;
+    QTest::newRow("decimal") << "12.\t" << int(K::Decimal) << 12;
+    QTest::newRow("decimal in brackets is no number") << "(3)" << int(K::Decimal) << 0;
+    QTest::newRow("lower letter") << "c)" << int(K::LowerAlpha) << 3;
+    QTest::newRow("upper letters past z") << "AB." << int(K::UpperAlpha) << 28;
+    QTest::newRow("roman with subtraction") << "xiv." << int(K::LowerRoman) << 14;
+    QTest::newRow("upper roman") << "MCMXCIX" << int(K::UpperRoman) << 1999;
+    QTest::newRow("roman marker not roman") << "ab." << int(K::LowerRoman) << 0;
+    QTest::newRow("letters read as decimal") << "b." << int(K::Decimal) << 0;
+    QTest::newRow("bullet") << QString(QChar(0x2022)) << int(K::Bullet) << 0;
+    QTest::newRow("empty") << "" << int(K::Decimal) << 0;
+    QTest::newRow("overlong marker") << "12345678901234" << int(K::Decimal) << 123456789;
+}
+
+void TestRtfPieces::listMarkerNumbers()
+{
+    QFETCH(QString, marker);
+    QFETCH(int, kind);
+    QFETCH(int, number);
+    QCOMPARE(rtf::listMarkerNumber(marker, rtf::ListKind(kind)), number);
+}
+
+void TestRtfPieces::listMarkerTexts_data()
+{
+    QTest::addColumn<int>("nfc");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("marker");
+    QTest::newRow("decimal") << 0 << 12 << "12.";
+    QTest::newRow("upper roman") << 1 << 1999 << "MCMXCIX.";
+    QTest::newRow("lower roman") << 2 << 4 << "iv.";
+    QTest::newRow("roman past its range") << 2 << 4000 << "4000.";
+    QTest::newRow("upper letter") << 3 << 26 << "Z.";
+    QTest::newRow("lower letters past z") << 4 << 28 << "ab.";
+    QTest::newRow("bullet") << 23 << 3 << QString(QChar(0x2022));
+    QTest::newRow("ordinal shows as decimal") << 5 << 2 << "2.";
+}
+
+void TestRtfPieces::listMarkerTexts()
+{
+    QFETCH(int, nfc);
+    QFETCH(int, number);
+    QFETCH(QString, marker);
+    const rtf::ListKind kind = rtf::listKindForFormat(nfc);
+    QCOMPARE(rtf::listMarkerText(kind, number), marker);
+    // The reader takes its own markers back at their number.
+    if (kind != rtf::ListKind::Bullet && !(number >= 4000 && nfc == 2))
+        QCOMPARE(rtf::listMarkerNumber(marker, kind), number);
 }
 
 void TestRtfPieces::pictureSizes_data()

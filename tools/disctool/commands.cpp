@@ -12,6 +12,7 @@ const QList<Command> &commands()
         {QStringLiteral("search"), QStringLiteral("search DISC LANG WORDS..."), runSearch},
         {QStringLiteral("check"), QStringLiteral("check DISC"), runCheck},
         {QStringLiteral("text"), QStringLiteral("text FILE LANG"), printText},
+        {QStringLiteral("render"), QStringLiteral("render FILE LANG OUT.png [WIDTH]"), runRender},
         {QStringLiteral("demo"), QStringLiteral("demo DISC"), runDemo},
     };
     return list;

@@ -27,6 +27,7 @@ int runDump(const QStringList &arguments);
 int runSearch(const QStringList &arguments);
 int runCheck(const QStringList &arguments);
 int printText(const QStringList &arguments);
+int runRender(const QStringList &arguments);
 int runDemo(const QStringList &arguments);
 
 } // namespace disctool

@@ -1,16 +1,22 @@
 // disctool: builds, checks and dumps content discs for the catalogue, and writes the demo disc.
 #include "commands.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+
+#include <cstring>
+#include <memory>
 
 int main(int argc, char **argv)
 {
     // Pictures and documents are drawn and laid out with Qt's fonts, which need a GUI
-    // application; the tool never opens a window.
+    // application; render draws with the pages' own document view, a widget, and so needs a
+    // widget application. The tool never opens a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QStringList arguments = app.arguments().mid(1);
+    const bool widgets = argc > 1 && std::strcmp(argv[1], "render") == 0;
+    std::unique_ptr<QGuiApplication> app(widgets ? new QApplication(argc, argv) : new QGuiApplication(argc, argv));
+    QStringList arguments = app->arguments().mid(1);
     if (arguments.isEmpty())
         return disctool::usage();
     const QString name = arguments.takeFirst();

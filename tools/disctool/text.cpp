@@ -1,6 +1,7 @@
 // disctool text FILE LANG: the plain text the document view shows for a document, so that an
 // organiser can read what a visitor will see.
 #include "commands.h"
+#include "render.h"
 
 #include "platform/base/failure.h"
 #include "rtf/rtf.h"
@@ -10,20 +11,6 @@
 #include <QFileInfo>
 #include <QTextDocument>
 
-namespace {
-
-// The view's default character set on each language's pages.
-QByteArray codecForLanguage(const QString &language)
-{
-    if (language == QLatin1String("ru"))
-        return "windows-1251";
-    if (language == QLatin1String("en"))
-        return "windows-1250";
-    return {};
-}
-
-} // namespace
-
 namespace disctool {
 
 int printText(const QStringList &arguments)
@@ -32,7 +19,7 @@ int printText(const QStringList &arguments)
         disctool::err() << "usage: disctool text FILE LANG (LANG ru or en)\n";
         return 2;
     }
-    const QByteArray codec = codecForLanguage(arguments.at(1));
+    const QByteArray codec = viewCodec(arguments.at(1));
     if (codec.isEmpty()) {
         disctool::err() << "unknown language \"" << arguments.at(1) << "\": use ru or en\n";
         return 2;

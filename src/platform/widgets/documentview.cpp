@@ -35,6 +35,13 @@ int trimmedLength(const QString &text)
 
 } // namespace
 
+QFont DocumentView::defaultFont(const QString &family)
+{
+    QFont f(family);
+    f.setPointSizeF(11.0 * 72.0 / 96.0);
+    return f;
+}
+
 DocumentView::DocumentView(QWidget *parent) : QTextBrowser(parent)
 {
     setReadOnly(true);

@@ -9,6 +9,12 @@ namespace platform {
 class DocumentView : public QTextBrowser {
     Q_OBJECT
 public:
+    // The widest document view of the pages (the catalogue's), its frame included.
+    static constexpr int kWidestWidth = 532;
+    // The font a page's view shows text in that names none: family at 11 pixels on a 96 dpi
+    // screen, given in points so that a printed page gets the same size of letters.
+    static QFont defaultFont(const QString &family = QStringLiteral("MS Sans Serif"));
+
     explicit DocumentView(QWidget *parent = nullptr);
     // Marks web addresses (with a scheme or beginning "www.") and "mailto:" links in the
     // current document as links; run after the content changed.
