@@ -9,7 +9,7 @@
 // KT_SYS/pdf), xdg-open with the recording handler (KT_OPEN_LOG).
 #include "content/records.h"
 
-#include "../common/run_program.h"
+#include "../common/visitor.h"
 #include "../common/window_manager.h"
 
 #include <QCryptographicHash>
@@ -20,9 +20,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <algorithm>
-#include <csignal>
 
 namespace {
 
@@ -50,95 +47,22 @@ QStringList listing(const QString &root)
     return lines;
 }
 
-struct Window {
-    QString id;
-    QRect geometry;
-};
-
 } // namespace
 
-class TestTourSystem : public QObject {
+class TestTourSystem : public QObject, public Visitor {
     Q_OBJECT
     QTemporaryDir m_work;
     QString m_disc;
-    QString m_trace;
     QString m_openLog;
     QString m_pdfDir;
     QProcess m_app;
     WindowManager m_windowManager;
-    int m_traceSeen = 0;         // trace lines already matched
     QStringList m_opened;        // what the opener is expected to have been handed
     int m_openedBefore = 0;      // lines earlier tests of the run left in the opener's log
     QStringList m_pdfsBefore;
     QStringList m_printed;       // job titles, in order
     QStringList m_saved;
-    QPoint m_menu;               // top-left of the menu's client area
-    QPoint m_title;
-    int m_steps = 0;
 
-    // --- what the visitor's program shows and does --------------------------------------------
-    QStringList traceLines() const
-    {
-        QFile f(m_trace);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    // Waits for the next trace line of this kind and text (after those already matched).
-    bool waitTrace(const QString &kind, const QString &text, int ms = 15000)
-    {
-        const QString wanted = kind + QLatin1Char('\t') + text;
-        return QTest::qWaitFor([&] {
-            const QStringList lines = traceLines();
-            for (int i = m_traceSeen; i < lines.size(); ++i) {
-                if (lines.at(i) == wanted) {
-                    m_traceSeen = i + 1;
-                    return true;
-                }
-            }
-            return false;
-        }, ms);
-    }
-    QList<Window> windows() const
-    {
-        QList<Window> list;
-        const QStringList ids = run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_app.processId())})
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString &id : ids) {
-            const QString g = run("xdotool", {"getwindowgeometry", "--shell", id});
-            auto num = [&g](const char *key) {
-                return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key))).match(g).captured(1).toInt();
-            };
-            list << Window{id, QRect(num("X"), num("Y"), num("WIDTH"), num("HEIGHT"))};
-        }
-        return list;
-    }
-    bool waitWindow(QSize size, Window *found = nullptr, int ms = 15000)
-    {
-        return QTest::qWaitFor([&] {
-            for (const Window &w : windows()) {
-                if (w.geometry.size() == size) {
-                    if (found)
-                        *found = w;
-                    return true;
-                }
-            }
-            return false;
-        }, ms);
-    }
-    bool waitNoWindow(QSize size, int ms = 15000)
-    {
-        return QTest::qWaitFor([&] {
-            const QList<Window> list = windows();
-            return std::none_of(list.begin(), list.end(), [size](const Window &w) { return w.geometry.size() == size; });
-        }, ms);
-    }
-    bool waitWindowOf(const QString &program, bool shown, int ms = 15000)
-    {
-        return QTest::qWaitFor([&] {
-            return run("xdotool", {"search", "--onlyvisible", "--class", "^" + program + "$"}).trimmed().isEmpty() != shown;
-        }, ms);
-    }
     // A dialog of the catalogue: a visible window of it that is neither the title window nor a
     // menu, and larger than a hint.
     bool waitDialog(QString *id, int ms = 15000)
@@ -153,24 +77,6 @@ class TestTourSystem : public QObject {
             }
             return false;
         }, ms);
-    }
-    void clickAt(QPoint p)
-    {
-        run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y())});
-        QTest::qWait(120);
-        run("xdotool", {"click", "1"});
-        QTest::qWait(150);
-    }
-    // Places of the menu and of the section pages, which lie 1 pixel inside the menu's edge.
-    void clickPage(int x, int y) { clickAt(m_menu + QPoint(1 + x, 1 + y)); }
-    void clickKey(QRect place) { clickPage(place.center().x(), place.center().y()); }
-    bool step(const char *what, bool ok)
-    {
-        ++m_steps;
-        if (!ok)
-            qWarning("tour step %d failed: %s; last trace lines:\n%s", m_steps, what,
-                     qPrintable(traceLines().mid(qMax(0, int(traceLines().size()) - 8)).join(QLatin1Char('\n'))));
-        return ok;
     }
     QStringList openedLines() const
     {
@@ -243,18 +149,6 @@ class TestTourSystem : public QObject {
     }
 
     // --- the visitor's acts ---------------------------------------------------------------------
-    // A key that makes a page active; the page's show handler loads its first document
-    // (when it has one) before the page becomes active.
-    bool openPage(QRect key, const QString &page, const QString &firstDocument = {})
-    {
-        clickKey(key);
-        return (firstDocument.isEmpty() || waitTrace("document", firstDocument)) && waitTrace("page", page);
-    }
-    bool document(QRect key, const QString &path)
-    {
-        clickKey(key);
-        return waitTrace("document", path);
-    }
     // Print key, then the real print dialog confirmed with Return on the default (PDF) queue.
     bool print(QRect key, const QString &title, bool traced = true)
     {
@@ -270,7 +164,7 @@ class TestTourSystem : public QObject {
     }
     bool waitGone(const QString &id)
     {
-        return QTest::qWaitFor([&] { return !run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_app.processId())}).contains(id); }, 15000);
+        return QTest::qWaitFor([&] { return !windowIds().contains(id); }, 15000);
     }
     // Save key, then a file name typed into the real save dialog.
     bool save(QRect key, const QString &name)
@@ -357,9 +251,7 @@ private slots:
         const QStringList homeBefore = homeListing(home);
         startCatalogue(env, QStringLiteral("-ns"));
         QVERIFY(m_app.waitForStarted());
-        Window title;
-        QVERIFY2(waitWindow(QSize(528, 499), &title, 30000), "the title window did not show");
-        m_title = title.geometry.topLeft();
+        QVERIFY2(waitTitle(), "the title window did not show");
         QTest::qWait(1500);
         const bool music = waitTrace("music", "play", 5000);
 
@@ -372,15 +264,11 @@ private slots:
 
         // The red dot of the title window ends the program.
         QVERIFY(step("exit dot", true));
-        const QPoint dot = m_title + QPoint(12, 12);
-        run("xdotool", {"mousemove", QString::number(dot.x()), QString::number(dot.y()), "click", "1"});
-        QVERIFY2(m_app.waitForFinished(15000), "the catalogue did not end");
-        QCOMPARE(m_app.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(m_app.exitCode(), 0);
-
-        // What the visitor saw: no error box on the demo disc.
-        const QStringList errors = traceLines().filter(QRegularExpression("^error\t"));
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        clickExitDot();
+        // It ends with status 0; what the visitor saw: no error box on the demo disc.
+        verifyEndedCleanly(m_app);
+        if (QTest::currentTestFailed())
+            return;
         // What reached the outside: the opener got exactly the addresses clicked, in order.
         QCOMPARE(openedOnTour(), m_opened);
         // Every print job became a PDF titled with its job name.
@@ -434,36 +322,11 @@ private slots:
             m_app.kill();
             m_app.waitForFinished(5000);
         }
-        endLeftoverPlayers();
+        endProcessesOfTrace();
         m_windowManager.stop();
     }
 
-    // A player the catalogue started outlives the catalogue; one left open by a failed step
-    // would keep CTest waiting on the output it inherited. End those this tour started (they
-    // carry its trace file in their environment), and only those.
-    void endLeftoverPlayers()
-    {
-        const QByteArray mark = "KT_TRACE=" + m_trace.toLocal8Bit();
-        const QStringList pids = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString &pid : pids) {
-            bool numeric = false;
-            const qint64 id = pid.toLongLong(&numeric);
-            if (!numeric)
-                continue;
-            QFile environ("/proc/" + pid + "/environ");
-            if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(mark))
-                ::kill(pid_t(id), SIGKILL);
-        }
-    }
 };
-
-// Key places of the menu page.
-namespace keys {
-const QRect venue(49, 126, 206, 116), exhibitions(255, 85, 181, 157), catalogue(436, 126, 243, 116),
-    presentations(49, 242, 206, 146), info(255, 242, 181, 215), sound(3, 422, 68, 74), exit(597, 422, 86, 72),
-    maker(436, 242, 243, 146);
-QRect column(int top, int height = 32) { return QRect(18, top, 121, height); }
-} // namespace keys
 
 void TestTourSystem::underAWindowManager()
 {
@@ -472,7 +335,7 @@ void TestTourSystem::underAWindowManager()
         m_app.kill();
         m_app.waitForFinished(5000);
     }
-    endLeftoverPlayers();
+    endProcessesOfTrace();
     QVERIFY2(m_windowManager.start(), "openbox did not start");
     m_trace = m_work.path() + QStringLiteral("/trace-wm.log");
     m_traceSeen = 0;
@@ -544,12 +407,7 @@ void TestTourSystem::underAWindowManager()
 void TestTourSystem::tourLanguage(bool rus)
 {
     const QString L = rus ? QStringLiteral("Rus") : QStringLiteral("Eng");
-    // The language picture on the title window opens the menu.
-    clickAt(m_title + (rus ? QPoint(47, 337) : QPoint(47, 425)));
-    Window menu;
-    QVERIFY(step("language choice", waitWindow(QSize(690, 499), &menu)));
-    m_menu = menu.geometry.topLeft();
-    QTest::qWait(1300);   // the keys are drawn within a second
+    QVERIFY(step("language choice", chooseLanguage(rus)));
 
     // The clip is played on the second language's tour, after the first one's saves have
     // left the program in another folder.
@@ -625,18 +483,9 @@ void TestTourSystem::venue(bool rus, bool withVideo)
         // The video stops the music; the player plays the clip to its end, closes, and the
         // close notice brings the music back. The saves before it left the program in the
         // folder of the saved files: the player still finds the disc's clip.
-        QVERIFY(!m_saved.isEmpty());
-        clickKey(keys::column(374));
         // The machine the tests run on decodes AVI: the key must start the player.
-        QVERIFY2(waitTrace("start", QStringLiteral(KT_BIN_DIR "/Reelvue Intro.avi"), 8000),
-                 "the Video key started no player");
-        QVERIFY(step("music stops", waitTrace("music", "stop")));
-        QVERIFY(step("player window", waitWindowOf("Reelvue", true)));
-        QVERIFY(step("player sound", QTest::qWaitFor([] {
-            return run("pactl", {"list", "sink-inputs"}).contains(QLatin1String("Reelvue"));
-        }, 10000)));
-        QVERIFY(step("player ends by itself", waitWindowOf("Reelvue", false, 60000)));
-        QVERIFY(step("music resumes after the clip", waitTrace("music", "play", 90000)));
+        QVERIFY(!m_saved.isEmpty());
+        QVERIFY(playClip(QStringLiteral(KT_BIN_DIR), true));
     }
 
     // Divisions: every division, print, save, Back to the venue page.

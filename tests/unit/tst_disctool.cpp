@@ -2,6 +2,7 @@
 // (row and field named, nothing written), dump going on past a damaged record, and check on
 // the demo disc and on a damaged copy of it whose names are in other letter cases.
 #include "common/metafiles.h"
+#include "common/run_program.h"
 
 #include <QDir>
 #include <QBuffer>
@@ -17,23 +18,13 @@
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 Run disctool(const QStringList &arguments)
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(KT_BIN_DIR "/disctool"), arguments);
-    if (!process.waitForFinished(120000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return runToEnd(QStringLiteral(KT_BIN_DIR "/disctool"), arguments, 120000, env);
 }
 
 void writeBytes(const QString &path, const QByteArray &bytes)

@@ -391,19 +391,25 @@ int runCheck(const QStringList &arguments)
         err() << "disctool check: " << arguments[0] << " is not a folder\n";
         return 2;
     }
-    const Disc disc(arguments[0]);
+    const QStringList problems = discProblems(arguments[0]);
+    for (const QString &line : problems)
+        out() << line << "\n";
+    if (problems.isEmpty())
+        out() << "no problems found\n";
+    else
+        out() << problems.size() << (problems.size() == 1 ? " problem\n" : " problems\n");
+    return problems.isEmpty() ? 0 : 1;
+}
+
+QStringList discProblems(const QString &dir)
+{
+    const Disc disc(dir);
     Report report;
     checkManifest(disc, report);
     QSet<QString> logosSeen;
     for (const catdata::Set set : {catdata::Set::Rus, catdata::Set::Eng})
         SetCheck(disc, set, report, logosSeen).run();
-    for (const QString &line : report.lines())
-        out() << line << "\n";
-    if (report.lines().isEmpty())
-        out() << "no problems found\n";
-    else
-        out() << report.lines().size() << (report.lines().size() == 1 ? " problem\n" : " problems\n");
-    return report.lines().isEmpty() ? 0 : 1;
+    return report.lines();
 }
 
 } // namespace disctool

@@ -14,6 +14,7 @@ const QList<Command> &commands()
         {QStringLiteral("text"), QStringLiteral("text FILE LANG"), printText},
         {QStringLiteral("render"), QStringLiteral("render FILE LANG OUT.png [WIDTH]"), runRender},
         {QStringLiteral("demo"), QStringLiteral("demo DISC"), runDemo},
+        {QStringLiteral("master"), QStringLiteral("master DISC OUT.iso [--label NAME] [--level1]"), runMaster},
     };
     return list;
 }

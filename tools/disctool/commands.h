@@ -29,5 +29,9 @@ int runCheck(const QStringList &arguments);
 int printText(const QStringList &arguments);
 int runRender(const QStringList &arguments);
 int runDemo(const QStringList &arguments);
+int runMaster(const QStringList &arguments);
+
+// Every problem check finds in a content folder, one a line, as check prints them.
+QStringList discProblems(const QString &dir);
 
 } // namespace disctool

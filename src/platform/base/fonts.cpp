@@ -1,17 +1,19 @@
 #include "platform/base/fonts.h"
 
 #include <QFont>
-#include <QStringList>
 
 namespace platform {
 
-void installFontSubstitutions()
+namespace {
+
+struct Substitution {
+    const char *windowsName;
+    QStringList families;  // preferred first; all carry Cyrillic
+};
+
+const QList<Substitution> &substitutions()
 {
-    struct Substitution {
-        const char *windowsName;
-        QStringList families;  // preferred first; all carry Cyrillic
-    };
-    const Substitution table[] = {
+    static const QList<Substitution> table{
         {"MS Sans Serif", {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}},
         {"Arial", {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}},
         {"Arial Narrow", {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")}},
@@ -19,8 +21,24 @@ void installFontSubstitutions()
         {"Times New Roman", {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")}},
         {"Courier New", {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")}},
     };
-    for (const Substitution &s : table)
+    return table;
+}
+
+} // namespace
+
+void installFontSubstitutions()
+{
+    for (const Substitution &s : substitutions())
         QFont::insertSubstitutions(QString::fromLatin1(s.windowsName), s.families);
+}
+
+QStringList substituteFamilies()
+{
+    QStringList families;
+    for (const Substitution &s : substitutions())
+        families << s.families;
+    families.removeDuplicates();
+    return families;
 }
 
 } // namespace platform

@@ -1,0 +1,358 @@
+// The ISO image that disctool master writes, as a visitor gets it: mounted read-only by a real
+// ISO 9660 reader (fuseiso), the program started through the image's start script on the test's
+// X server, with its own libraries and plugins, handing a mail address to the machine's own
+// opener in the visitor's environment; then the same program folder in a minimal
+// Debian 12 root that has no Qt, GStreamer, X libraries or fonts, where the catalogue must load
+// nothing but the image's files and the root's C library; and an image of plain level-1 names
+// (one letter case, 8.3), read through the catalogue's case-insensitive names.
+// The demo disc's image is written once for the suite; the minimal root is made once per
+// machine (tests/system/testroot.sh) and kept in KT_TEST_ROOT (default /var/cache/kt-testroot).
+// Needs: root (mounts, chroot), DISPLAY (Xvfb), PulseAudio (PULSE_SERVER), xdg-open with the
+// recording handler (KT_OPEN_LOG), fuseiso.
+#include "../common/visitor.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray sha(const QString &path)
+{
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (f.open(QIODevice::ReadOnly))
+        hash.addData(&f);
+    return hash.result().toHex();
+}
+
+// Files below root, relative, each with its checksum.
+QMap<QString, QByteArray> files(const QString &root)
+{
+    QMap<QString, QByteArray> map;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        map.insert(path.mid(root.size() + 1), sha(path));
+    }
+    return map;
+}
+
+QStringList openedLines(const QString &log)
+{
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestDiscImageSystem : public QObject, public Visitor {
+    Q_OBJECT
+    QTemporaryDir m_work;
+    QString m_disc;
+    QString m_image;
+    QString m_mount;
+    QStringList m_mounts;   // unmounted at the end
+    QProcess m_app;
+    bool m_music = false;
+
+    bool mountImage(const QString &image, const QString &mountPoint)
+    {
+        QDir().mkpath(mountPoint);
+        if (runToEnd("fuseiso", {image, mountPoint}, 30000).status != 0)
+            return false;
+        m_mounts << mountPoint;
+        return QTest::qWaitFor([&] { return !QDir(mountPoint).isEmpty(); }, 10000);
+    }
+    // Starts a program with its own trace file and waits for the title window.
+    bool start(const QString &name, const QString &program, const QStringList &arguments,
+               QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
+    {
+        m_trace = m_work.filePath(name + ".trace");
+        m_traceSeen = 0;
+        env.insert("KT_TRACE", m_trace);
+        m_app.setProcessEnvironment(env);
+        m_app.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_app.start(program, arguments);
+        if (!m_app.waitForStarted() || !waitTitle())
+            return false;
+        QTest::qWait(1000);
+        m_music = waitTrace("music", "play", 5000);
+        return true;
+    }
+    // The red dot, and the program's end with status 0, with no error box shown on the way.
+    void finish()
+    {
+        clickKey(keys::exit);
+        QVERIFY(step("exit key", waitNoWindow(QSize(690, 499))));
+        QVERIFY(waitTitle());
+        QTest::qWait(500);
+        clickExitDot();
+        verifyEndedCleanly(m_app);
+    }
+    void stopApp()
+    {
+        if (m_app.state() != QProcess::NotRunning) {
+            endProcessesOfTrace();
+            m_app.kill();
+            m_app.waitForFinished(5000);
+        }
+        endProcessesOfTrace();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("KT_SYS")
+            || qEnvironmentVariableIsEmpty("KT_OPEN_LOG"))
+            QSKIP("needs the system-test services (X display, PulseAudio, xdg-open recorder)");
+        m_disc = m_work.filePath("disc");
+        m_image = m_work.filePath("demo.iso");
+        m_mount = m_work.filePath("cdrom");
+        const ProgramRun demo = runToEnd(KT_BIN_DIR "/disctool", {"demo", m_disc});
+        QVERIFY2(demo.status == 0, qPrintable(demo.err));
+        const ProgramRun master = runToEnd(KT_BIN_DIR "/disctool", {"master", m_disc, m_image, "--label", "KAVOR_DEMO"});
+        QVERIFY2(master.status == 0, qPrintable(master.err));
+        const qint64 size = QFileInfo(m_image).size();
+        qInfo("%s", qPrintable(master.out.trimmed()));
+        QVERIFY2(master.out.contains(QStringLiteral("%1 bytes").arg(size)), qPrintable(master.out));
+        QVERIFY2(size < 700LL * 1024 * 1024, "the demo disc does not fit a CD");
+        QVERIFY2(mountImage(m_image, m_mount), "fuseiso did not mount the image");
+    }
+
+    void imageHoldsDiscAndProgram()
+    {
+        // The content folder is the image's root, byte for byte, its names as on the disc.
+        const QMap<QString, QByteArray> disc = files(m_disc);
+        const QMap<QString, QByteArray> image = files(m_mount);
+        QVERIFY(disc.size() > 100);
+        for (auto it = disc.cbegin(); it != disc.cend(); ++it)
+            QVERIFY2(image.value(it.key()) == it.value(), qPrintable(it.key()));
+        QVERIFY(image.contains("video/Intro.avi"));
+        // Beside it only the program: its folder, the start script and the desktop entry.
+        QSet<QString> extra;
+        for (auto it = image.cbegin(); it != image.cend(); ++it)
+            if (!disc.contains(it.key()))
+                extra.insert(it.key().section('/', 0, 0));
+        QCOMPARE(extra, (QSet<QString>{"program", "start.sh", "catalogue.desktop"}));
+        QVERIFY(QFileInfo(m_mount + "/start.sh").isExecutable());
+        QVERIFY(QFileInfo(m_mount + "/program/catalogue").isExecutable());
+        QVERIFY(QFileInfo(m_mount + "/program/Reelvue").isExecutable());
+        QCOMPARE(sha(m_mount + "/program/catalogue"), sha(KT_BIN_DIR "/catalogue"));
+        QFile desktop(m_mount + "/catalogue.desktop");
+        QVERIFY(desktop.open(QIODevice::ReadOnly));
+        QVERIFY(desktop.readAll().contains("start.sh\\\\\"\" %k\n"));
+        // The volume label, in the primary volume descriptor (sector 16, byte 40).
+        QFile iso(m_image);
+        QVERIFY(iso.open(QIODevice::ReadOnly) && iso.seek(16 * 2048));
+        const QByteArray descriptor = iso.read(2048);
+        QCOMPARE(descriptor.mid(1, 5), QByteArray("CD001"));
+        QCOMPARE(descriptor.mid(40, 32).trimmed(), QByteArray("KAVOR_DEMO"));
+    }
+
+    // The image's own program through its start script: title, a menu, a document, the
+    // catalogue, the plan, the clip to its end, from the mounted image's root.
+    void tourThroughStartScript()
+    {
+        const QString tmp = m_work.filePath("visitor-tmp");
+        QVERIFY(QDir().mkpath(tmp));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", tmp);
+        // Nothing of the build may help: no library or plugin path of its own.
+        for (const char *name : {"LD_LIBRARY_PATH", "QT_PLUGIN_PATH", "GST_PLUGIN_PATH", "GST_PLUGIN_SYSTEM_PATH"})
+            env.remove(name);
+        QVERIFY2(start("image", "sh", {m_mount + "/start.sh", "-ns"}, env), "the title window did not show");
+        QCOMPARE(QFileInfo(QString("/proc/%1/exe").arg(cataloguePid())).canonicalFilePath(), m_mount + "/program/catalogue");
+        QCOMPARE(QFileInfo(QString("/proc/%1/cwd").arg(cataloguePid())).canonicalFilePath(), m_mount);
+        QVERIFY(step("language choice", chooseLanguage(true)));
+        QVERIFY(step("venue key", openPage(keys::venue, "pagVorsalindRus", "\\Texts\\VorsalindRus.rtf")));
+        QVERIFY(step("history", document(keys::column(104), "\\Texts\\History.rtf")));
+        QVERIFY(playClip(m_mount + "/program", m_music));
+        QVERIFY(step("plan key", openPage(keys::column(184), "pagFairgroundRus")));
+        QVERIFY(step("plan back", openPage(keys::column(452), "pagVorsalindRus", "\\Texts\\VorsalindRus.rtf")));
+        QVERIFY(step("venue back", openPage(keys::column(452), "abcPage1")));
+        QVERIFY(step("catalogue key", openPage(keys::catalogue, "pagCatalogueRus")));
+        // The first firm's mail key: the address reaches the machine's own opener.
+        const QString openLog = qEnvironmentVariable("KT_OPEN_LOG");
+        const qsizetype opened = openedLines(openLog).size();
+        clickKey(keys::column(344));
+        QVERIFY(step("mail key", QTest::qWaitFor([&] { return openedLines(openLog).size() > opened; }, 15000)));
+        QVERIFY2(openedLines(openLog).constLast().startsWith("mailto:"), qPrintable(openedLines(openLog).constLast()));
+        QVERIFY(step("catalogue back", openPage(keys::column(460), "abcPage1")));
+        finish();
+        // The temporary folder the script made is gone again.
+        QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // The opener the catalogue runs for an address is the visitor's own, in the environment the
+    // disc was started with: no library, plugin or font path of the disc reaches a browser.
+    void openerGetsTheVisitorsEnvironment()
+    {
+        const QString fake = m_work.filePath("visitor-bin");
+        QVERIFY(QDir().mkpath(fake));
+        QFile opener(fake + "/xdg-open");
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\n{ echo \"$@\"; env; } > \"$OPENED\"\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        const QString saved = m_work.filePath("visitor.env");
+        const QString out = m_work.filePath("opened.env");
+        QProcessEnvironment visitor;
+        visitor.insert("PATH", fake + ":/usr/bin:/bin");
+        visitor.insert("OPENED", out);
+        visitor.insert("QT_QPA_PLATFORM", "wayland");
+        QCOMPARE(runToEnd("sh", {"-c", "export -p > '" + saved + "'"}, 10000, visitor).status, 0);
+        // The catalogue's environment, as the start script leaves it.
+        QProcessEnvironment catalogue = visitor;
+        catalogue.insert("PATH", m_mount + "/program/bin:" + visitor.value("PATH"));
+        catalogue.insert("LD_LIBRARY_PATH", m_mount + "/program/lib");
+        catalogue.insert("QT_QPA_PLATFORM", "xcb");
+        catalogue.insert("GST_PLUGIN_SYSTEM_PATH_1_0", m_mount + "/program/gstreamer");
+        catalogue.insert("FONTCONFIG_FILE", m_mount + "/program/fonts/fonts.conf");
+        catalogue.insert("KT_VISITOR_ENVIRONMENT", saved);
+        QCOMPARE(runToEnd(m_mount + "/program/bin/xdg-open", {"mailto:info@example.org"}, 10000, catalogue).status, 0);
+        QFile result(out);
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLocal8Bit(result.readAll()).split('\n');
+        QCOMPARE(lines.value(0), QStringLiteral("mailto:info@example.org"));
+        QVERIFY(lines.contains("PATH=" + visitor.value("PATH")));
+        QVERIFY(lines.contains("QT_QPA_PLATFORM=wayland"));
+        for (const char *gone : {"LD_LIBRARY_PATH=", "GST_PLUGIN_SYSTEM_PATH_1_0=", "FONTCONFIG_FILE=", "KT_VISITOR_ENVIRONMENT="})
+            QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^") + gone)).isEmpty(), gone);
+    }
+
+    // The program folder on a machine that has nothing but a minimal Debian 12.
+    void programInMinimalRoot()
+    {
+        const QString root = qEnvironmentVariable("KT_TEST_ROOT", "/var/cache/kt-testroot");
+        const ProgramRun made = runToEnd("bash", {KT_SOURCE_DIR "/tests/system/testroot.sh", root}, 590000);
+        if (made.status == 3)
+            QSKIP(qPrintable("no minimal Debian root: " + made.out.trimmed()));
+        QVERIFY2(made.status == 0, qPrintable(made.err.right(2000)));
+        const QString lib = root + "/usr/lib/x86_64-linux-gnu/";
+        for (const char *absent : {"libQt6Core.so.6", "libgstreamer-1.0.so.0", "libX11.so.6", "libxcb.so.1", "libfontconfig.so.1"})
+            QVERIFY2(!QFileInfo::exists(lib + absent), absent);
+
+        // The image at /media/disc of the root, the X server's socket, the services' folder
+        // (PulseAudio's socket) and the trace folder at their own paths; then the start script
+        // inside the root, with an environment a desktop session would give.
+        const QString sys = qEnvironmentVariable("KT_SYS");
+        QStringList binds{"/tmp/.X11-unix", sys, m_work.path()};
+        QString script = QStringLiteral("set -e; r='%1'; mkdir -p \"$r/media/disc\"; mount --bind '%2' \"$r/media/disc\"; "
+                                        "mount -t proc proc \"$r/proc\"; mount --bind /dev \"$r/dev\"; ")
+                             .arg(root, m_mount);
+        for (const QString &b : binds)
+            script += QStringLiteral("mkdir -p \"$r%1\"; mount --bind '%1' \"$r%1\"; ").arg(b);
+        script += "exec chroot \"$r\" /bin/sh /media/disc/start.sh -ns";
+        QProcessEnvironment env;
+        env.insert("PATH", "/usr/sbin:/usr/bin:/sbin:/bin");
+        env.insert("HOME", "/root");
+        env.insert("DISPLAY", qEnvironmentVariable("DISPLAY"));
+        env.insert("PULSE_SERVER", qEnvironmentVariable("PULSE_SERVER"));
+        env.insert("XDG_RUNTIME_DIR", qEnvironmentVariable("XDG_RUNTIME_DIR"));
+        QVERIFY2(start("root", "unshare", {"-m", "--propagation", "private", "sh", "-c", script}, env),
+                 "the title window did not show in the minimal root");
+        QVERIFY(step("language choice", chooseLanguage(true)));
+        QVERIFY(step("venue key", openPage(keys::venue, "pagVorsalindRus", "\\Texts\\VorsalindRus.rtf")));
+        QVERIFY(step("partners", document(keys::column(224), "\\Texts\\Partners.rtf")));
+        QVERIFY(playClip("/media/disc/program", m_music));
+        QVERIFY(step("venue back", openPage(keys::column(452), "abcPage1")));
+
+        // What the running catalogue has mapped, as it sees its file system.
+        const QString pid = QString::number(cataloguePid());
+        const ProgramRun maps = runToEnd("nsenter", {"-t", pid, "-m", "-r", "cat", "/proc/" + pid + "/maps"}, 30000);
+        QVERIFY2(maps.status == 0, qPrintable(maps.err));
+        QSet<QString> cLibrary;   // the root's C library, by canonical path
+        QFile list(root + "/var/lib/dpkg/info/libc6:amd64.list");
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        for (const QByteArray &line : list.readAll().split('\n'))
+            if (!line.isEmpty())
+                cLibrary.insert(QFileInfo(root + QString::fromUtf8(line)).canonicalFilePath());
+        QStringList foreign;
+        int fromImage = 0;
+        static const QRegularExpression mapped("\\s(/\\S+\\.so(\\.[0-9.]+)?)$", QRegularExpression::MultilineOption);
+        auto it = mapped.globalMatch(maps.out);
+        while (it.hasNext()) {
+            const QString path = it.next().captured(1);
+            if (path.startsWith("/media/disc/program/"))
+                ++fromImage;
+            else if (!cLibrary.contains(QFileInfo(root + path).canonicalFilePath()))
+                foreign << path;
+        }
+        foreign.removeDuplicates();
+        QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join('\n')));
+        QVERIFY2(maps.out.contains("/media/disc/program/lib/libQt6Core.so.6")
+                     && maps.out.contains("/media/disc/program/plugins/platforms/libqxcb.so"),
+                 qPrintable(maps.out.left(3000)));
+        QVERIFY(fromImage > 30);
+        finish();
+    }
+
+    // An image of plain ISO 9660 level-1 names: the catalogue and check find every file whose
+    // name survives 8.3 under its level-1 name; master names those that do not.
+    void levelOneNames()
+    {
+        const QString image = m_work.filePath("level1.iso");
+        const QString mount = m_work.filePath("level1");
+        const ProgramRun master = runToEnd(KT_BIN_DIR "/disctool", {"master", m_disc, image, "--level1"});
+        QVERIFY2(master.status == 0, qPrintable(master.err));
+        QSet<QString> lost;   // as the disc names them
+        static const QRegularExpression lostLine("^disctool master: (\\S+) does not fit ISO 9660 level 1",
+                                                 QRegularExpression::MultilineOption);
+        for (auto it = lostLine.globalMatch(master.err); it.hasNext();)
+            lost.insert(it.next().captured(1).toLower());
+        QVERIFY(lost.contains("texts/vorsalindrus.rtf"));
+        QVERIFY(!lost.contains("images/title.bmp"));
+        QVERIFY(mountImage(image, mount));
+
+        // Every name on it is 8.3 in one letter case (fuseiso, like Linux's own ISO reader,
+        // shows plain names in lower case), and it holds the disc's files, no more.
+        QDirIterator names(mount, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        static const QRegularExpression plain("^[a-z0-9_]{1,8}(\\.[a-z0-9_]{0,3})?$");
+        while (names.hasNext()) {
+            const QString name = QFileInfo(names.next()).fileName();
+            QVERIFY2(plain.match(name).hasMatch(), qPrintable(name));
+        }
+        QCOMPARE(files(mount).size(), files(m_disc).size());
+        QVERIFY(QFileInfo::exists(mount + "/images/title.bmp"));
+
+        // check reads the image through the catalogue's names: what it misses is exactly what
+        // master said would be renamed, and every other file was found and read.
+        const ProgramRun check = runToEnd(KT_BIN_DIR "/disctool", {"check", mount});
+        QStringList problems = check.out.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(!problems.isEmpty());
+        problems.removeLast();   // the count
+        QVERIFY(problems.size() > 5);
+        for (const QString &line : std::as_const(problems)) {
+            const QString file = line.section(':', 0, 0).section(" at byte", 0, 0).toLower();
+            QVERIFY2(line.contains(": missing") && lost.contains(file), qPrintable(line));
+        }
+
+        // The title screen of the build's catalogue on the level-1 image: its picture and its
+        // music are found under their names in the other letter case.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QVERIFY2(start("level1", "sh", {"-c", QString("cd '%1' && exec '%2' -ns").arg(mount, KT_BIN_DIR "/catalogue")}, env),
+                 "the title window did not show");
+        QVERIFY2(m_music, "the title music (sounds/cat.wav) did not play");
+        clickExitDot();
+        verifyEndedCleanly(m_app);
+    }
+
+    void cleanup() { stopApp(); }
+
+    void cleanupTestCase()
+    {
+        stopApp();
+        for (const QString &mount : std::as_const(m_mounts))
+            runToEnd("fusermount", {"-u", mount}, 30000);
+    }
+};
+
+QTEST_MAIN(TestDiscImageSystem)
+#include "tst_disc_image_system.moc"

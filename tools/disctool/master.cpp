@@ -1,0 +1,309 @@
+// disctool master DISC OUT.iso [--label NAME] [--level1]: the ISO 9660 image that visitors get.
+// The content folder is the image's root (so video/Intro.avi is at the volume root, where the
+// player looks), the program folder, start script and desktop entry lie beside it. The image
+// is written by libisofs with Rock Ridge and Joliet names; a disc that check finds problems in
+// is refused before anything is written.
+#include "commands.h"
+#include "program.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+// The image is read back through libisofs' own burn_source, without libburn.
+#define LIBISOFS_WITHOUT_LIBBURN
+#include <libisofs/libisofs.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace disctool {
+
+namespace {
+
+constexpr qint64 kCdBytes = 700LL * 1024 * 1024;
+
+QString isoMessage(int code)
+{
+    return QString::fromLocal8Bit(iso_error_to_msg(code));
+}
+
+// libisofs is set up once per process and torn down at its end.
+class IsoLibrary {
+public:
+    IsoLibrary() : m_status(iso_init()) { iso_set_msgs_severities(const_cast<char *>("NEVER"), const_cast<char *>("FAILURE"), const_cast<char *>("disctool master")); }
+    ~IsoLibrary()
+    {
+        if (m_status >= 0)
+            iso_finish();
+    }
+    int status() const { return m_status; }
+
+private:
+    int m_status;
+};
+
+struct ImageDeleter {
+    void operator()(IsoImage *image) const { iso_image_unref(image); }
+};
+struct OptsDeleter {
+    void operator()(IsoWriteOpts *opts) const { iso_write_opts_free(opts); }
+};
+
+// Thrown by the image builder with what went wrong.
+struct MasterError {
+    QString message;
+};
+
+void require(int status, const QString &what)
+{
+    if (status < 0)
+        throw MasterError{QStringLiteral("%1: %2").arg(what, isoMessage(status))};
+}
+
+IsoDir *folderIn(IsoImage *image, const QString &path)
+{
+    IsoDir *dir = iso_image_get_root(image);
+    for (const QString &name : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (name == QLatin1String("."))
+            continue;
+        IsoNode *node = nullptr;
+        if (iso_dir_get_node(dir, name.toUtf8().constData(), &node) == 1 && iso_node_get_type(node) == LIBISO_DIR) {
+            dir = reinterpret_cast<IsoDir *>(node);
+            continue;
+        }
+        IsoDir *made = nullptr;
+        require(iso_tree_add_new_dir(dir, name.toUtf8().constData(), &made), QStringLiteral("folder ") + path);
+        dir = made;
+    }
+    return dir;
+}
+
+void addWritten(IsoImage *image, const QString &path, const QByteArray &content, bool executable)
+{
+    auto *buffer = static_cast<unsigned char *>(std::malloc(std::max<qsizetype>(content.size(), 1)));
+    if (!buffer)
+        throw MasterError{QStringLiteral("out of memory")};
+    std::memcpy(buffer, content.constData(), content.size());
+    IsoStream *stream = nullptr;
+    const int made = iso_memory_stream_new(buffer, content.size(), &stream);
+    if (made < 0)
+        std::free(buffer);
+    require(made, path);
+    IsoFile *file = nullptr;
+    const int added = iso_tree_add_new_file(folderIn(image, QFileInfo(path).path()), QFileInfo(path).fileName().toUtf8().constData(),
+                                            stream, &file);
+    if (added < 0)
+        iso_stream_unref(stream);   // on success the new file took the reference
+    require(added, path);
+    iso_node_set_permissions(reinterpret_cast<IsoNode *>(file), executable ? 0555 : 0444);
+}
+
+void addFile(IsoImage *image, const QString &path, const QString &source)
+{
+    IsoNode *node = nullptr;
+    require(iso_tree_add_new_node(image, folderIn(image, QFileInfo(path).path()), QFileInfo(path).fileName().toUtf8().constData(),
+                                  QFile::encodeName(source).constData(), &node),
+            source);
+}
+
+// Files that a level-1 image carries under another name: ISO 9660 level 1 keeps at most 8
+// characters before a dot and 3 after it, and a folder name has no dot. A file in a renamed
+// folder is lost to the catalogue as well, and so are files whose cut names meet in one folder
+// ("Partners.rtf" and "Partnerse.rtf"): one of them keeps the name, with the other's content
+// perhaps.
+QStringList namesBeyondLevel1(const QString &disc)
+{
+    static const QRegularExpression fileName(QStringLiteral("^[A-Za-z0-9_]{1,8}(\\.[A-Za-z0-9_]{0,3})?$"));
+    static const QRegularExpression folderName(QStringLiteral("^[A-Za-z0-9_]{1,8}$"));
+    auto cut = [](const QString &name) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString stem = dot < 0 ? name : name.left(dot);
+        return (stem.left(8) + QLatin1Char('.') + (dot < 0 ? QString() : name.mid(dot + 1).left(3))).toUpper();
+    };
+    QStringList names;
+    QMap<QString, QStringList> byCutName;   // folder + cut name -> files
+    QDirIterator it(disc, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString rel = QDir(disc).relativeFilePath(it.next());
+        QStringList parts = rel.split(QLatin1Char('/'));
+        const QString name = parts.takeLast();
+        const bool fits = fileName.match(name).hasMatch()
+                          && std::all_of(parts.cbegin(), parts.cend(), [](const QString &p) { return folderName.match(p).hasMatch(); });
+        if (!fits)
+            names << rel;
+        byCutName[parts.join(QLatin1Char('/')).toUpper() + QLatin1Char('/') + cut(name)] << rel;
+    }
+    for (const QStringList &group : std::as_const(byCutName))
+        if (group.size() > 1)
+            names << group;
+    names.removeDuplicates();
+    names.sort();
+    return names;
+}
+
+struct Options {
+    QString disc;
+    QString out;
+    QString label = QStringLiteral("KAVOR_TARNIVEL_2002");
+    bool level1 = false;
+};
+
+// The volume label as ISO 9660 allows it: upper-case letters, digits and underscores, at most
+// 32 characters (Joliet shows the same).
+bool validLabel(const QString &label)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[A-Z0-9_]{1,32}$"));
+    return allowed.match(label).hasMatch();
+}
+
+qint64 writeImage(IsoImage *image, const Options &options)
+{
+    IsoWriteOpts *rawOpts = nullptr;
+    require(iso_write_opts_new(&rawOpts, options.level1 ? 0 : 2), QStringLiteral("write options"));
+    const std::unique_ptr<IsoWriteOpts, OptsDeleter> opts(rawOpts);
+    if (!options.level1) {
+        iso_write_opts_set_iso_level(rawOpts, 2);
+        iso_write_opts_set_rockridge(rawOpts, 1);
+        iso_write_opts_set_joliet(rawOpts, 1);
+        // Permissions as the tree sets them (programs 0555, everything else 0444), owned by root.
+        iso_write_opts_set_replace_mode(rawOpts, 1, 0, 1, 1);
+    }
+    burn_source *source = nullptr;
+    require(iso_image_create_burn_source(image, rawOpts, &source), QStringLiteral("image"));
+    QSaveFile out(options.out);
+    bool ok = out.open(QIODevice::WriteOnly);
+    unsigned char block[2048];
+    qint64 written = 0;
+    for (;;) {
+        const int n = source->read ? source->read(source, block, sizeof block) : source->read_xt(source, block, sizeof block);
+        if (n <= 0) {
+            ok = ok && n == 0;
+            break;
+        }
+        if (ok && out.write(reinterpret_cast<const char *>(block), n) != n)
+            ok = false;
+        written += n;
+        if (!ok && source->version >= 1 && source->cancel) {
+            source->cancel(source);
+            break;
+        }
+    }
+    source->free_data(source);
+    std::free(source);
+    if (!ok || !out.commit())
+        throw MasterError{QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(options.out), out.errorString())};
+    return written;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MB");
+}
+
+int refuse(const QString &message)
+{
+    err() << "disctool master: " << message << "\n";
+    return 1;
+}
+
+} // namespace
+
+int runMaster(const QStringList &arguments)
+{
+    Options options;
+    QStringList positional;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--label") && i + 1 < arguments.size())
+            options.label = arguments[++i];
+        else if (arguments[i] == QLatin1String("--level1"))
+            options.level1 = true;
+        else if (arguments[i].startsWith(QLatin1String("--")))
+            positional << QString() << QString() << QString();   // an unknown option: the usage text
+        else
+            positional << arguments[i];
+    }
+    if (positional.size() != 2) {
+        err() << "usage: disctool master DISC OUT.iso [--label NAME] [--level1]\n";
+        return 2;
+    }
+    options.disc = QFileInfo(positional[0]).absoluteFilePath();
+    options.out = QFileInfo(positional[1]).absoluteFilePath();
+    if (!QFileInfo(options.disc).isDir()) {
+        err() << "disctool master: " << positional[0] << " is not a folder\n";
+        return 2;
+    }
+    if (!validLabel(options.label))
+        return refuse(QStringLiteral("the label \"%1\" is not 1 to 32 upper-case letters, digits and underscores").arg(options.label));
+    if (options.out.startsWith(options.disc + QLatin1Char('/')))
+        return refuse(QStringLiteral("the image would be written into the disc it is made of"));
+
+    const QStringList problems = discProblems(options.disc);
+    if (!problems.isEmpty()) {
+        for (const QString &line : problems)
+            err() << line << "\n";
+        return refuse(QStringLiteral("%1 has %2 %3; nothing written")
+                          .arg(positional[0]).arg(problems.size()).arg(problems.size() == 1 ? "problem" : "problems"));
+    }
+
+    ProgramFolder program;
+    if (options.level1) {
+        // Level 1 cuts names to 8.3, which the libraries' names do not survive: such an image
+        // carries the content only, for machines that have the catalogue.
+        const QStringList lost = namesBeyondLevel1(options.disc);
+        for (const QString &name : lost)
+            err() << "disctool master: " << name << " does not fit ISO 9660 level 1 (8.3) and may get another name\n";
+    } else {
+        program = collectProgramFolder(QCoreApplication::applicationDirPath());
+        if (!program.problems.isEmpty()) {
+            for (const QString &line : program.problems)
+                err() << line << "\n";
+            return refuse(QStringLiteral("the program folder is incomplete; nothing written"));
+        }
+        for (const char *name : {kProgramFolder, kStartScript, kDesktopEntry}) {
+            const QString path = QDir(options.disc).filePath(QLatin1String(name));
+            if (QFileInfo::exists(path))
+                return refuse(QStringLiteral("%1 is in the disc; the image keeps that name for the program").arg(name));
+        }
+    }
+
+    IsoLibrary library;
+    if (library.status() < 0)
+        return refuse(QStringLiteral("libisofs: ") + isoMessage(library.status()));
+    try {
+        IsoImage *rawImage = nullptr;
+        require(iso_image_new(options.label.toUtf8().constData(), &rawImage), QStringLiteral("image"));
+        const std::unique_ptr<IsoImage, ImageDeleter> image(rawImage);
+        iso_image_set_application_id(rawImage, "DISCTOOL MASTER");
+        iso_tree_set_follow_symlinks(rawImage, 1);
+        require(iso_tree_add_dir_rec(rawImage, iso_image_get_root(rawImage), QFile::encodeName(options.disc).constData()),
+                options.disc);
+        for (const ProgramFile &file : std::as_const(program.files)) {
+            const QString path = QLatin1String(kProgramFolder) + QLatin1Char('/') + file.target;
+            if (file.source.isEmpty())
+                addWritten(rawImage, path, file.content, file.executable);
+            else
+                addFile(rawImage, path, file.source);
+        }
+        if (!options.level1) {
+            addWritten(rawImage, QLatin1String(kStartScript), startScript(), true);
+            addWritten(rawImage, QLatin1String(kDesktopEntry), desktopEntry(), true);
+        }
+        const qint64 size = writeImage(rawImage, options);
+        out() << "wrote " << QDir::toNativeSeparators(options.out) << ": " << size << " bytes (" << megabytes(size) << "), of which the program folder "
+              << megabytes(program.bytes()) << "\n";
+        if (size > kCdBytes)
+            out() << "the image is larger than a 700 MB CD: write it to a DVD or a memory stick\n";
+        return 0;
+    } catch (const MasterError &error) {
+        return refuse(error.message);
+    }
+}
+
+} // namespace disctool

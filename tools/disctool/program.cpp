@@ -1,0 +1,261 @@
+// The program folder of a disc: what the catalogue and the player load, found on this machine
+// the way its dynamic linker, Qt and GStreamer find them.
+#include "program.h"
+
+#include "platform/base/fonts.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace disctool {
+
+namespace {
+
+// The programs of the disc; the player is started by the catalogue from beside it.
+const char *const kPrograms[] = {"catalogue", "Reelvue"};
+
+// Qt's plugins, by folder below Qt's plugin path: the X11 platform, the GStreamer back end of
+// Qt Multimedia and the picture formats beyond Qt's built-in ones (logos may be icons).
+const char *const kQtPlugins[] = {"platforms/libqxcb.so", "multimedia/libgstreamermediaplugin.so",
+                                  "imageformats/libqico.so", "imageformats/libqgif.so", "imageformats/libqjpeg.so"};
+
+// GStreamer's plugins for the clip (an AVI with MS Video 1 pictures and PCM sound, decoded by
+// the libav plugin) and the music (a WAVE file), played through PulseAudio or ALSA.
+const char *const kGstPlugins[] = {"coreelements", "playback",     "typefindfunctions", "avi",       "wavparse",
+                                   "libav",        "audioconvert", "audioresample",     "audiorate", "videoconvertscale",
+                                   "videorate",    "volume",       "autodetect",        "app",       "pbtypes",
+                                   "rawparse",     "audioparsers", "pulseaudio",        "alsa"};
+
+struct Ldd {
+    QMap<QString, QString> libraries;   // soname -> path
+    QStringList missing;
+};
+
+// The libraries the dynamic linker loads for file, with the visitor's C library left out.
+void addDependencies(const QString &file, Ldd &ldd)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    env.remove(QStringLiteral("LD_PRELOAD"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("ldd"), {file});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ldd.missing << QStringLiteral("%1: ldd could not list its libraries").arg(file);
+        return;
+    }
+    static const QRegularExpression line(QStringLiteral("^\\s*(\\S+)\\s+=>\\s+(.*?)\\s*(\\(0x[0-9a-f]+\\))?$"));
+    for (const QString &text : QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (!m.hasMatch() || isCLibrary(m.captured(1)))
+            continue;
+        if (m.captured(2) == QLatin1String("not found"))
+            ldd.missing << QStringLiteral("%1: needs %2, which this machine does not have").arg(file, m.captured(1));
+        else
+            ldd.libraries.insert(m.captured(1), m.captured(2));
+    }
+}
+
+QString resolved(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+QString gstreamerPluginDir(const Ldd &ldd)
+{
+    const QString core = ldd.libraries.value(QStringLiteral("libgstreamer-1.0.so.0"));
+    return core.isEmpty() ? QString() : QFileInfo(core).absolutePath() + QStringLiteral("/gstreamer-1.0");
+}
+
+// Font files of the families the pages are drawn with, as fontconfig lists them here.
+QStringList fontFiles(QStringList &problems)
+{
+    QProcess process;
+    process.start(QStringLiteral("fc-list"), {QStringLiteral("-f"), QStringLiteral("%{family}\t%{file}\n")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        problems << QStringLiteral("fc-list could not list the fonts of this machine");
+        return {};
+    }
+    const QStringList wanted = platform::substituteFamilies();
+    QSet<QString> found;
+    QStringList files;
+    for (const QString &text : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList cells = text.split(QLatin1Char('\t'));
+        if (cells.size() != 2)
+            continue;
+        for (const QString &family : cells[0].split(QLatin1Char(','))) {
+            if (wanted.contains(family)) {
+                found.insert(family);
+                if (!files.contains(cells[1]))
+                    files << cells[1];
+            }
+        }
+    }
+    for (const QString &family : wanted)
+        if (!found.contains(family))
+            problems << QStringLiteral("the font family \"%1\" is not installed here").arg(family);
+    files.sort();
+    return files;
+}
+
+// fontconfig reads only the fonts beside this file and keeps its cache in the temporary
+// folder the start script points XDG_CACHE_HOME at.
+const char kFontsConf[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir prefix="relative">.</dir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <config><rescan><int>0</int></rescan></config>
+</fontconfig>
+)";
+
+// Qt reads qt.conf beside the program: the plugins come from the program folder, and nothing
+// leaks into the environment of the programs the catalogue opens.
+const char kQtConf[] = "[Paths]\nPrefix=.\nPlugins=plugins\n";
+
+// Web and mail addresses open in the visitor's own programs, which must not load the disc's
+// libraries and plugins: the opener the catalogue finds first in its PATH goes back to the
+// environment the visitor started the disc with, saved by the start script.
+const char kOpener[] = R"sh(#!/bin/sh
+# Opens an address with the visitor's own programs, in the environment the disc was started with.
+unset LD_LIBRARY_PATH QT_QPA_PLATFORM QT_XCB_GL_INTEGRATION QT_MEDIA_BACKEND GST_PLUGIN_SYSTEM_PATH_1_0 \
+  GST_PLUGIN_PATH_1_0 GST_REGISTRY_1_0 GST_REGISTRY_FORK FONTCONFIG_FILE XDG_CACHE_HOME ALSA_CONFIG_DIR ALSA_CONFIG_PATH
+. "$KT_VISITOR_ENVIRONMENT" || exit 1
+unset KT_VISITOR_ENVIRONMENT
+exec xdg-open "$@"
+)sh";
+
+} // namespace
+
+bool isCLibrary(const QString &fileName)
+{
+    static const QRegularExpression glibc(QStringLiteral(
+        "^(ld-linux.*|libc|libm|libdl|libpthread|librt|libresolv|libutil|libanl|libmvec|libBrokenLocale|"
+        "libthread_db|libc_malloc_debug|libnss_[a-z0-9]+)\\.so(\\.[0-9.]+)?$"));
+    return glibc.match(QFileInfo(fileName).fileName()).hasMatch() || fileName.startsWith(QLatin1String("linux-vdso"));
+}
+
+qint64 ProgramFolder::bytes() const
+{
+    qint64 sum = 0;
+    for (const ProgramFile &f : files)
+        sum += f.source.isEmpty() ? f.content.size() : QFileInfo(f.source).size();
+    return sum;
+}
+
+ProgramFolder collectProgramFolder(const QString &binDir)
+{
+    ProgramFolder folder;
+    Ldd ldd;
+    QStringList elves;   // programs and plugins, whose libraries the folder needs
+    for (const char *name : kPrograms) {
+        const QString path = QDir(binDir).filePath(QLatin1String(name));
+        if (!QFileInfo(path).isExecutable()) {
+            folder.problems << QStringLiteral("%1 is not there: master takes the programs from beside itself").arg(path);
+            continue;
+        }
+        folder.files << ProgramFile{QLatin1String(name), resolved(path), {}, true};
+        elves << path;
+    }
+    const QString qtPlugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    for (const char *plugin : kQtPlugins) {
+        const QString path = qtPlugins + QLatin1Char('/') + QLatin1String(plugin);
+        if (!QFileInfo::exists(path)) {
+            folder.problems << QStringLiteral("the Qt plugin %1 is not installed here").arg(path);
+            continue;
+        }
+        folder.files << ProgramFile{QStringLiteral("plugins/") + QLatin1String(plugin), resolved(path), {}, false};
+        elves << path;
+    }
+    for (const QString &elf : std::as_const(elves))
+        addDependencies(elf, ldd);
+
+    const QString gstDir = gstreamerPluginDir(ldd);
+    if (gstDir.isEmpty())
+        folder.problems << QStringLiteral("Qt Multimedia here does not load GStreamer");
+    for (const char *plugin : kGstPlugins) {
+        if (gstDir.isEmpty())
+            break;
+        const QString path = QStringLiteral("%1/libgst%2.so").arg(gstDir, QLatin1String(plugin));
+        if (!QFileInfo::exists(path)) {
+            folder.problems << QStringLiteral("the GStreamer plugin %1 is not installed here").arg(path);
+            continue;
+        }
+        folder.files << ProgramFile{QStringLiteral("gstreamer/") + QFileInfo(path).fileName(), resolved(path), {}, false};
+        addDependencies(path, ldd);
+    }
+    folder.problems << ldd.missing;
+    for (auto it = ldd.libraries.cbegin(); it != ldd.libraries.cend(); ++it)
+        folder.files << ProgramFile{QStringLiteral("lib/") + it.key(), resolved(it.value()), {}, false};
+
+    for (const QString &font : fontFiles(folder.problems))
+        folder.files << ProgramFile{QStringLiteral("fonts/") + QFileInfo(font).fileName(), resolved(font), {}, false};
+    folder.files << ProgramFile{QStringLiteral("fonts/fonts.conf"), {}, kFontsConf, false};
+    folder.files << ProgramFile{QStringLiteral("qt.conf"), {}, kQtConf, false};
+    folder.files << ProgramFile{QStringLiteral("bin/xdg-open"), {}, kOpener, true};
+
+    // ALSA's configuration: without it the ALSA sink finds no device.
+    const QString alsa = QStringLiteral("/usr/share/alsa");
+    if (!QFileInfo::exists(alsa + QStringLiteral("/alsa.conf")))
+        folder.problems << QStringLiteral("ALSA's configuration %1/alsa.conf is not installed here").arg(alsa);
+    QDirIterator it(alsa, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        folder.files << ProgramFile{QStringLiteral("alsa/") + path.mid(alsa.size() + 1), resolved(path), {}, false};
+    }
+    return folder;
+}
+
+QByteArray startScript()
+{
+    return QByteArrayLiteral(R"sh(#!/bin/sh
+# Starts the exhibition catalogue from this disc. Everything it loads comes from the folder
+# "program" beside this script, except the C library; it writes only into a temporary folder,
+# which is removed when the catalogue ends.
+disc=$(cd "$(dirname "$0")" && pwd) || exit 1
+program="$disc/program"
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/catalogue.XXXXXX") || exit 1
+export -p > "$tmp/visitor-environment"
+export KT_VISITOR_ENVIRONMENT="$tmp/visitor-environment"
+export PATH="$program/bin:$PATH"
+export LD_LIBRARY_PATH="$program/lib"
+export QT_QPA_PLATFORM=xcb
+export QT_XCB_GL_INTEGRATION=none
+export QT_MEDIA_BACKEND=gstreamer
+export GST_PLUGIN_SYSTEM_PATH_1_0="$program/gstreamer"
+export GST_PLUGIN_PATH_1_0=
+export GST_REGISTRY_1_0="$tmp/gstreamer-registry.bin"
+export GST_REGISTRY_FORK=no
+export FONTCONFIG_FILE="$program/fonts/fonts.conf"
+export XDG_CACHE_HOME="$tmp/cache"
+export ALSA_CONFIG_DIR="$program/alsa"
+export ALSA_CONFIG_PATH="$program/alsa/alsa.conf"
+cd "$disc" || exit 1
+"$program/catalogue" "$@"
+status=$?
+rm -rf "$tmp"
+exit $status
+)sh");
+}
+
+QByteArray desktopEntry()
+{
+    // %k is this entry's own path: the script beside it, wherever the disc is mounted.
+    return QByteArrayLiteral(R"sh([Desktop Entry]
+Type=Application
+Name=Kavor Tarnivel 2002
+Comment=Exhibition catalogue on this disc
+Exec=sh -c "exec sh \\"\\$(dirname \\"\\$0\\")/start.sh\\"" %k
+Terminal=false
+Categories=Education;
+)sh");
+}
+
+} // namespace disctool
