@@ -283,7 +283,11 @@ void TfmCatalogue::runListStep(bool catchFailure, const std::function<void()> &s
         step();
     } catch (const std::exception &) {
         // The page's own answer to missing data: one line in the view instead of an error box.
-        showPlainText(m_traits.noData);
+        // The firm box loses the entries of the list the step did not replace: with them a pick
+        // would read a firm of another list, and the logo and keys would stay the last firm's.
+        cbFirms->clearEntries();
+        cbFirms->setText(QString());
+        showNoFirm(m_traits.noData);
         if (SearchMode_ == SearchMode::Products)
             SearchMode_ = SearchMode::Alphabetical;
     }
@@ -331,7 +335,7 @@ void TfmCatalogue::cbFirmsChange()
     re->clear();
     const int j = placeOf(cbFirms);
     if (SearchMode_ == SearchMode::Words && j >= m_found.size()) {
-        showNothingFound();
+        showNoFirm(m_traits.nothingFound);
         return;
     }
     const int firm = SearchMode_ == SearchMode::Alphabetical ? j
@@ -411,9 +415,10 @@ void TfmCatalogue::clearWords()
     m_found.clear();
 }
 
-void TfmCatalogue::showNothingFound()
+// The view shows one line and no firm: no logo, no addresses to open.
+void TfmCatalogue::showNoFirm(const QString &line)
 {
-    showPlainText(m_traits.nothingFound);
+    showPlainText(line);
     Image2->hide();
     FirmMail.clear();
     FirmWeb.clear();

@@ -77,7 +77,7 @@ private:
     const catdata::SearchIndex &searchIndex();
     void clearWords();
     void leaveWords();
-    void showNothingFound();
+    void showNoFirm(const QString &line);
 
     const CatalogueTraits &m_traits;
     SearchMode SearchMode_ = SearchMode::Alphabetical;

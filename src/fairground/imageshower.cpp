@@ -23,7 +23,7 @@ const QSize kDesignClient(248, 157);
 } // namespace
 
 TfmImageShower::TfmImageShower(QWidget *parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)   // a dialog: the X server learns whose it is
 {
     setObjectName(QStringLiteral("fmImageShower"));
     setModal(true);
@@ -83,6 +83,12 @@ void TfmImageShower::place(QWidget *caller)
 
 void TfmImageShower::showModal(QWidget *caller)
 {
+    // The viewer belongs to the window of the page that opens it: the window manager keeps it
+    // above that window and gives it no task-list entry of its own. It stays a frameless
+    // window of its own, moved only by place().
+    QWidget *owner = caller ? caller->window() : nullptr;
+    if (owner && owner != this && parentWidget() != owner)
+        setParent(owner, windowFlags());
     platform::runGuarded(caller, [this] { FormShow(); });
     place(caller);
     exec();

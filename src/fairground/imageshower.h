@@ -1,8 +1,9 @@
 #pragma once
 // The picture viewer shared by both plan pages: a borderless window whose double-bevelled
-// frame holds one pavilion picture at its own size. It opens modally for the picture named by
-// ImageShowerFile, centred on its first opening and at that same top-left corner afterwards;
-// a click on the picture closes it.
+// frame holds one pavilion picture at its own size. It opens modally, as a window of the
+// window of the plan page that opens it, for the picture named by ImageShowerFile, centred on
+// its first opening and at that same top-left corner afterwards; a click on the picture
+// closes it.
 #include <QDialog>
 #include <QPoint>
 
@@ -29,8 +30,8 @@ public:
     void FormShow();
     void Image1Click();
 
-    // Runs FormShow (reporting a failure in the error box), places the window and waits
-    // until the visitor closes it.
+    // Becomes a window of caller's window, runs FormShow (reporting a failure in the error
+    // box), places the window and waits until the visitor closes it.
     void showModal(QWidget *caller);
 
 protected:

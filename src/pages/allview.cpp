@@ -7,6 +7,7 @@
 #include "platform/widgets/keyboard.h"
 #include "platform/base/failure.h"
 #include "platform/services/guard.h"
+#include "platform/services/printerchoice.h"
 #include "platform/base/trace.h"
 #include "platform/widgets/pagebuttons.h"
 #include "platform/widgets/picturebox.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextDocument>
@@ -33,12 +33,6 @@ namespace pages {
 
 namespace {
 
-
-bool anyPrinterExists(const QPrinter &printer)
-{
-    // A printer told to write a file needs no print queue.
-    return !printer.outputFileName().isEmpty() || !QPrinterInfo::availablePrinterNames().isEmpty();
-}
 
 // Lays a copy of doc out over the printer's printable area and prints it sheet by sheet.
 void printWhole(const QTextDocument &doc, QPrinter &printer)
@@ -223,8 +217,7 @@ void TfmAllView::PrintDocument(const QString &title)
     if (!re)
         return;
     QPrinter &printer = applicationPrinter();
-    if (!anyPrinterExists(printer))
-        throw platform::Failure(QStringLiteral("There is no default printer currently selected"));
+    platform::choosePrinter(printer);
     if (!platform::dialogs().printerSetup(this, printer))
         return;
     printer.setDocName(title);

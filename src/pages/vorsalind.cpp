@@ -1,5 +1,6 @@
 #include "pages/vorsalind.h"
 
+#include "platform/base/failure.h"
 #include "platform/services/desktopshell.h"
 #include "platform/widgets/documentview.h"
 
@@ -94,11 +95,16 @@ void TfmVorsalind::startVideo()
     shell::AppState &state = shell::appState();
     if (!state.AviVideoAvailable)
         return;
+    // The player runs in the disc's folder, whatever folder a Save has left this program in:
+    // it is found there, and it looks for its clip on the disc's own volume. Not waited for.
+    // A player that cannot be started leaves the music as it was.
+    const QString player = QStringLiteral("Reelvue");
+    const QString discFolder = state.AppDir.isEmpty() ? QStringLiteral("/") : state.AppDir;
+    if (!platform::desktopShell().startProgram(player, {QStringLiteral("Intro.avi")}, discFolder))
+        throw platform::Failure::cannotStart(player);
     state.VideoPlaying = true;
     if (!state.MusicPaused)
         shell::stopMusicForVideo();
-    // Not waited for; a player that cannot be started is the desktop's to report.
-    platform::desktopShell().startProgram(QStringLiteral("Reelvue"), {QStringLiteral("Intro.avi")});
 }
 
 TfmVorsalindRus::TfmVorsalindRus(QWidget *parent) : TfmVorsalind(shell::Lang::Rus, kRus, parent)

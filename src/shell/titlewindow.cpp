@@ -143,10 +143,13 @@ int TfmTitle::screenDpi() const
 {
     if (m_env.screenDpi)
         return m_env.screenDpi();
-    // The logical resolution before Qt's own scaling: a 120 dpi desktop is scaled by 1.25 and
-    // reports 96 logical dots per inch on the scaled screen.
+    // The resolution text is drawn at, in device-independent pixels. Qt scales the fixed pixel
+    // layout and its text together by the device pixel ratio, so a desktop scaled to 125 or
+    // 200 % still draws 96 of them an inch; text at another scale than the layout (a font
+    // resolution of its own, a large-font desktop whose scaling Qt was told not to follow)
+    // shows here.
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? qRound(s->logicalDotsPerInch() * s->devicePixelRatio()) : 96;
+    return s ? qRound(s->logicalDotsPerInch()) : 96;
 }
 
 void TfmTitle::FormShow()
@@ -158,7 +161,14 @@ void TfmTitle::FormShow()
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
-    Image1->setPixmap(QPixmap::fromImage(loadContentPicture(QStringLiteral("\\Images\\Title.bmp"))));
+    try {
+        Image1->setPixmap(QPixmap::fromImage(loadContentPicture(QStringLiteral("\\Images\\Title.bmp"))));
+    } catch (...) {
+        // Reported once the window has been painted: a box opened now would stand in front of
+        // a window the screen has not drawn yet. The later show steps do not run.
+        m_showFailure = std::current_exception();
+        return;
+    }
     // The media probe loads Qt Multimedia's back end, which takes longer than everything
     // before the first picture together: the probe, the music and the animations follow once
     // the window has been painted, or at once when a language is chosen before that.
@@ -176,6 +186,8 @@ void TfmTitle::finishStartUp()
     }
     if (m_laterWindows)
         std::exchange(m_laterWindows, nullptr)();
+    if (m_showFailure)
+        platform::runGuarded(this, [failure = std::exchange(m_showFailure, nullptr)] { std::rethrow_exception(failure); });
     runMediaSteps();
 }
 

@@ -5,6 +5,7 @@
 #include "shell/music.h"
 
 #include <QWidget>
+#include <exception>
 #include <functional>
 
 class QDialog;
@@ -90,6 +91,7 @@ private:
     bool m_stripsComplete = false;   // the language pictures hold their first frame alone until then
     std::function<void()> m_laterWindows;
     std::function<void()> m_exitAction;
+    std::exception_ptr m_showFailure;   // a failed show step, reported after the first paint
 };
 
 } // namespace shell

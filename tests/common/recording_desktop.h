@@ -12,6 +12,7 @@ namespace testing {
 struct RecordingDesktop final : platform::DesktopShell {
     QStringList opened;
     QList<QStringList> started;   // program followed by its arguments
+    QStringList startedIn;        // the working directory of each start
     bool startSucceeds = true;
 
     bool open(const QString &text) override
@@ -19,9 +20,10 @@ struct RecordingDesktop final : platform::DesktopShell {
         opened << text;
         return true;
     }
-    bool startProgram(const QString &program, const QStringList &arguments) override
+    bool startProgram(const QString &program, const QStringList &arguments, const QString &folder) override
     {
         started << (QStringList{program} + arguments);
+        startedIn << folder;
         return startSucceeds;
     }
 };

@@ -5,6 +5,7 @@
 #include "platform/services/dialogs.h"
 
 #include <QList>
+#include <functional>
 #include <QPrinter>
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,14 @@ struct ScriptedDialogs final : platform::Dialogs {
     int fromPage = 0, toPage = 0;   // the print dialog's page range, when set
     QString saveAnswer;             // the file the save dialog chooses; empty: cancel
 
-    void error(QWidget *, const QString &text) override { errors << text; }
+    std::function<void()> onError;  // runs as each error box opens
+
+    void error(QWidget *, const QString &text) override
+    {
+        errors << text;
+        if (onError)
+            onError();
+    }
     void information(QWidget *, const QString &caption, const QString &text) override
     {
         informationBoxes << caption + QLatin1Char('|') + text;

@@ -192,13 +192,14 @@ public:
         clickKey(key);
         return waitTrace("document", path);
     }
-    // The Video key of the venue page: the music stops, the player (the one in playerDir) shows
-    // its window, plays the clip's sound and ends by itself, and the music comes back.
+    // The Video key of the venue page: the player (the one in playerDir) starts, the music
+    // stops, the player shows its window, plays the clip's sound and ends by itself, and the
+    // music comes back.
     bool playClip(const QString &playerDir, bool music)
     {
         clickKey(keys::column(374));
-        return step("music stops", !music || waitTrace("music", "stop", 8000))
-               && step("video key", waitTrace("start", playerDir + QStringLiteral("/Reelvue Intro.avi"), 8000))
+        return step("video key", waitTrace("start", playerDir + QStringLiteral("/Reelvue Intro.avi"), 8000))
+               && step("music stops", !music || waitTrace("music", "stop", 8000))
                && step("player window", waitWindowOf("Reelvue", true))
                && step("player sound", QTest::qWaitFor([] {
                       return run("pactl", {"list", "sink-inputs"}).contains(QLatin1String("Reelvue"));

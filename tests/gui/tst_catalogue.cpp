@@ -475,6 +475,60 @@ private slots:
         QCOMPARE(page->searchMode(), SearchMode::Alphabetical);
     }
 
+    // After the "no data" line nothing of the firm shown before stays: the firm box is empty,
+    // so no pick can read a firm of the list that was not replaced, and the logo and the
+    // address keys are gone until the visitor chooses a list again.
+    void noDataLeavesNoFirmBehind_data()
+    {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("removed");     // the record file missing before the key
+        QTest::addColumn<bool>("fromCountry");    // a country's firm shown before, else the alphabet's
+        QTest::addColumn<QString>("noData");
+        const QString rusNoData = QStringLiteral("Данные отсутствуют");
+        QTest::newRow("english products after a country's firm") << int(Lang::Eng) << "p" << true << "No data";
+        QTest::newRow("russian products after a country's firm") << int(Lang::Rus) << "p" << true << rusNoData;
+        QTest::newRow("russian countries after the alphabet") << int(Lang::Rus) << "c" << false << rusNoData;
+        QTest::newRow("first group's firms missing") << int(Lang::Eng) << "0_p" << true << "No data";
+    }
+
+    void noDataLeavesNoFirmBehind()
+    {
+        QFETCH(int, lang);
+        QFETCH(QString, removed);
+        QFETCH(bool, fromCountry);
+        QFETCH(QString, noData);
+        TfmCatalogue *page = open(Lang(lang));
+        if (fromCountry) {
+            QTest::mouseClick(page->btCountries, Qt::LeftButton);
+            pick(page->cbCriteria, 2);
+            pick(page->cbFirms, 0);   // Cobalt: a logo and a web address
+            QCOMPARE(shown(), shownFor(2, Lang(lang)));
+        }
+        QVERIFY(page->Image2->isVisible());
+        QVERIFY(page->btWWW->isEnabled());
+        QVERIFY(QFile::remove(datFile(removed, Lang(lang))));
+        QTest::mouseClick(removed.endsWith("c") ? page->btCountries : page->btProducts, Qt::LeftButton);
+        QVERIFY(m_dialogs.errors.isEmpty());
+        QCOMPARE(shown(), noData);
+        QCOMPARE(page->cbFirms->entryCount(), 0);
+        QCOMPARE(page->cbFirms->text(), QString());
+        QVERIFY(page->Image2->isHidden());
+        QVERIFY(!page->btEmail->isEnabled());
+        QVERIFY(!page->btWWW->isEnabled());
+        QCOMPARE(page->firmMail(), QString());
+        QCOMPARE(page->firmWeb(), QString());
+        QTest::mouseClick(page->btEmail, Qt::LeftButton);
+        QTest::mouseClick(page->btWWW, Qt::LeftButton);
+        QVERIFY(m_shell.opened.isEmpty());
+
+        // The alphabetical key brings a firm back, with all that belongs to it.
+        QTest::mouseClick(page->btAlpha, Qt::LeftButton);
+        QCOMPARE(shown(), shownFor(0, Lang(lang)));
+        QVERIFY(page->Image2->isVisible());
+        QVERIFY(page->btEmail->isEnabled());
+        QVERIFY(page->btWWW->isEnabled());
+    }
+
     void corruptNumberFieldIsReportedWithItsText()
     {
         // The record offset of firm 1 in the index holds "12x".

@@ -34,6 +34,7 @@
 #include <QStringEncoder>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -356,6 +357,26 @@ private slots:
             QCOMPARE(v.pos(), corner);
         });
         m_disc.writePicture(QStringLiteral("Images/6.bmp"), markedPicture(300, 200));
+        QVERIFY(m_dialogs.errors.isEmpty());
+    }
+
+    // The viewer is a modal window of the window of the page that opened it (the menu of its
+    // language), so a window manager keeps it above that window and out of the task list.
+    void viewerBelongsToTheOpeningWindow()
+    {
+        auto rus = makePage(Lang::Rus);
+        auto eng = makePage(Lang::Eng);
+        showPage(*rus);
+        showPage(*eng);
+        for (fairground::TfmLayout *page : {rus.get(), eng.get(), rus.get()}) {
+            whileViewerOpen([&] { clickThroughWindow(page->mr3); }, [&](fairground::TfmImageShower &v) {
+                QVERIFY(v.isWindow());
+                QVERIFY(v.windowFlags() & Qt::FramelessWindowHint);
+                QCOMPARE(v.windowModality(), Qt::ApplicationModal);
+                QVERIFY(v.windowHandle());
+                QCOMPARE(v.windowHandle()->transientParent(), page->windowHandle());
+            });
+        }
         QVERIFY(m_dialogs.errors.isEmpty());
     }
 

@@ -352,11 +352,14 @@ private slots:
         QTest::addColumn<bool>("startSucceeds");
         QTest::addColumn<int>("stops");
         QTest::addColumn<bool>("starts");
-        QTest::newRow("no video playback") << false << true << false << true << 0 << false;
-        QTest::newRow("music playing") << true << true << false << true << 1 << true;
-        QTest::newRow("music paused") << true << true << true << true << 0 << true;
-        QTest::newRow("no wave audio") << true << false << false << true << 1 << true;
-        QTest::newRow("player cannot start") << true << true << false << false << 1 << true;
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no video playback") << false << true << false << true << 0 << false << QString();
+        QTest::newRow("music playing") << true << true << false << true << 1 << true << QString();
+        QTest::newRow("music paused") << true << true << true << true << 0 << true << QString();
+        QTest::newRow("no wave audio") << true << false << false << true << 1 << true << QString();
+        // The music plays on and the visitor is told which program did not start.
+        QTest::newRow("player cannot start") << true << true << false << false << 0 << true
+                                             << QStringLiteral("Cannot start program Reelvue.");
     }
 
     void video()
@@ -367,6 +370,7 @@ private slots:
         QFETCH(bool, startSucceeds);
         QFETCH(int, stops);
         QFETCH(bool, starts);
+        QFETCH(QString, error);
         for (const char *cls : {"TfmVorsalindRus", "TfmVorsalindEng"}) {
             init();
             shell::appState().AviVideoAvailable = avi;
@@ -378,34 +382,56 @@ private slots:
             // The title window's stop does nothing itself when no music is open; the page
             // asks for it whenever the visitor has not paused the music.
             QCOMPARE(m_musicStops, stops);
-            QCOMPARE(shell::appState().VideoPlaying, avi);
+            QCOMPARE(shell::appState().VideoPlaying, avi && startSucceeds);
             QCOMPARE(shell::appState().MusicPaused, paused);
             const QList<QStringList> expected = starts ? QList<QStringList>{{"Reelvue", "Intro.avi"}} : QList<QStringList>{};
             QCOMPARE(m_shell.started, expected);
-            QVERIFY(m_dialogs.errors.isEmpty());
+            QCOMPARE(m_dialogs.errors, error.isEmpty() ? QStringList() : QStringList(error));
+            m_dialogs.errors.clear();
         }
     }
 
-    // The real desktop starts the player from the current directory first.
-    void playerStartsFromCurrentDirectory()
+    // A Save leaves the program in the chosen folder; the player still starts in the disc's
+    // folder, where it is found and from whose volume it takes its clip.
+    void videoAfterSaveStartsInTheDiscFolder()
+    {
+        QTemporaryDir elsewhere;
+        shell::appState().AviVideoAvailable = true;
+        QVERIFY(open("TfmDivisionsEng"));
+        m_dialogs.saveAnswer = elsewhere.filePath("division.rtf");
+        click("btSave");
+        QCOMPARE(QDir::currentPath(), elsewhere.path());
+        QVERIFY(open("TfmVorsalindEng"));
+        click("btVideoEng");
+        QCOMPARE(m_shell.started, (QList<QStringList>{{"Reelvue", "Intro.avi"}}));
+        QCOMPARE(m_shell.startedIn, QStringList(m_disc.path()));
+    }
+
+    // The real desktop starts a program in the folder it is given, looked up there first,
+    // then beside this program; one found nowhere, or not executable, does not start.
+    void programStartsInItsFolder()
     {
         platform::setDesktopShell(nullptr);
         struct Restore {
             TestPages *t;
             ~Restore() { platform::setDesktopShell(&t->m_shell); QDir::setCurrent(t->m_startDir); }
         } restore{this};
-        QTemporaryDir dir;
+        QTemporaryDir dir, elsewhere;
         const QString log = dir.filePath("args.log");
-        writeFile(dir.filePath("Reelvue"), ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + log + "'\n").toUtf8());
+        writeFile(dir.filePath("Reelvue"), ("#!/bin/sh\nprintf '%s\\n' \"$@\" \"$(pwd)\" > '" + log + "'\n").toUtf8());
         QFile::setPermissions(dir.filePath("Reelvue"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir::setCurrent(dir.path());
-        QVERIFY(platform::desktopShell().startProgram("Reelvue", {"Intro.avi"}));
+        writeFile(elsewhere.filePath("Reelvue"), "#!/bin/sh\nexit 0\n");
+        QFile::setPermissions(elsewhere.filePath("Reelvue"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir::setCurrent(elsewhere.path());
+        QVERIFY(platform::desktopShell().startProgram("Reelvue", {"Intro.avi"}, dir.path()));
         const auto logged = [&log] {
             QFile f(log);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
-        QTRY_COMPARE(logged(), QByteArray("Intro.avi\n"));
-        QVERIFY(!platform::desktopShell().startProgram("Reelvue-not-there", {}));
+        QTRY_COMPARE(logged(), "Intro.avi\n" + dir.path().toUtf8() + "\n");
+        QVERIFY(!platform::desktopShell().startProgram("Reelvue-not-there", {}, dir.path()));
+        writeFile(dir.filePath("Unrunnable"), "#!/bin/sh\nexit 0\n");
+        QVERIFY(!platform::desktopShell().startProgram("Unrunnable", {}, dir.path()));
     }
 
     // What the real desktop hands to its opener: the text as written, with a bare "www."

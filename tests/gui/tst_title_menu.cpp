@@ -468,9 +468,13 @@ private slots:
     {
         QVERIFY(QFile::rename(discFile("/Images/Title.bmp"), discFile("/Images/Title.old")));
         startUp();
+        dialogs.onError = [this] { startLog << QStringLiteral("error"); };
         showTitle();
+        dialogs.onError = nullptr;
         QFile::rename(discFile("/Images/Title.old"), discFile("/Images/Title.bmp"));
         QCOMPARE(dialogs.errors, QStringList{cannotOpen("\\Images\\Title.bmp")});
+        // The window is on the screen before the box that reports on it.
+        QCOMPARE(startLog, (QStringList{QStringLiteral("painted"), QStringLiteral("error")}));
         QVERIFY(!appState().WaveAudioAvailable);
         QVERIFY(!appState().AviVideoAvailable);
         QVERIFY(device->commands().isEmpty());

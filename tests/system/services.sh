@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# services.sh start|stop: the real services the system tests use, started once per test run
+# services.sh start|stop|cupsd DIR: the real services the system tests use, started once per test run
 # (a CTest fixture) under $KT_SYS (the build tree's kt-system folder):
 #   Xvfb on :$KT_DISPLAY; PulseAudio with a null sink as its default sink; a private cupsd with one
 #   default PDF queue "kt-pdf" (cups-pdf) writing finished jobs to pdf/; xdg-open configured to
@@ -28,10 +28,12 @@ start_pulse() {
   echo "PulseAudio did not start" >&2; return 1
 }
 
-start_cups() {
-  local c=$KT_SYS/cups
-  mkdir -p "$c"/{spool,cache,state,log,ppd,tmp} "$KT_SYS/pdf"
-  chmod 1777 "$KT_SYS/pdf" "$c/tmp"
+# A cupsd of its own under $1, listening on $1/cups.sock, with no queues; its process id in
+# $1/cupsd.pid.
+start_cupsd() {
+  local c=$1
+  mkdir -p "$c"/{spool,cache,state,log,ppd,tmp}
+  chmod 1777 "$c/tmp"
   cat >"$c/cupsd.conf" <<CONF
 Listen $c/cups.sock
 LogLevel warn
@@ -67,6 +69,17 @@ ServerBin /usr/lib/cups
 DataDir /usr/share/cups
 FileDevice No
 CONF
+  /usr/sbin/cupsd -f -c "$c/cupsd.conf" -s "$c/cups-files.conf" >"$c/log/cupsd.log" 2>&1 &
+  echo $! >"$c/cupsd.pid"
+  for _ in $(seq 100); do [ -S "$c/cups.sock" ] && lpstat -h "$c/cups.sock" -r >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "cupsd did not start" >&2; return 1
+}
+
+start_cups() {
+  local c=$KT_SYS/cups
+  mkdir -p "$KT_SYS/pdf"
+  chmod 1777 "$KT_SYS/pdf"
+  start_cupsd "$c" || return 1
   # cups-pdf reads /etc/cups/cups-pdf-<queue name in the device URI>.conf: ours has its own
   # name and leaves the machine's configuration alone.
   cat >/etc/cups/cups-pdf-$PDF_CONF.conf <<CONF
@@ -78,9 +91,7 @@ Grp root
 Log $KT_SYS/log
 LogType 3
 CONF
-  /usr/sbin/cupsd -f -c "$c/cupsd.conf" -s "$c/cups-files.conf" >"$KT_SYS/log/cupsd.log" 2>&1 &
-  echo $! >"$KT_SYS/cupsd.pid"
-  for _ in $(seq 100); do [ -S "$c/cups.sock" ] && lpstat -h "$c/cups.sock" -r >/dev/null 2>&1 && break; sleep 0.1; done
+  cp "$c/cupsd.pid" "$KT_SYS/cupsd.pid"
   lpadmin -h "$c/cups.sock" -p kt-pdf -E -v cups-pdf:/$PDF_CONF -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd &&
     lpadmin -h "$c/cups.sock" -d kt-pdf
 }
@@ -123,6 +134,10 @@ stop_all() {
 }
 
 case "${1:-}" in
+  cupsd)
+    # A print server of a test's own, with no queues (the queue device cups-pdf:/$PDF_CONF
+    # writes into $KT_SYS/pdf like the shared one).
+    start_cupsd "$2" ;;
   start)
     stop_all
     rm -rf "$KT_SYS"
@@ -132,5 +147,5 @@ case "${1:-}" in
     echo "services up under $KT_SYS"
     ;;
   stop) stop_all ;;
-  *) echo "usage: $0 start|stop" >&2; exit 2 ;;
+  *) echo "usage: $0 start|stop|cupsd DIR" >&2; exit 2 ;;
 esac

@@ -10,6 +10,7 @@
 #include "content/records.h"
 
 #include "../common/visitor.h"
+#include "../common/window_manager.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -55,6 +56,7 @@ class TestTourSystem : public QObject, public Visitor {
     QString m_openLog;
     QString m_pdfDir;
     QProcess m_app;
+    WindowManager m_windowManager;
     QStringList m_opened;        // what the opener is expected to have been handed
     int m_openedBefore = 0;      // lines earlier tests of the run left in the opener's log
     QStringList m_pdfsBefore;
@@ -92,6 +94,59 @@ class TestTourSystem : public QObject, public Visitor {
                && openedOnTour().value(m_opened.size() - 1) == address;
     }
     QStringList pdfs() const { return QDir(m_pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name); }
+
+    // --- the visitor's home ---------------------------------------------------------------------
+    // A home of its own for one run of the program, holding only what the desktop's opener
+    // needs (its choice of programs and the recorder's entry); the run may write nothing into
+    // it. Two folders belong to the desktop's libraries and are not looked at: the cache
+    // folder (GStreamer's plug-in registry) and the sound client's key, which PulseAudio's
+    // library makes on the first connection of any program that plays sound.
+    QProcessEnvironment visitorEnvironment(const QString &home)
+    {
+        const QString config = home + QStringLiteral("/.config"), data = home + QStringLiteral("/.local/share");
+        QDir().mkpath(config);
+        QDir().mkpath(data + QStringLiteral("/applications"));
+        QFile::copy(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"), config + QStringLiteral("/mimeapps.list"));
+        QFile::copy(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/kt-recorder.desktop"),
+                    data + QStringLiteral("/applications/kt-recorder.desktop"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home);
+        env.insert("XDG_CONFIG_HOME", config);
+        env.insert("XDG_DATA_HOME", data);
+        env.remove("XDG_CACHE_HOME");
+        env.insert("KT_TRACE", m_trace);
+        return env;
+    }
+    static QStringList homeListing(const QString &home)
+    {
+        QStringList entries = listing(home);
+        entries.removeIf([](const QString &e) {
+            return e.startsWith(QLatin1String("/.cache/")) || e.startsWith(QLatin1String("/.config/pulse/"));
+        });
+        return entries;
+    }
+    // What a run wrote into the home, as the failure message names it.
+    static QString homeChanges(const QString &home, const QStringList &before)
+    {
+        const QStringList after = homeListing(home);
+        QStringList changes;
+        for (const QString &e : after)
+            if (!before.contains(e))
+                changes << QStringLiteral("+ ") + e;
+        for (const QString &e : before)
+            if (!after.contains(e))
+                changes << QStringLiteral("- ") + e;
+        return changes.join(QLatin1Char('\n'));
+    }
+    // The catalogue on the disc mounted read-only as a volume of its own.
+    void startCatalogue(const QProcessEnvironment &env, const QString &switches)
+    {
+        m_app.setProcessEnvironment(env);
+        m_app.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_app.start("unshare", {"-m", "--propagation", "private", "sh", "-c",
+                                QStringLiteral("mount --bind '%1' '%1' && mount -o remount,bind,ro '%1' && cd '%1' && exec '%2' %3")
+                                    .arg(m_disc, QStringLiteral(KT_BIN_DIR "/catalogue"), switches)});
+    }
 
     // --- the visitor's acts ---------------------------------------------------------------------
     // Print key, then the real print dialog confirmed with Return on the default (PDF) queue.
@@ -192,13 +247,10 @@ private slots:
         const QStringList before = listing(m_disc);
         QVERIFY(before.size() > 100);
         m_openedBefore = openedLines().size();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KT_TRACE", m_trace);
-        m_app.setProcessEnvironment(env);
-        m_app.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_app.start("unshare", {"-m", "--propagation", "private", "sh", "-c",
-                                QStringLiteral("mount --bind '%1' '%1' && mount -o remount,bind,ro '%1' && cd '%1' && exec '%2' -ns")
-                                    .arg(m_disc, QStringLiteral(KT_BIN_DIR "/catalogue"))});
+        const QString home = m_work.path() + QStringLiteral("/home");
+        const QProcessEnvironment env = visitorEnvironment(home);
+        const QStringList homeBefore = homeListing(home);
+        startCatalogue(env, QStringLiteral("-ns"));
         QVERIFY(m_app.waitForStarted());
         QVERIFY2(waitTitle(), "the title window did not show");
         // The music starts once the title window has been drawn.
@@ -249,11 +301,19 @@ private slots:
             QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
             QVERIFY2(f.read(6) == "{\\rtf1", qPrintable(path));
         }
-        // Nothing on the disc was created, changed or removed.
+        // Nothing on the disc was created, changed or removed, and nothing but the saved
+        // files was written into the visitor's home.
         QCOMPARE(listing(m_disc), before);
+        QVERIFY2(homeChanges(home, homeBefore).isEmpty(), qPrintable(homeChanges(home, homeBefore)));
         qInfo("tour steps: %d; addresses opened: %d; print jobs: %d; files saved: %d", m_steps, int(m_opened.size()),
               int(m_printed.size()), int(m_saved.size()));
     }
+
+    // The same program under a real window manager (openbox, started once for this suite and
+    // ended with it): the splash stays above the title window while it is up; a Save, then the
+    // clip played to its end; the pavilion viewer is a modal window of the menu; nothing but
+    // the saved file reaches the visitor's home.
+    void underAWindowManager();
 
     void cleanupTestCase()
     {
@@ -262,6 +322,7 @@ private slots:
             m_app.waitForFinished(5000);
         }
         endProcessesOfTrace();
+        m_windowManager.stop();
     }
 
     // Rows of their own beside the tour, each a run of the catalogue of its own.
@@ -275,12 +336,90 @@ private:
     bool saveTyped(QRect key, const QString &typed, const QString &saved);
 };
 
+void TestTourSystem::underAWindowManager()
+{
+    // Whatever an earlier failure left running goes first.
+    if (m_app.state() != QProcess::NotRunning) {
+        m_app.kill();
+        m_app.waitForFinished(5000);
+    }
+    endProcessesOfTrace();
+    QVERIFY2(m_windowManager.start(), "openbox did not start");
+    m_trace = m_work.path() + QStringLiteral("/trace-wm.log");
+    m_traceSeen = 0;
+    m_openedBefore = openedLines().size();
+    m_opened.clear();
+    m_saved.clear();
+    const QString home = m_work.path() + QStringLiteral("/home-wm");
+    const QProcessEnvironment env = visitorEnvironment(home);
+    const QStringList homeBefore = homeListing(home);
+    startCatalogue(env, QString());
+    QVERIFY(m_app.waitForStarted());
+
+    // The splash (its picture in a 5-pixel bevel) over the title window, for its whole time.
+    Window splash, title;
+    QVERIFY2(waitWindow(QSize(390, 85), &splash, 30000), "no splash");
+    QVERIFY2(waitWindow(QSize(528, 499), &title, 30000), "the title window did not show");
+    QVERIFY(step("splash over the title window", staysAbove(splash.id, title.id, 20000)));
+    QVERIFY(waitNoWindow(QSize(390, 85)));
+    m_title = title.geometry.topLeft();
+
+    // English menu, the venue page, the divisions page: a Save moves the program's folder.
+    clickAt(m_title + QPoint(47, 425));
+    Window menu;
+    QVERIFY(step("language choice", waitWindow(QSize(690, 499), &menu)));
+    m_menu = menu.geometry.topLeft();
+    QTest::qWait(1300);
+    QVERIFY(step("venue key", openPage(keys::venue, "pagVorsalindEng", "\\Texts\\VorsalindEng.rtf")));
+    QVERIFY(step("divisions key", openPage(keys::column(144), "pagDivisionsEng", "\\Texts\\OrbantaEng.rtf")));
+    QVERIFY(step("divisions save", save(keys::column(414), "divisionsWM.rtf")));
+    QVERIFY(step("divisions back", openPage(keys::column(452), "pagVorsalindEng", "\\Texts\\VorsalindEng.rtf")));
+
+    // The clip, after the save, plays to its end and the player closes by itself.
+    clickKey(keys::column(374));
+    QVERIFY(step("video key", waitTrace("start", QStringLiteral(KT_BIN_DIR "/Reelvue Intro.avi"), 8000)));
+    QVERIFY(step("player window", waitWindowOf("Reelvue", true)));
+    QVERIFY(step("player ends by itself", waitWindowOf("Reelvue", false, 60000)));
+
+    // The viewer: transient for the menu, above it, and the menu takes no click meanwhile.
+    QVERIFY(step("plan key", openPage(keys::column(184), "pagFairgroundEng")));
+    const QSize picture = QImage(m_disc + "/Images/3.bmp").size();
+    clickKey(QRect(432, 296, 73, 65));
+    Window viewer;
+    QVERIFY(step("pavilion picture", waitWindow(picture + QSize(8, 8), &viewer)));
+    QCOMPARE(transientFor(viewer.id), menu.id.toULongLong());
+    QVERIFY(stackedAbove(viewer.id, menu.id));
+    const int traced = traceLines().size();
+    clickKey(keys::column(452));   // Back, under the open viewer
+    QVERIFY(waitWindow(picture + QSize(8, 8)));
+    QCOMPARE(traceLines().size(), traced);
+    clickAt(viewer.geometry.center());
+    QVERIFY(step("viewer closed", waitNoWindow(picture + QSize(8, 8))));
+    QVERIFY(step("plan back", openPage(keys::column(452), "pagVorsalindEng", "\\Texts\\VorsalindEng.rtf")));
+    QVERIFY(step("venue back", openPage(keys::column(452), "abcPage1")));
+    clickKey(keys::exit);
+    QVERIFY(step("exit key", waitNoWindow(QSize(690, 499))));
+    const QPoint dot = m_title + QPoint(12, 12);
+    run("xdotool", {"mousemove", QString::number(dot.x()), QString::number(dot.y()), "click", "1"});
+    QVERIFY2(m_app.waitForFinished(30000), "the catalogue did not end");   // after the closing splash
+    QCOMPARE(m_app.exitCode(), 0);
+
+    const QStringList errors = traceLines().filter(QRegularExpression("^error\t"));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    QFile saved(m_saved.value(0));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.read(6), QByteArray("{\\rtf1"));
+    QVERIFY2(homeChanges(home, homeBefore).isEmpty(), qPrintable(homeChanges(home, homeBefore)));
+}
+
 void TestTourSystem::tourLanguage(bool rus)
 {
     const QString L = rus ? QStringLiteral("Rus") : QStringLiteral("Eng");
     QVERIFY(step("language choice", chooseLanguage(rus)));
 
-    venue(rus, rus);
+    // The clip is played on the second language's tour, after the first one's saves have
+    // left the program in another folder.
+    venue(rus, !rus);
     if (QTest::currentTestFailed())
         return;
 
@@ -350,9 +489,10 @@ void TestTourSystem::venue(bool rus, bool withVideo)
 
     if (withVideo) {
         // The video stops the music; the player plays the clip to its end, closes, and the
-        // close notice brings the music back. (Before any save: the save dialog leaves the
-        // process in the chosen folder, where the player would not find the disc's video.)
+        // close notice brings the music back. The saves before it left the program in the
+        // folder of the saved files: the player still finds the disc's clip.
         // The machine the tests run on decodes AVI: the key must start the player.
+        QVERIFY(!m_saved.isEmpty());
         QVERIFY(playClip(QStringLiteral(KT_BIN_DIR), true));
     }
 

@@ -12,6 +12,11 @@ Failure Failure::cannotCreate(const QString &nativePath)
     return Failure(QStringLiteral("Cannot create file %1").arg(nativePath));
 }
 
+Failure Failure::cannotStart(const QString &program)
+{
+    return Failure(QStringLiteral("Cannot start program %1").arg(program));
+}
+
 Failure Failure::notInteger(const QString &text)
 {
     return Failure(QStringLiteral("'%1' is not a valid integer value").arg(text));

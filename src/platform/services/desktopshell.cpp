@@ -52,14 +52,15 @@ public:
         return QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
     }
 
-    bool startProgram(const QString &program, const QStringList &arguments) override
+    bool startProgram(const QString &program, const QStringList &arguments,
+                      const QString &workingDirectory) override
     {
         QString path = program;
         if (!program.contains(QLatin1Char('/'))) {
-            const QString inCurrent = QDir::current().absoluteFilePath(program);
+            const QString inWorking = QDir(workingDirectory).absoluteFilePath(program);
             const QString besideUs = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(program);
-            if (QFileInfo(inCurrent).isExecutable())
-                path = inCurrent;
+            if (QFileInfo(inWorking).isExecutable())
+                path = inWorking;
             else if (QFileInfo(besideUs).isExecutable())
                 path = besideUs;
             else
@@ -67,7 +68,7 @@ public:
         }
         trace(QStringLiteral("start"), path + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
         qint64 pid = 0;
-        if (!QProcess::startDetached(path, arguments, QString(), &pid))
+        if (!QProcess::startDetached(path, arguments, workingDirectory, &pid))
             return false;
         m_started.append({pid, QFileInfo(path).canonicalFilePath()});
         return true;

@@ -14,9 +14,11 @@ public:
     // address opens as http. Other texts open nothing (false). The result is not reported
     // to the visitor.
     virtual bool open(const QString &text) = 0;
-    // Starts a program without waiting for it. A program named without a folder is looked up
-    // in the current directory first, then beside the running program file.
-    virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+    // Starts a program without waiting for it, in workingDirectory. A program named without a
+    // folder is looked up in workingDirectory first, then beside the running program file.
+    // False when it was found nowhere or could not be started.
+    virtual bool startProgram(const QString &program, const QStringList &arguments,
+                              const QString &workingDirectory) = 0;
     // Ends the programs startProgram started that still run (the kiosk's return to the title
     // screen closes the video player).
     virtual void endStartedPrograms() {}

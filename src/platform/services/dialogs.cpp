@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSettings>
 
 namespace platform {
 
@@ -40,6 +41,16 @@ QString qtFilter(const QString &systemFilter)
 
 class QtDialogs final : public Dialogs {
 public:
+    QtDialogs()
+    {
+        // The programs keep no settings between runs, but Qt's file dialog writes its history
+        // into the user's settings file when it closes. The user's settings are sent where no
+        // file can be made, for the super-user too: a path below a device file. The dialog
+        // then starts with no history and writes nothing.
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
+
     void error(QWidget *parent, const QString &text) override
     {
         trace(QStringLiteral("error"), text);
@@ -84,6 +95,8 @@ public:
         dialog.setDefaultSuffix(request.defaultSuffix);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
         dialog.setSizeGripEnabled(true);
+        // A desktop's own file chooser keeps a list of recent files in the user's home.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         if (!request.initialPath.isEmpty())
             dialog.selectFile(request.initialPath);
         else if (!request.initialFolder.isEmpty())

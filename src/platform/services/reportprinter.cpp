@@ -3,6 +3,7 @@
 #include "platform/services/dialogs.h"
 #include "platform/services/visitorlanguage.h"
 #include "platform/base/failure.h"
+#include "platform/services/printerchoice.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -72,13 +73,6 @@ struct PrintSettings {
     }
 };
 
-bool hasPrintTarget(const QPrinter &printer)
-{
-    if (!printer.outputFileName().isEmpty())
-        return true;
-    return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
-}
-
 // Page one is printed unless the chosen range starts after it.
 bool firstPageInRange(const QPrinter &printer)
 {
@@ -104,8 +98,7 @@ Report::~Report() = default;
 
 bool Report::print(QWidget *parent)
 {
-    if (!hasPrintTarget(*m_printer))
-        throw Failure(QStringLiteral("There is no default printer currently selected"));
+    choosePrinter(*m_printer);
 
     const PrintSettings before(*m_printer);
     PrintRequest request;

@@ -1,5 +1,6 @@
 #include "platform/widgets/splash.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -61,7 +62,24 @@ void Splash::start()
     applyMask();
     show();
     raise();
+    // Staying on top is a wish a window manager grants; without one (a kiosk session on a bare
+    // X server) every window shown later is stacked above the splash. So while it is up, each
+    // window the program shows puts the splash back on top.
+    qApp->installEventFilter(this);
     enter(Phase::Opening);
+}
+
+bool Splash::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->isWindow()) {
+        // Queued: the other window is stacked when it is mapped, after its show event.
+        QMetaObject::invokeMethod(this, [this] {
+            if (isRunning())
+                raise();
+        }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Splash::showAndWait()
@@ -78,6 +96,7 @@ void Splash::enter(Phase phase)
     m_phase = phase;
     m_clock.start();
     if (phase == Phase::Idle) {
+        qApp->removeEventFilter(this);
         m_frameTimer.stop();
         hide();
         emit finished();

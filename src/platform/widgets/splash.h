@@ -1,6 +1,7 @@
 #pragma once
 // The splash picture: a borderless window on top of everything in the middle of the screen,
-// its picture inside a 5-pixel bevel. It rolls open from left to right, stays, closes early on
+// its picture inside a 5-pixel bevel, kept above the program's other windows with or without
+// a window manager. It rolls open from left to right, stays, closes early on
 // a click, and rolls closed from left to right. Whoever shows it goes on working meanwhile;
 // showAndWait() is for the end of the program, which waits until it has closed.
 #include <QElapsedTimer>
@@ -41,6 +42,7 @@ signals:
     void finished();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
 
