@@ -2,6 +2,7 @@
 
 #include "content/logopicture.h"
 #include "platform/base/fonts.h"
+#include "platform/base/trace.h"
 #include "platform/widgets/documentview.h"
 #include "platform/base/failure.h"
 #include "platform/services/guard.h"
@@ -358,6 +359,7 @@ void TfmCatalogue::cbFirmsChange()
     }
     btEmail->setEnabled(!FirmMail.isEmpty());
     btWWW->setEnabled(!FirmWeb.isEmpty());
+    platform::trace(QStringLiteral("firm"), QString::number(firm));
 }
 
 const catdata::SearchIndex &TfmCatalogue::searchIndex()

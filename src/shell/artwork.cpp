@@ -118,7 +118,11 @@ QPixmap logoFrame(qreal turn, bool opaque)
     p.setPen(kGold.lighter(120));
     p.drawText(QRectF(0, 8, 48, 28), Qt::AlignCenter, QStringLiteral("KT"));
     p.setFont(platform::pixelFont(QStringLiteral("Arial"), 8, QFont::Bold));
-    p.setPen(opaque ? QColor(Qt::white) : kNavy);
+    // The year under the globe: white on the Russian logo's own navy ground, gold where the
+    // logo is transparent, over the dark backgrounds of the English menu and the splash.
+    p.setPen(QColor(0, 0, 0, 140));
+    p.drawText(QRectF(1, 42, 48, 10), Qt::AlignCenter, QStringLiteral("2002"));
+    p.setPen(opaque ? QColor(Qt::white) : kGold.lighter(120));
     p.drawText(QRectF(0, 41, 48, 10), Qt::AlignCenter, QStringLiteral("2002"));
     return pm;
 }

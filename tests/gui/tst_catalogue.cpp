@@ -200,7 +200,8 @@ private slots:
         const struct { const char *name; QRect rus, eng; } rows[] = {
             {"lbCaption", {360, 32, 313, 33}, {352, 32, 329, 33}},
             {"LMDLabel1", {6, 176, 139, 25}, {16, 178, 121, 17}},
-            {"LMDLabel3", {16, 200, 121, 9}, {16, 196, 121, 17}},
+            // Placed 9 px high, the Russian "по" grows downwards to the height of its letters.
+            {"LMDLabel3", {16, 200, 121, 15}, {16, 196, 121, 17}},
             {"LMDLabel2", {16, 322, 121, 25}, {24, 324, 113, 17}},
             {"btAlpha", {18, 216, 121, 32}, {18, 216, 121, 32}},
             {"btCountries", {18, 252, 121, 32}, {18, 252, 121, 32}},

@@ -11,6 +11,7 @@
 #include "platform/widgets/hostedform.h"
 #include "platform/widgets/pageframe.h"
 #include "shell/appstate.h"
+#include "shell/artwork.h"
 #include "shell/container.h"
 #include "shell/menupanel.h"
 #include "shell/titlewindow.h"
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -580,6 +582,34 @@ private slots:
         QTRY_COMPARE(closed.count(), 1);
         QVERIFY(device->commands().isEmpty());
         QVERIFY(dialogs.errors.isEmpty());
+    }
+
+    // The year under the menu logo's globe reads on the ground it is shown on: the Russian
+    // logo brings its own navy, the English one is transparent over the menu's dark purple
+    // (the splash's ground is as dark).
+    void logoYearReads_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("Russian") << true;
+        QTest::newRow("English") << false;
+    }
+    void logoYearReads()
+    {
+        QFETCH(bool, russian);
+        const QColor menuGround(44, 16, 78);
+        const QList<QPixmap> frames = shell::logoFrames(russian ? shell::Lang::Rus : shell::Lang::Eng);
+        QVERIFY(!frames.isEmpty());
+        for (const QPixmap &frame : frames) {
+            QImage shown(frame.size(), QImage::Format_RGB32);
+            shown.fill(menuGround);
+            QPainter(&shown).drawPixmap(0, 0, frame);
+            const int ground = qGray(shown.pixel(1, 46));
+            int brightest = 0;
+            for (int y = 41; y < 51; ++y)
+                for (int x = 8; x < 40; ++x)
+                    brightest = qMax(brightest, qGray(shown.pixel(x, y)));
+            QVERIFY2(brightest - ground > 100, qPrintable(QStringLiteral("%1 on %2").arg(brightest).arg(ground)));
+        }
     }
 };
 

@@ -184,6 +184,9 @@ class TestTourSystem : public QObject, public Visitor {
     // The firm's mail and web keys, when it has the addresses.
     bool firmKeys(catdata::Set set, int firm, int *checked)
     {
+        // The page has shown this firm (its description, logo and keys) once it traces it.
+        if (!waitTrace(QStringLiteral("firm"), QString::number(firm)))
+            return false;
         const catdata::RecordFiles files(m_disc, set);
         const catdata::FirmRecord record = files.recordAt(files.recordOffset(firm));
         bool ok = true;
@@ -209,8 +212,6 @@ class TestTourSystem : public QObject, public Visitor {
         clickKey(QRect(box.left(), box.top(), box.width() - 30, box.height()));
         run("xdotool", {"key", "ctrl+a", "BackSpace"});
         run("xdotool", {"type", "--delay", "20", text});
-        // The box shows no outward sign of its choice; the firm keys that follow read it.
-        QTest::qWait(600);
     }
     static int firstBegunBy(const QStringList &names, const QString &text)
     {
@@ -538,8 +539,6 @@ void TestTourSystem::catalogue(bool rus)
     const QRect criteria(184, 88, 500, 25), firms(184, 116, 500, 24);
     int checked = 0;
     QVERIFY(step("catalogue key", openPage(keys::catalogue, "pagCatalogue" + L)));
-    // The lists fill after the page shows, with no outward sign; the firm keys read them.
-    QTest::qWait(500);
     // Alphabetical: the first firm, then two more chosen by name.
     const QStringList names = files.firmNames();
     QVERIFY(names.size() > 5);
@@ -550,7 +549,6 @@ void TestTourSystem::catalogue(bool rus)
     }
     // By country: the first country's first firm, then the second country and its second firm.
     clickKey(keys::column(252));
-    QTest::qWait(500);   // the search's lists refill (no outward sign)
     QVERIFY(step("countries", firmKeys(set, files.countryFirmNumber(0, 0), &checked)));
     const QStringList countries = files.countryNames();
     typeInto(criteria, countries.at(1));
@@ -564,7 +562,6 @@ void TestTourSystem::catalogue(bool rus)
     }
     // By product group: the first group, then the third.
     clickKey(keys::column(288));
-    QTest::qWait(500);   // the search's lists refill (no outward sign)
     QVERIFY(step("products", firmKeys(set, files.productFirmNumber(0, 0), &checked)));
     const QStringList products = files.productNames();
     typeInto(criteria, products.at(2));
@@ -572,7 +569,6 @@ void TestTourSystem::catalogue(bool rus)
     QVERIFY(step("third product group", firmKeys(set, files.productFirmNumber(product, 0), &checked)));
     // Back to the alphabet: its first firm again.
     clickKey(keys::column(216));
-    QTest::qWait(500);   // the search's lists refill (no outward sign)
     QVERIFY(step("alphabet again", firmKeys(set, 0, &checked)));
     QVERIFY2(checked >= 6, "too few firms had an address to click");
     QVERIFY(step("catalogue print", print(keys::column(424), "Firm information")));

@@ -325,6 +325,28 @@ private slots:
         QVERIFY(files.firmNames().join(QString()).contains(QString::fromUtf8("ЗАО «")));
         QVERIFY(files.recordAt(files.recordOffset(0)).description.contains(QString::fromUtf8("Фирма основана")));
     }
+
+    // The catalogue page's document view begins at x = 152 and runs from its top (212 English,
+    // 220 Russian) to the bottom: the background under its left edge is the page's light
+    // ground, not the button column or its gold rule.
+    void catalogueColumnEndsBeforeTheView_data()
+    {
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<int>("viewTop");
+        QTest::newRow("Russian") << QStringLiteral("\\Images\\03rus_bg.bmp") << 220;
+        QTest::newRow("English") << QStringLiteral("\\Images\\03eng_bg.bmp") << 212;
+    }
+    void catalogueColumnEndsBeforeTheView()
+    {
+        QFETCH(QString, background);
+        QFETCH(int, viewTop);
+        const QImage page(path(background));
+        QCOMPARE(page.size(), QSize(690, 499));
+        for (int y = viewTop; y < page.height(); ++y) {
+            for (int x = 152; x < 162; ++x)
+                QVERIFY2(qGray(page.pixel(x, y)) > 170, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(DemoDiscTest)

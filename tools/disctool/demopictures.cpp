@@ -328,32 +328,36 @@ QImage pageBackground(Lang lang, bool catalogue)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     verticalGradient(p, img.rect(), QColor(246, 250, 253), QColor(220, 212, 238));
+    // The button column ends, gold rule included, where the catalogue's document view begins
+    // (x = 152), so no part of it shows under the view's left edge.
+    constexpr qreal kColumn = 150;
+    constexpr qreal kRuleEnd = kColumn + 2;
     // Fine diagonal hatching in the header.
     p.setPen(QPen(QColor(150, 110, 196, 28), 1));
-    for (int x = 160; x < 900; x += 9)
+    for (int x = int(kRuleEnd); x < 900; x += 9)
         p.drawLine(QPointF(x, 0), QPointF(x - 90, 90));
-    QLinearGradient rule(160, 0, 690, 0);
+    QLinearGradient rule(kRuleEnd, 0, 690, 0);
     rule.setColorAt(0, kGold);
     rule.setColorAt(1, QColor(246, 196, 72, 0));
-    p.fillRect(QRectF(160, 88, 530, 2), rule);
+    p.fillRect(QRectF(kRuleEnd, 88, 690 - kRuleEnd, 2), rule);
     // The button column.
-    QRectF column(0, 0, 158, 499);
+    QRectF column(0, 0, kColumn, 499);
     verticalGradient(p, column, QColor(70, 30, 116), kPurpleDeep);
-    p.fillRect(QRectF(158, 0, 2, 499), kGold);
+    p.fillRect(QRectF(kColumn, 0, 2, 499), kGold);
     drawStars(p, column.adjusted(4, 470, -4, 0), 10, catalogue ? 5u : 9u);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(serif(21, true));
-    shadowText(p, QRectF(0, 18, 158, 28), Qt::AlignCenter, tr2(lang, "ВОРСАЛИНД", "VORSALIND"), kGold);
+    shadowText(p, QRectF(0, 18, kColumn, 28), Qt::AlignCenter, tr2(lang, "ВОРСАЛИНД", "VORSALIND"), kGold);
     p.setFont(sans(11, true));
     p.setPen(kLilac);
-    p.drawText(QRectF(0, 48, 158, 18), Qt::AlignCenter, QStringLiteral("KAVOR TARNIVEL 2002"));
-    p.fillRect(QRectF(24, 72, 110, 1), QColor(246, 196, 72, 140));
+    p.drawText(QRectF(0, 48, kColumn, 18), Qt::AlignCenter, QStringLiteral("KAVOR TARNIVEL 2002"));
+    p.fillRect(QRectF(20, 72, 110, 1), QColor(246, 196, 72, 140));
     if (catalogue) {
         // The catalogue's search labels are yellow on this column; a slightly lighter well
         // behind them and the boxes' field on the right.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 18));
-        p.drawRoundedRect(QRectF(6, 170, 146, 250), 8, 8);
+        p.drawRoundedRect(QRectF(4, 170, 142, 250), 8, 8);
         p.setBrush(QColor(255, 255, 255, 120));
         p.drawRoundedRect(QRectF(176, 82, 512, 412), 8, 8);
     } else {
