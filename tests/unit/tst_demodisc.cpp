@@ -138,15 +138,16 @@ private slots:
         QVERIFY2(report.contains(QStringLiteral("audio #")), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("Microsoft Video 1")), qPrintable(report));
 
-        // Decoding every frame, not only reading the headers.
+        // Decoding every frame of both streams, not only reading the headers. Each stream gets a
+        // sink of its own: with one sink, the stream left unlinked could stall the pipeline.
         const QString launch = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
         if (launch.isEmpty())
             return;
         QProcess play;
-        play.start(launch, {QStringLiteral("-q"), QStringLiteral("filesrc"),
-                            QStringLiteral("location=") + path(QStringLiteral("\\video\\Intro.avi")),
-                            QStringLiteral("!"), QStringLiteral("decodebin"), QStringLiteral("!"),
-                            QStringLiteral("fakesink")});
+        play.start(launch, QStringList{QStringLiteral("-q"), QStringLiteral("filesrc"),
+                                       QStringLiteral("location=") + path(QStringLiteral("\\video\\Intro.avi"))}
+                               + QStringLiteral("! decodebin name=d d. ! queue ! fakesink d. ! queue ! fakesink")
+                                     .split(QLatin1Char(' ')));
         QVERIFY(play.waitForFinished(60000));
         QCOMPARE(play.exitCode(), 0);
     }
