@@ -37,14 +37,18 @@ int listMarkerNumber(const QString &marker, ListKind kind)
     }
     case ListKind::LowerAlpha:
     case ListKind::UpperAlpha: {
-        // a..z, then aa..zz as the list styles count on
-        int n = 0;
+        // a..z, then aa..zz as the list styles count on. Nine letters count past any int: a
+        // marker beyond what a list reaches is no number.
+        constexpr qint64 kFarthest = 1'000'000;
+        qint64 n = 0;
         for (QChar c : digits) {
             if (c < u'a' || c > u'z')
                 return 0;
             n = n * 26 + (c.unicode() - u'a' + 1);
+            if (n > kFarthest)
+                return 0;
         }
-        return n;
+        return int(n);
     }
     case ListKind::LowerRoman:
     case ListKind::UpperRoman: {

@@ -139,6 +139,8 @@ void TestRtfPieces::listMarkerNumbers_data()
     QTest::newRow("bullet") << QString(QChar(0x2022)) << int(K::Bullet) << 0;
     QTest::newRow("empty") << "" << int(K::Decimal) << 0;
     QTest::newRow("overlong marker") << "12345678901234" << int(K::Decimal) << 123456789;
+    QTest::newRow("letters beyond any list") << "zzzzzzzzz." << int(K::LowerAlpha) << 0;
+    QTest::newRow("upper letters beyond any list") << "QWERTYUIOP" << int(K::UpperAlpha) << 0;
 }
 
 void TestRtfPieces::listMarkerNumbers()
