@@ -56,11 +56,25 @@ public:
     }
 };
 
-// The visible top-level windows with exactly this title.
-QStringList windowsNamed(const QString &title)
+// The player's window: titled "Reelvue" for the visitor, and of the player's fixed size (its
+// error boxes may carry the same title).
+bool isPlayerWindow(const QString &id)
 {
-    return run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + title + "$"})
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString geometry = run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", id});
+    return geometry.contains(QLatin1String("WIDTH=272")) && geometry.contains(QLatin1String("HEIGHT=224"));
+}
+
+// The visible player windows.
+QStringList playerWindows()
+{
+    QStringList windows;
+    const QStringList named = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Reelvue$"})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &id : named) {
+        if (isPlayerWindow(id))
+            windows << id;
+    }
+    return windows;
 }
 
 QPoint windowPlace(const QString &id)
@@ -87,7 +101,7 @@ QString dismissErrorBox(qint64 pid)
         const QStringList windows = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid)})
                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString &id : windows) {
-            if (run(QStringLiteral("xdotool"), {"getwindowname", id}).trimmed() != QLatin1String("fmReelplayer"))
+            if (!isPlayerWindow(id))
                 box = id;
         }
         return !box.isEmpty();
@@ -185,7 +199,7 @@ void TestReelvueSystem::playsTheClipToItsEndAndPostsOneNotice()
 
     // The window is where the frames go: a screenshot of the display shows the clip in the
     // panel, not the panel's white.
-    const QStringList windows = windowsNamed(QStringLiteral("fmReelplayer"));
+    const QStringList windows = playerWindows();
     QCOMPARE(windows.size(), 1);
     const QString shot = m_work.filePath(QStringLiteral("screen.png"));
     QCOMPARE(QProcess::execute(QStringLiteral("import"), {"-window", "root", shot}), 0);
@@ -227,7 +241,7 @@ void TestReelvueSystem::secondCopyEndsAtOnceAndTheFirstKeepsPlaying()
     QCOMPARE(second.process.exitCode(), 0);
     QCOMPARE(second.framesShown(), 0);
     QCOMPARE(settleNotices(0), 0);
-    QCOMPARE(windowsNamed(QStringLiteral("fmReelplayer")).size(), 1);
+    QCOMPARE(playerWindows().size(), 1);
 
     QVERIFY(first.process.state() == QProcess::Running);
     const int framesBefore = first.framesShown();
@@ -252,7 +266,7 @@ void TestReelvueSystem::stopPostsTwoNotices()
     PlayerRun player;
     startOnDisc(player, QString(), {QStringLiteral("Intro.avi")});
     QVERIFY2(player.waitForFrames(10), qPrintable(player.errors));
-    const QStringList windows = windowsNamed(QStringLiteral("fmReelplayer"));
+    const QStringList windows = playerWindows();
     QCOMPARE(windows.size(), 1);
     clickStop(windows.constFirst());
     QVERIFY2(player.waitForEnd(10000), "Stop did not end the player");
@@ -265,7 +279,7 @@ void TestReelvueSystem::missingClipShowsTheErrorAndStopCloses()
     PlayerRun player;
     startOnDisc(player, QString(), {QStringLiteral("Missing.avi")});
     QVERIFY2(!dismissErrorBox(player.process.processId()).isEmpty(), "no error box for a missing clip");
-    const QStringList windows = windowsNamed(QStringLiteral("fmReelplayer"));
+    const QStringList windows = playerWindows();
     QCOMPARE(windows.size(), 1);   // the window stays, with its empty panel
     QCOMPARE(player.process.state(), QProcess::Running);
 
