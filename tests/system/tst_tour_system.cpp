@@ -538,7 +538,10 @@ void TestTourSystem::catalogue(bool rus)
     const catdata::RecordFiles files(m_disc, set);
     const QRect criteria(184, 88, 500, 25), firms(184, 116, 500, 24);
     int checked = 0;
+    // The page shows its first firm while it opens, before the line of the page change.
+    const int beforePage = int(traceLines().size());
     QVERIFY(step("catalogue key", openPage(keys::catalogue, "pagCatalogue" + L)));
+    m_traceSeen = beforePage;
     // Alphabetical: the first firm, then two more chosen by name.
     const QStringList names = files.firmNames();
     QVERIFY(names.size() > 5);
