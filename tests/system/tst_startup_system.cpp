@@ -66,9 +66,6 @@ private slots:
 
     void splashStaysAboveTheTitleWindow()
     {
-        QSKIP("open: on a bare X server the splash is again found below the title window (or not "
-              "found) since keyboard focus came to the title screen; the window-manager visit of "
-              "the tour still checks the splash's stacking");
         QProcess app;
         app.setWorkingDirectory(m_disc);
         app.setProcessChannelMode(QProcess::ForwardedChannels);

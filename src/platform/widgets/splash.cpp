@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 namespace platform {
 
@@ -71,15 +72,20 @@ void Splash::start()
 
 bool Splash::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->isWindow()) {
-        // Queued: the other window is stacked when it is mapped, after its show event.
-        QMetaObject::invokeMethod(this, [this] {
-            if (isRunning())
-                raise();
-        }, Qt::QueuedConnection);
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        // The show event comes before the window is mapped, and mapping stacks it on top; the
+        // native window says when it has been mapped, in the same breath, before the program
+        // goes on with whatever keeps it from its event loop (making the menus, the probe).
+        if (QWindow *window = static_cast<QWidget *>(watched)->windowHandle())
+            connect(window, &QWindow::visibleChanged, this, &Splash::keepAbove, Qt::UniqueConnection);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Splash::keepAbove(bool otherVisible)
+{
+    if (otherVisible && isRunning())
+        raise();
 }
 
 void Splash::showAndWait()

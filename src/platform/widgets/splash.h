@@ -49,6 +49,7 @@ protected:
 private:
     enum class Phase { Idle, Opening, Staying, Closing };
     void tick();
+    void keepAbove(bool otherVisible);
     void enter(Phase phase);
     void applyMask();
 
