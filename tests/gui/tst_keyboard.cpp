@@ -6,6 +6,7 @@
 // press them; the mouse finds everything as before.
 #include "../common/demo_start.h"
 #include "../common/scripted_dialogs.h"
+#include "../common/title_and_menus.h"
 #include "catalogue/cataloguepage.h"
 #include "catalogue/registration.h"
 #include "fairground/imageshower.h"
@@ -39,7 +40,6 @@
 #include <QWindow>
 
 #include <functional>
-#include <memory>
 
 using shell::Lang;
 using shell::TfmContainer;
@@ -89,14 +89,7 @@ class TestKeyboard : public QObject {
     QString m_disc;
     testing::ScriptedDialogs m_dialogs;
     testing::ScriptedMediaDevice *m_device = nullptr;
-    std::unique_ptr<shell::TfmTitle> m_title;
-    std::unique_ptr<shell::TfmContainerRus> m_rus;
-    std::unique_ptr<shell::TfmContainerEng> m_eng;
-
-    TfmContainer *menu(Lang lang) const
-    {
-        return lang == Lang::Rus ? static_cast<TfmContainer *>(m_rus.get()) : m_eng.get();
-    }
+    testing::TitleAndMenus m_windows;
 
     // Start-up as the program does it, on the demo disc, until the title window has the focus.
     void startUp()
@@ -105,15 +98,12 @@ class TestKeyboard : public QObject {
         shell::resetAppState();
         m_dialogs.errors.clear();
         m_device = new testing::ScriptedMediaDevice;
-        m_title = std::make_unique<shell::TfmTitle>(testing::scriptedTitleEnvironment(m_device));
-        m_rus = std::make_unique<shell::TfmContainerRus>();
-        m_eng = std::make_unique<shell::TfmContainerEng>();
-        m_title->setMenus(m_rus.get(), m_eng.get());
+        m_windows.make(testing::scriptedTitleEnvironment(m_device));
         for (Lang lang : {Lang::Rus, Lang::Eng})
-            menu(lang)->aniFrm->setTransitionMs(30);
-        m_title->show();
-        m_title->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_title.get()));
+            m_windows.menu(lang)->aniFrm->setTransitionMs(30);
+        m_windows.title->show();
+        m_windows.title->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_windows.title.get()));
     }
 
     // Runs body once modal is the active modal window; a body that fails closes it, so that
@@ -137,15 +127,15 @@ class TestKeyboard : public QObject {
     // Chooses the language picture by keyboard and runs body while that language's menu is up.
     void inMenu(Lang lang, std::function<void(TfmContainer *)> body)
     {
-        QCOMPARE(focus(), m_title->aniRus);
+        QCOMPARE(focus(), m_windows.title->aniRus);
         if (lang == Lang::Eng)
             key(Qt::Key_Down);
-        QCOMPARE(focus(), lang == Lang::Rus ? m_title->aniRus : static_cast<QWidget *>(m_title->aniEng));
-        TfmContainer *m = menu(lang);
+        QCOMPARE(focus(), lang == Lang::Rus ? m_windows.title->aniRus : static_cast<QWidget *>(m_windows.title->aniEng));
+        TfmContainer *m = m_windows.menu(lang);
         whenModal(m, [m, body] { body(m); });
         key(Qt::Key_Return);
         QVERIFY(!m->isVisible());
-        reactivate(m_title.get());
+        reactivate(m_windows.title.get());
     }
 
 private slots:
@@ -162,12 +152,7 @@ private slots:
         QVERIFY(testing::writeDemoDisc(m_disc));
     }
 
-    void cleanup()
-    {
-        m_eng.reset();
-        m_rus.reset();
-        m_title.reset();
-    }
+    void cleanup() { m_windows.reset(); }
 
     void cleanupTestCase() { platform::setDialogs(nullptr); }
 
@@ -182,30 +167,30 @@ private slots:
     void titleKeysInOrder()
     {
         startUp();
-        QCOMPARE(focus(), m_title->aniRus);
+        QCOMPARE(focus(), m_windows.title->aniRus);
         QCOMPARE(platform::focusMarkTarget(), nullptr);
-        const QList<QWidget *> order{m_title->aniEng, m_title->abcPicSpeedBtn1, m_title->aniRus};
+        const QList<QWidget *> order{m_windows.title->aniEng, m_windows.title->abcPicSpeedBtn1, m_windows.title->aniRus};
         for (QWidget *next : order) {
             key(Qt::Key_Right);
             QCOMPARE(focus(), next);
             QCOMPARE(platform::focusMarkTarget(), next);
         }
         key(Qt::Key_Up);
-        QCOMPARE(focus(), m_title->abcPicSpeedBtn1);
+        QCOMPARE(focus(), m_windows.title->abcPicSpeedBtn1);
         key(Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(focus(), m_title->aniEng);
+        QCOMPARE(focus(), m_windows.title->aniEng);
         // The mark is drawn in the window's own colour around the key.
-        QWidget *mark = m_title->findChild<QWidget *>(QStringLiteral("focusMark"));
+        QWidget *mark = m_windows.title->findChild<QWidget *>(QStringLiteral("focusMark"));
         QVERIFY(mark);
-        QCOMPARE(mark->geometry(), m_title->aniEng->geometry());
-        const QImage shot = m_title->grab().toImage();
-        QCOMPARE(shot.pixelColor(mark->geometry().topLeft() + QPoint(1, 1)), platform::focusMarkColour(m_title.get()));
+        QCOMPARE(mark->geometry(), m_windows.title->aniEng->geometry());
+        const QImage shot = m_windows.title->grab().toImage();
+        QCOMPARE(shot.pixelColor(mark->geometry().topLeft() + QPoint(1, 1)), platform::focusMarkColour(m_windows.title.get()));
         // Escape does not end the program; the exit dot pressed from the keyboard does.
-        QSignalSpy closed(m_title.get(), &shell::TfmTitle::closed);
+        QSignalSpy closed(m_windows.title.get(), &shell::TfmTitle::closed);
         key(Qt::Key_Escape);
         QCOMPARE(closed.count(), 0);
         key(Qt::Key_Tab);
-        QCOMPARE(focus(), m_title->abcPicSpeedBtn1);
+        QCOMPARE(focus(), m_windows.title->abcPicSpeedBtn1);
         key(Qt::Key_Space);
         QCOMPARE(closed.count(), 1);
     }
@@ -264,8 +249,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!m->isVisible(), 3000);
         });
         QCOMPARE(pages, (QStringList{QStringLiteral("abcPage1"), catalogue, QStringLiteral("abcPage1")}));
-        QVERIFY(m_title->isVisible());
-        QCOMPARE(focus(), lang == Lang::Rus ? m_title->aniRus : static_cast<QWidget *>(m_title->aniEng));
+        QVERIFY(m_windows.title->isVisible());
+        QCOMPARE(focus(), lang == Lang::Rus ? m_windows.title->aniRus : static_cast<QWidget *>(m_windows.title->aniEng));
         QVERIFY(m_device->isPlaying());
         QVERIFY(m_dialogs.errors.isEmpty());
     }
@@ -339,10 +324,10 @@ private slots:
         QFETCH(Lang, lang);
         const bool rus = lang == Lang::Rus;
         startUp();
-        QAccessibleInterface *exitDot = QAccessible::queryAccessibleInterface(m_title->abcPicSpeedBtn1);
+        QAccessibleInterface *exitDot = QAccessible::queryAccessibleInterface(m_windows.title->abcPicSpeedBtn1);
         QCOMPARE(exitDot->role(), QAccessible::Button);
         QCOMPARE(exitDot->text(QAccessible::Name), QStringLiteral("Выход / Exit"));
-        QAccessibleInterface *language = QAccessible::queryAccessibleInterface(rus ? static_cast<QWidget *>(m_title->aniRus) : m_title->aniEng);
+        QAccessibleInterface *language = QAccessible::queryAccessibleInterface(rus ? static_cast<QWidget *>(m_windows.title->aniRus) : m_windows.title->aniEng);
         QCOMPARE(language->role(), QAccessible::Button);
         QCOMPARE(language->text(QAccessible::Name), rus ? QStringLiteral("Русский") : QStringLiteral("English"));
 

@@ -3,6 +3,7 @@
 // menu, a page, the paused music and a message box open until the idle time runs out.
 #include "../common/demo_start.h"
 #include "../common/scripted_dialogs.h"
+#include "../common/title_and_menus.h"
 #include "platform/services/dialogs.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/bevelframe.h"
@@ -35,22 +36,14 @@ class TestKiosk : public QObject {
     QString m_disc;
     testing::ScriptedDialogs m_dialogs;
     testing::ScriptedMediaDevice *m_device = nullptr;
-    std::unique_ptr<shell::TfmTitle> m_title;
-    std::unique_ptr<shell::TfmContainerRus> m_rus;
-    std::unique_ptr<shell::TfmContainerEng> m_eng;
+    testing::TitleAndMenus m_windows;
     std::unique_ptr<shell::Kiosk> m_kiosk;
     int m_menusMade = 0;
 
     void makeMenus()
     {
-        if (m_rus) {
-            m_rus.release()->deleteLater();
-            m_eng.release()->deleteLater();
-        }
-        m_rus = std::make_unique<shell::TfmContainerRus>();
-        m_eng = std::make_unique<shell::TfmContainerEng>();
-        m_eng->aniFrm->setTransitionMs(20);
-        m_title->setMenus(m_rus.get(), m_eng.get());
+        m_windows.makeMenus();
+        m_windows.eng->aniFrm->setTransitionMs(20);
         ++m_menusMade;
     }
 
@@ -60,16 +53,16 @@ class TestKiosk : public QObject {
         QVERIFY(QDir::setCurrent(m_disc));
         shell::resetAppState();
         m_device = new testing::ScriptedMediaDevice(600000);
-        m_title = std::make_unique<shell::TfmTitle>(testing::scriptedTitleEnvironment(m_device));
+        m_windows.title = std::make_unique<shell::TfmTitle>(testing::scriptedTitleEnvironment(m_device));
         m_menusMade = 0;
         makeMenus();
         shell::KioskOptions options;
         options.enabled = true;
         options.idleMs = idleMs;
-        m_kiosk = std::make_unique<shell::Kiosk>(options, m_title.get(), [this] { makeMenus(); });
-        QSignalSpy painted(m_title.get(), &shell::TfmTitle::firstPainted);
-        m_title->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_title.get()));
+        m_kiosk = std::make_unique<shell::Kiosk>(options, m_windows.title.get(), [this] { makeMenus(); });
+        QSignalSpy painted(m_windows.title.get(), &shell::TfmTitle::firstPainted);
+        m_windows.title->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_windows.title.get()));
         QTRY_VERIFY(m_device->isPlaying());
     }
 
@@ -84,9 +77,7 @@ private slots:
     void cleanup()
     {
         m_kiosk.reset();
-        m_eng.reset();
-        m_rus.reset();
-        m_title.reset();
+        m_windows.reset();
         qunsetenv("KT_KIOSK_IDLE_SECONDS");
     }
 
@@ -153,7 +144,7 @@ private slots:
     void idleReturnsToAFreshTitle()
     {
         startUp(600);
-        QPointer<TfmContainer> menu = m_eng.get();
+        QPointer<TfmContainer> menu = m_windows.eng.get();
         QPointer<QMessageBox> box;
         bool sawBox = false;
         QTimer::singleShot(100, menu, [&] {
@@ -169,21 +160,21 @@ private slots:
         m_device->clearCommands();
         QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(m_title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));   // returns when the menu closed
+        QTest::mouseClick(m_windows.title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));   // returns when the menu closed
         QVERIFY(sawBox);
         QVERIFY(clock.elapsed() >= 600);
         QTRY_VERIFY(!box);
         QTRY_COMPARE(m_menusMade, 2);
         QTRY_VERIFY(!menu);   // the old menus are gone, with their pages
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(m_eng->aniFrm->activePage(), QStringLiteral("abcPage1"));
+        QCOMPARE(m_windows.eng->aniFrm->activePage(), QStringLiteral("abcPage1"));
         QVERIFY(!shell::appState().MusicPaused);
         QVERIFY(m_device->isPlaying());
         QVERIFY(m_device->commands().contains(QStringLiteral("close")));
         QCOMPARE(m_device->commands().last(), QStringLiteral("play"));
         QCOMPARE(m_device->position(), qint64(0));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_title->aniRus));
-        QVERIFY(m_title->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_windows.title->aniRus));
+        QVERIFY(m_windows.title->isVisible());
     }
 
     // Input keeps the kiosk where it is; the idle time counts from the last input.
@@ -192,7 +183,7 @@ private slots:
         startUp(500);
         QVERIFY(!m_kiosk->idleTimerRunning());
         for (int i = 0; i < 6; ++i) {
-            QTest::keyClick(m_title.get(), Qt::Key_Shift);
+            QTest::keyClick(m_windows.title.get(), Qt::Key_Shift);
             QVERIFY(m_kiosk->idleTimerRunning());
             QTest::qWait(150);
         }
@@ -205,16 +196,16 @@ private slots:
     void exitDotStaysAndCtrlAltQEnds()
     {
         startUp(600000);
-        QSignalSpy closed(m_title.get(), &shell::TfmTitle::closed);
-        QTest::mouseClick(m_title->abcPicSpeedBtn1, Qt::LeftButton);
+        QSignalSpy closed(m_windows.title.get(), &shell::TfmTitle::closed);
+        QTest::mouseClick(m_windows.title->abcPicSpeedBtn1, Qt::LeftButton);
         QTRY_COMPARE(m_menusMade, 2);
         QCOMPARE(closed.count(), 0);
-        QVERIFY(m_title->isVisible());
-        QTest::keyClick(m_title.get(), Qt::Key_Q, Qt::ControlModifier);
-        QTest::keyClick(m_title.get(), Qt::Key_Q, Qt::AltModifier);
+        QVERIFY(m_windows.title->isVisible());
+        QTest::keyClick(m_windows.title.get(), Qt::Key_Q, Qt::ControlModifier);
+        QTest::keyClick(m_windows.title.get(), Qt::Key_Q, Qt::AltModifier);
         QTest::qWait(50);
         QCOMPARE(closed.count(), 0);
-        QTest::keyClick(m_title.get(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyClick(m_windows.title.get(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
         QTRY_COMPARE(closed.count(), 1);
     }
 

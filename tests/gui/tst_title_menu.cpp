@@ -3,6 +3,7 @@
 #include "common/scripted_dialogs.h"
 #include "common/scripted_media_device.h"
 #include "common/test_disc.h"
+#include "common/title_and_menus.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/bevelframe.h"
 #include "platform/services/dialogs.h"
@@ -73,9 +74,7 @@ class TestTitleMenu : public QObject {
     std::unique_ptr<testing::TestDisc> disc;
     ScriptedDialogs dialogs;
     testing::ScriptedMediaDevice *device = nullptr;
-    std::unique_ptr<shell::TfmTitle> title;
-    std::unique_ptr<shell::TfmContainerRus> rus;
-    std::unique_ptr<shell::TfmContainerEng> eng;
+    testing::TitleAndMenus windows;
     QStringList startLog;   // the title window's first paint and the media probe, in order
 
     QString discFile(const QString &rel) const { return disc->path() + rel; }
@@ -119,23 +118,20 @@ class TestTitleMenu : public QObject {
         };
         env.aviVideoAvailable = [] { return false; };
         env.screenDpi = [dpi] { return dpi; };
-        title = std::make_unique<shell::TfmTitle>(env);
-        connect(title.get(), &shell::TfmTitle::firstPainted, this, [this] { startLog << QStringLiteral("painted"); });
-        rus = std::make_unique<shell::TfmContainerRus>();
-        eng = std::make_unique<shell::TfmContainerEng>();
-        title->setMenus(rus.get(), eng.get());
-        for (TfmContainer *m : {static_cast<TfmContainer *>(rus.get()), static_cast<TfmContainer *>(eng.get())})
-            m->aniFrm->setTransitionMs(60);
+        windows.make(env);
+        connect(windows.title.get(), &shell::TfmTitle::firstPainted, this, [this] { startLog << QStringLiteral("painted"); });
+        for (shell::Lang lang : {shell::Lang::Rus, shell::Lang::Eng})
+            windows.menu(lang)->aniFrm->setTransitionMs(60);
     }
 
     // Shows the title window as the message loop does and lets start-up finish: the first
     // paint, then the media steps queued behind it.
     void showTitle()
     {
-        title->show();
-        QVERIFY(QTest::qWaitForWindowExposed(title.get()));
+        windows.title->show();
+        QVERIFY(QTest::qWaitForWindowExposed(windows.title.get()));
         QTRY_VERIFY(startLog.contains(QStringLiteral("painted")));
-        QCoreApplication::sendPostedEvents(title.get(), QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(windows.title.get(), QEvent::MetaCall);
     }
 
     // Runs body while menu runs modally (once its show, with a dissolve back to the menu page,
@@ -163,9 +159,7 @@ private slots:
 
     void cleanup()
     {
-        eng.reset();
-        rus.reset();
-        title.reset();
+        windows.reset();
         g_hooks.clear();
     }
 
@@ -178,13 +172,13 @@ private slots:
         QCOMPARE(device->openedFile(), discFile("/Sounds/Cat.wav"));
         QVERIFY(device->isPlaying());
         QVERIFY(appState().WaveAudioAvailable);
-        QVERIFY(title->aniRus->isRunning());
-        QVERIFY(title->aniEng->isRunning());
-        QCOMPARE(title->aniRus->frameCount(), 9);
-        QCOMPARE(title->aniEng->frameCount(), 10);
-        QCOMPARE(title->size(), QSize(528, 499));
-        QCOMPARE(pixelAt(title->Image1, QPoint(200, 200)), QColor(90, 40, 120));
-        QCOMPARE(title->abcPicSpeedBtn1->toolTip(), QStringLiteral("Выход / Exit"));
+        QVERIFY(windows.title->aniRus->isRunning());
+        QVERIFY(windows.title->aniEng->isRunning());
+        QCOMPARE(windows.title->aniRus->frameCount(), 9);
+        QCOMPARE(windows.title->aniEng->frameCount(), 10);
+        QCOMPARE(windows.title->size(), QSize(528, 499));
+        QCOMPARE(pixelAt(windows.title->Image1, QPoint(200, 200)), QColor(90, 40, 120));
+        QCOMPARE(windows.title->abcPicSpeedBtn1->toolTip(), QStringLiteral("Выход / Exit"));
     }
 
     // The probe loads the media back end, so the window is painted first: the title picture is
@@ -192,16 +186,16 @@ private slots:
     void theWindowIsPaintedBeforeTheMediaProbe()
     {
         startUp();
-        title->show();
+        windows.title->show();
         QVERIFY(startLog.isEmpty());
         QVERIFY(device->commands().isEmpty());
-        QVERIFY(!title->aniRus->isRunning());
-        QCOMPARE(pixelAt(title->Image1, QPoint(200, 200)), QColor(90, 40, 120));
+        QVERIFY(!windows.title->aniRus->isRunning());
+        QCOMPARE(pixelAt(windows.title->Image1, QPoint(200, 200)), QColor(90, 40, 120));
         showTitle();
         QCOMPARE(startLog, (QStringList{QStringLiteral("painted"), QStringLiteral("probe")}));
         QVERIFY(device->isPlaying());
-        QVERIFY(title->aniRus->isRunning());
-        QVERIFY(title->aniEng->isRunning());
+        QVERIFY(windows.title->aniRus->isRunning());
+        QVERIFY(windows.title->aniEng->isRunning());
     }
 
     // A language chosen before the first paint's media steps ran waits for them: the menu
@@ -220,9 +214,9 @@ private slots:
         QFETCH(bool, russian);
         QFETCH(bool, waveAudio);
         startUp(waveAudio);
-        title->show();
+        windows.title->show();
         QVERIFY(startLog.isEmpty());
-        TfmContainer *wanted = russian ? static_cast<TfmContainer *>(rus.get()) : eng.get();
+        TfmContainer *wanted = windows.menu(russian ? shell::Lang::Rus : shell::Lang::Eng);
         QStringList logInMenu;
         bool waveInMenu = !waveAudio, playingInMenu = !waveAudio;
         whileModal(wanted, [&] {
@@ -231,27 +225,27 @@ private slots:
             playingInMenu = device->isPlaying();
             QTest::mouseClick(wanted->keys[5], Qt::LeftButton);   // the sound key uses the answer too
         });
-        QTest::mouseClick(russian ? title->aniRus : title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
+        QTest::mouseClick(russian ? windows.title->aniRus : windows.title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
         QCOMPARE(logInMenu.first(), QStringLiteral("probe"));
         QCOMPARE(waveInMenu, waveAudio);
         QCOMPARE(playingInMenu, waveAudio);
         QCOMPARE(appState().MusicPaused, waveAudio);
-        QVERIFY(title->aniRus->isRunning());
+        QVERIFY(windows.title->aniRus->isRunning());
         QVERIFY(dialogs.errors.isEmpty());
         QTRY_VERIFY(startLog.contains(QStringLiteral("painted")));
-        QCoreApplication::sendPostedEvents(title.get(), QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(windows.title.get(), QEvent::MetaCall);
         QCOMPARE(startLog.count(QStringLiteral("probe")), 1);
     }
 
     void exitBeforeTheFirstPaintStartsNoMusic()
     {
         startUp();
-        QSignalSpy closed(title.get(), &shell::TfmTitle::closed);
-        title->show();
-        QTest::mouseClick(title->abcPicSpeedBtn1, Qt::LeftButton);
+        QSignalSpy closed(windows.title.get(), &shell::TfmTitle::closed);
+        windows.title->show();
+        QTest::mouseClick(windows.title->abcPicSpeedBtn1, Qt::LeftButton);
         QCOMPARE(closed.count(), 1);
         QTest::qWait(50);   // proves that no probe follows the exit
-        QCoreApplication::sendPostedEvents(title.get(), QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(windows.title.get(), QEvent::MetaCall);
         QVERIFY(!startLog.contains(QStringLiteral("probe")));
         QVERIFY(device->commands().isEmpty());
         QVERIFY(dialogs.errors.isEmpty());
@@ -268,7 +262,7 @@ private slots:
         QFETCH(bool, russian);
         startUp();
         showTitle();
-        TfmContainer *wanted = russian ? static_cast<TfmContainer *>(rus.get()) : eng.get();
+        TfmContainer *wanted = windows.menu(russian ? shell::Lang::Rus : shell::Lang::Eng);
         QWidget *modal = nullptr;
         QString page;
         QString cancelKey;   // what Qt's dialogs call their Cancel key while the menu is open
@@ -279,44 +273,44 @@ private slots:
             page = wanted->aniFrm->activePage();
             cancelKey = QCoreApplication::translate("QPlatformTheme", "Cancel");
         });
-        QTest::mouseClick(russian ? title->aniRus : title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
+        QTest::mouseClick(russian ? windows.title->aniRus : windows.title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
         QCOMPARE(modal, static_cast<QWidget *>(wanted));
         QCOMPARE(page, QStringLiteral("abcPage1"));
         QCOMPARE(platform::visitorLanguage(), russian ? platform::VisitorLanguage::Russian : platform::VisitorLanguage::English);
         QCOMPARE(cancelKey, russian ? QStringLiteral("Отмена") : QStringLiteral("Cancel"));
         platform::setVisitorLanguage(platform::VisitorLanguage::English);
         QVERIFY(!wanted->isVisible());
-        QVERIFY(title->isVisible());
+        QVERIFY(windows.title->isVisible());
         QVERIFY(device->isPlaying());   // opening and closing a menu leaves the music alone
     }
 
     void hoverSwapsPicturesWithoutTouchingTheDisc()
     {
         startUp();
-        eng->show();
-        QVERIFY(QTest::qWaitForWindowExposed(eng.get()));
+        windows.eng->show();
+        QVERIFY(QTest::qWaitForWindowExposed(windows.eng.get()));
         // From here on nothing can be read: every picture must come from memory.
         QVERIFY(QDir(discFile("/Images")).removeRecursively());
         auto enter = [&](int k) {
             QEnterEvent e(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-            QCoreApplication::sendEvent(eng->keys[k], &e);
+            QCoreApplication::sendEvent(windows.eng->keys[k], &e);
         };
         auto leave = [&](int k) {
             QEvent e(QEvent::Leave);
-            QCoreApplication::sendEvent(eng->keys[k], &e);
+            QCoreApplication::sendEvent(windows.eng->keys[k], &e);
         };
         const QPoint inKey1 = TfmContainer::keyPlace(0).center();
         const QPoint inKey2 = TfmContainer::keyPlace(1).center();
         enter(0);
-        QCOMPARE(pixelAt(eng->Panel1, inKey1), keyColor(0, true));
+        QCOMPARE(pixelAt(windows.eng->Panel1, inKey1), keyColor(0, true));
         // Straight onto the next key: the first gets its normal picture, the second its own.
         leave(0);
         enter(1);
-        QCOMPARE(pixelAt(eng->Panel1, inKey1), keyColor(0, false));
-        QCOMPARE(pixelAt(eng->Panel1, inKey2), keyColor(1, true));
+        QCOMPARE(pixelAt(windows.eng->Panel1, inKey1), keyColor(0, false));
+        QCOMPARE(pixelAt(windows.eng->Panel1, inKey2), keyColor(1, true));
         // The drawing is not kept: a repaint of the whole page shows the background.
-        eng->Panel1->repaint();
-        QCOMPARE(pixelAt(eng->Panel1, inKey2), QColor(0, 0, 90));
+        windows.eng->Panel1->repaint();
+        QCOMPARE(pixelAt(windows.eng->Panel1, inKey2), QColor(0, 0, 90));
         QVERIFY(dialogs.errors.isEmpty());
         makeDisc();   // later tests need the pictures again
     }
@@ -324,23 +318,23 @@ private slots:
     void timer1DrawsTheKeysOncePerShow()
     {
         startUp();
-        rus->show();
-        QVERIFY(QTest::qWaitForWindowExposed(rus.get()));
-        QTRY_COMPARE_WITH_TIMEOUT(rus->keyDrawings(), 1, 1500);
+        windows.rus->show();
+        QVERIFY(QTest::qWaitForWindowExposed(windows.rus.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(windows.rus->keyDrawings(), 1, 1500);
         const QPoint inKey5 = TfmContainer::keyPlace(4).center();
-        QCOMPARE(pixelAt(rus->Panel1, inKey5), keyColor(4, false));
+        QCOMPARE(pixelAt(windows.rus->Panel1, inKey5), keyColor(4, false));
         QTest::qWait(1300);   // proves that the timer does not draw the keys a second time
-        QCOMPARE(rus->keyDrawings(), 1);
+        QCOMPARE(windows.rus->keyDrawings(), 1);
         // A section page and back: the menu page is repainted with its background only.
-        QTest::mouseClick(rus->keys[0], Qt::LeftButton);
-        QCOMPARE(rus->aniFrm->activePage(), QStringLiteral("pagVorsalindRus"));
-        rus->aniFrm->setActivePage(QStringLiteral("abcPage1"));
+        QTest::mouseClick(windows.rus->keys[0], Qt::LeftButton);
+        QCOMPARE(windows.rus->aniFrm->activePage(), QStringLiteral("pagVorsalindRus"));
+        windows.rus->aniFrm->setActivePage(QStringLiteral("abcPage1"));
         QTest::qWait(1300);   // proves that coming back from a page draws no keys
-        QCOMPARE(rus->keyDrawings(), 1);
-        QCOMPARE(pixelAt(rus->Panel1, inKey5), QColor(0, 90, 0));
-        rus->close();
-        rus->show();
-        QTRY_COMPARE_WITH_TIMEOUT(rus->keyDrawings(), 2, 1500);
+        QCOMPARE(windows.rus->keyDrawings(), 1);
+        QCOMPARE(pixelAt(windows.rus->Panel1, inKey5), QColor(0, 90, 0));
+        windows.rus->close();
+        windows.rus->show();
+        QTRY_COMPARE_WITH_TIMEOUT(windows.rus->keyDrawings(), 2, 1500);
     }
 
     void exitKeyThenSectionKeyWithinTheSecond()
@@ -350,45 +344,45 @@ private slots:
         QString pageBeforeClose;
         bool openAfterClick = false;
         QElapsedTimer clock;
-        whileModal(eng.get(), [&] {
+        whileModal(windows.eng.get(), [&] {
             clock.start();
-            QTest::mouseClick(eng->keys[6], Qt::LeftButton);   // exit
+            QTest::mouseClick(windows.eng->keys[6], Qt::LeftButton);   // exit
             QTest::qWait(300);   // proves that the menu stays open this long after Exit
-            QTest::mouseClick(eng->keys[2], Qt::LeftButton);   // catalogue
-            pageBeforeClose = eng->aniFrm->activePage();
-            openAfterClick = eng->isVisible();
-            QTRY_VERIFY_WITH_TIMEOUT(!eng->isVisible(), 2500);
+            QTest::mouseClick(windows.eng->keys[2], Qt::LeftButton);   // catalogue
+            pageBeforeClose = windows.eng->aniFrm->activePage();
+            openAfterClick = windows.eng->isVisible();
+            QTRY_VERIFY_WITH_TIMEOUT(!windows.eng->isVisible(), 2500);
         });
-        QTest::mouseClick(title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
+        QTest::mouseClick(windows.title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
         QCOMPARE(pageBeforeClose, QStringLiteral("pagCatalogueEng"));
         QVERIFY(openAfterClick);
         QVERIFY(clock.elapsed() >= 1000);
-        QVERIFY(title->isVisible());
+        QVERIFY(windows.title->isVisible());
 
         // The next showing starts on the menu page.
         QString firstPage;
-        whileModal(eng.get(), [&] { firstPage = eng->aniFrm->activePage(); });
-        QTest::mouseClick(title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
+        whileModal(windows.eng.get(), [&] { firstPage = windows.eng->aniFrm->activePage(); });
+        QTest::mouseClick(windows.title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
         QCOMPARE(firstPage, QStringLiteral("abcPage1"));
     }
 
     void reopenedMenuFindsTheSameSectionForm()
     {
         startUp();
-        eng->show();
-        QTest::mouseClick(eng->keys[2], Qt::LeftButton);
-        auto *form = dynamic_cast<RecordingForm *>(eng->aniFrm->form(QStringLiteral("pagCatalogueEng")));
+        windows.eng->show();
+        QTest::mouseClick(windows.eng->keys[2], Qt::LeftButton);
+        auto *form = dynamic_cast<RecordingForm *>(windows.eng->aniFrm->form(QStringLiteral("pagCatalogueEng")));
         QVERIFY(form);
         QCOMPARE(form->shows, 1);
         QVERIFY(form->isVisible());
-        QCOMPARE(form->parentWidget() ? form->window() : nullptr, static_cast<QWidget *>(eng.get()));
+        QCOMPARE(form->parentWidget() ? form->window() : nullptr, static_cast<QWidget *>(windows.eng.get()));
         form->visitorState = 42;
-        eng->close();
-        eng->show();
-        QCOMPARE(eng->aniFrm->activePage(), QStringLiteral("abcPage1"));
+        windows.eng->close();
+        windows.eng->show();
+        QCOMPARE(windows.eng->aniFrm->activePage(), QStringLiteral("abcPage1"));
         QVERIFY(!form->isVisible());
-        QTest::mouseClick(eng->keys[2], Qt::LeftButton);
-        QCOMPARE(eng->aniFrm->form(QStringLiteral("pagCatalogueEng")), static_cast<QWidget *>(form));
+        QTest::mouseClick(windows.eng->keys[2], Qt::LeftButton);
+        QCOMPARE(windows.eng->aniFrm->form(QStringLiteral("pagCatalogueEng")), static_cast<QWidget *>(form));
         QCOMPARE(form->visitorState, 42);
         QCOMPARE(form->shows, 2);
     }
@@ -396,7 +390,7 @@ private slots:
     void hooksRunInOrderAcrossAPageChange()
     {
         startUp();
-        eng->show();
+        windows.eng->show();
         shell::setActivePage(shell::Lang::Eng, QStringLiteral("pagCatalogueEng"));
         g_hooks.clear();
         shell::setActivePage(shell::Lang::Eng, QStringLiteral("pagInfoEng"));
@@ -406,16 +400,16 @@ private slots:
             "fmInfoEng:FormActivate",
         };
         QCOMPARE(g_hooks, expected);
-        QVERIFY(eng->aniFrm->form(QStringLiteral("pagInfoEng"))->hasFocus()
+        QVERIFY(windows.eng->aniFrm->form(QStringLiteral("pagInfoEng"))->hasFocus()
                 || !QApplication::focusWidget());   // the offscreen window may hold no focus
         // The active page again: nothing at all.
         g_hooks.clear();
-        QTest::mouseClick(eng->keys[4], Qt::LeftButton);
+        QTest::mouseClick(windows.eng->keys[4], Qt::LeftButton);
         QVERIFY(g_hooks.isEmpty());
         // A page whose class nobody registered is an empty page.
         shell::setActivePage(shell::Lang::Eng, QStringLiteral("pagPresentEng"));
-        QCOMPARE(eng->aniFrm->activePage(), QStringLiteral("pagPresentEng"));
-        QVERIFY(!eng->aniFrm->form(QStringLiteral("pagPresentEng")));
+        QCOMPARE(windows.eng->aniFrm->activePage(), QStringLiteral("pagPresentEng"));
+        QVERIFY(!windows.eng->aniFrm->form(QStringLiteral("pagPresentEng")));
         QCOMPARE(g_hooks.first(), QStringLiteral("fmInfoEng:FormDeactivate"));
         QVERIFY(dialogs.errors.isEmpty());
     }
@@ -453,8 +447,8 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, title);
         startUp();
-        TfmContainer *menu = russian ? static_cast<TfmContainer *>(rus.get()) : eng.get();
         const shell::Lang lang = russian ? shell::Lang::Rus : shell::Lang::Eng;
+        TfmContainer *menu = windows.menu(lang);
         menu->show();
         shell::setActivePage(lang, russian ? QStringLiteral("pagInfoRus") : QStringLiteral("pagCatalogueEng"));
         shell::setActivePage(lang, page);
@@ -480,11 +474,11 @@ private slots:
         QVERIFY(!appState().WaveAudioAvailable);
         QVERIFY(!appState().AviVideoAvailable);
         QVERIFY(device->commands().isEmpty());
-        QVERIFY(!title->aniRus->isRunning());
+        QVERIFY(!windows.title->aniRus->isRunning());
         // The language pictures still open the menus.
         bool opened = false;
-        whileModal(rus.get(), [&] { opened = rus->isVisible(); });
-        QTest::mouseClick(title->aniRus, Qt::LeftButton, {}, QPoint(30, 25));
+        whileModal(windows.rus.get(), [&] { opened = windows.rus->isVisible(); });
+        QTest::mouseClick(windows.title->aniRus, Qt::LeftButton, {}, QPoint(30, 25));
         QVERIFY(opened);
     }
 
@@ -494,15 +488,15 @@ private slots:
         startUp();
         QFile::rename(discFile("/Images/3key_emo.old"), discFile("/Images/3key_emo.bmp"));
         QCOMPARE(dialogs.errors, QStringList{cannotOpen("\\Images\\3key_emo.bmp")});
-        QVERIFY(!eng->keyPicture(2, false).isNull());   // loaded before the failure
-        QVERIFY(eng->keyPicture(2, true).isNull());
-        QVERIFY(eng->keyPicture(3, false).isNull());    // after it: empty
-        QVERIFY(!rus->keyPicture(7, false).isNull());
+        QVERIFY(!windows.eng->keyPicture(2, false).isNull());   // loaded before the failure
+        QVERIFY(windows.eng->keyPicture(2, true).isNull());
+        QVERIFY(windows.eng->keyPicture(3, false).isNull());    // after it: empty
+        QVERIFY(!windows.rus->keyPicture(7, false).isNull());
         // The menu still works; an empty picture draws nothing.
-        eng->show();
-        QTRY_COMPARE_WITH_TIMEOUT(eng->keyDrawings(), 1, 1500);
-        QCOMPARE(pixelAt(eng->Panel1, TfmContainer::keyPlace(3).center()), QColor(0, 0, 90));
-        QCOMPARE(pixelAt(eng->Panel1, TfmContainer::keyPlace(1).center()), keyColor(1, false));
+        windows.eng->show();
+        QTRY_COMPARE_WITH_TIMEOUT(windows.eng->keyDrawings(), 1, 1500);
+        QCOMPARE(pixelAt(windows.eng->Panel1, TfmContainer::keyPlace(3).center()), QColor(0, 0, 90));
+        QCOMPARE(pixelAt(windows.eng->Panel1, TfmContainer::keyPlace(1).center()), keyColor(1, false));
     }
 
     void missingBackgroundStopsTheMenuShow_data()
@@ -520,7 +514,7 @@ private slots:
         const QString file = discFile(QString(rel).replace(QLatin1Char('\\'), QLatin1Char('/')));
         startUp();
         QVERIFY(QFile::rename(file, file + ".old"));
-        TfmContainer *menu = russian ? static_cast<TfmContainer *>(rus.get()) : eng.get();
+        TfmContainer *menu = windows.menu(russian ? shell::Lang::Rus : shell::Lang::Eng);
         menu->show();
         QFile::rename(file + ".old", file);
         QCOMPARE(dialogs.errors, QStringList{cannotOpen(rel)});
@@ -536,10 +530,10 @@ private slots:
         QCOMPARE(dialogs.errors,
                  QStringList{QStringLiteral("The specified file cannot be played on the specified MCI device.")});
         QVERIFY(appState().WaveAudioAvailable);
-        QVERIFY(!title->aniRus->isRunning());
+        QVERIFY(!windows.title->aniRus->isRunning());
         dialogs.errors.clear();
-        rus->show();
-        QTest::mouseClick(rus->keys[5], Qt::LeftButton);
+        windows.rus->show();
+        QTest::mouseClick(windows.rus->keys[5], Qt::LeftButton);
         QCOMPARE(dialogs.errors, QStringList{QStringLiteral("No MCI device open.")});
         QVERIFY(!appState().MusicPaused);
     }
@@ -548,11 +542,11 @@ private slots:
     {
         startUp();
         showTitle();
-        eng->show();
-        QTest::mouseClick(eng->keys[5], Qt::LeftButton);
+        windows.eng->show();
+        QTest::mouseClick(windows.eng->keys[5], Qt::LeftButton);
         QVERIFY(appState().MusicPaused);
         QVERIFY(!device->isPlaying());
-        QTest::mouseClick(eng->keys[5], Qt::LeftButton);
+        QTest::mouseClick(windows.eng->keys[5], Qt::LeftButton);
         QVERIFY(!appState().MusicPaused);
         QVERIFY(device->isPlaying());
     }
@@ -561,13 +555,13 @@ private slots:
     {
         startUp(false);
         showTitle();
-        QSignalSpy closed(title.get(), &shell::TfmTitle::closed);
-        eng->show();
-        QTest::mouseClick(eng->keys[5], Qt::LeftButton);   // sound key: nothing
-        eng->close();
-        QTest::mouseClick(title->abcPicSpeedBtn1, Qt::LeftButton);
+        QSignalSpy closed(windows.title.get(), &shell::TfmTitle::closed);
+        windows.eng->show();
+        QTest::mouseClick(windows.eng->keys[5], Qt::LeftButton);   // sound key: nothing
+        windows.eng->close();
+        QTest::mouseClick(windows.title->abcPicSpeedBtn1, Qt::LeftButton);
         QCOMPARE(closed.count(), 1);
-        QVERIFY(!title->isVisible());
+        QVERIFY(!windows.title->isVisible());
         QVERIFY(dialogs.errors.isEmpty());
         QVERIFY(device->commands().isEmpty());
     }
@@ -575,8 +569,8 @@ private slots:
     void largeSystemFontEndsTheProgramWithoutMusic()
     {
         startUp(true, 120);
-        QSignalSpy closed(title.get(), &shell::TfmTitle::closed);
-        title->show();
+        QSignalSpy closed(windows.title.get(), &shell::TfmTitle::closed);
+        windows.title->show();
         QCOMPARE(dialogs.informationBoxes, QStringList{QStringLiteral("Information|") + shell::TfmTitle::fontWarning});
         QVERIFY(appState().FontCheckFailed);
         QTRY_COMPARE(closed.count(), 1);
