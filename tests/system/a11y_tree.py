@@ -17,7 +17,7 @@ import tempfile
 import pyatspi
 from gi.repository import GLib
 
-from systest import TIMEOUT, fail, wait_for, write_demo_disc
+from systest import expect_clean_end, fail, running_catalogue, wait_for, write_demo_disc
 
 BIN = sys.argv[1]
 
@@ -109,8 +109,7 @@ def main(work):
     trace = os.path.join(work, "trace.txt")
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", KT_TRACE=trace,
                QT_QPA_PLATFORM="xcb")
-    app_process = subprocess.Popen([os.path.join(BIN, "catalogue"), "-ns"], cwd=disc, env=env)
-    try:
+    with running_catalogue(BIN, disc, ["-ns"], env) as app_process:
         app = wait_for("the catalogue on the accessibility bus", lambda: application(app_process.pid))
         tours = [("Русский", "Выставки", "Каталог", "Rus", "Назад", "Выход"),
                  ("English", "Exhibitions", "Catalogue", "Eng", "Back", "Exit")]
@@ -126,13 +125,7 @@ def main(work):
             press(app, exit_key)
             wait_for("the menu to close (%s)" % suffix, lambda: find(app, exit_key) is None)
         press(app, "Выход / Exit")
-        code = app_process.wait(timeout=TIMEOUT)
-        if code != 0:
-            fail("the catalogue ended with %d" % code)
-    finally:
-        if app_process.poll() is None:
-            app_process.kill()
-            app_process.wait()
+        expect_clean_end(app_process, "the catalogue ended with")
     print("PASS: keys found and pressed by name in both languages", flush=True)
 
 

@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from systest import TIMEOUT, fail, wait_for, write_demo_disc
+from systest import expect_clean_end, fail, running_catalogue, wait_for, write_demo_disc
 
 BIN = sys.argv[1]
 SCALE = 3
@@ -67,61 +67,56 @@ def main(work):
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", KT_KIOSK_IDLE_SECONDS="4")
     env.pop("QT_SCALE_FACTOR", None)
     env.pop("KT_KIOSK_SCALE", None)
-    app = subprocess.Popen([os.path.join(BIN, "catalogue"), "--kiosk", "-ns"], cwd=disc, env=env)
     try:
-        title_w, title_h = TITLE[0] * SCALE, TITLE[1] * SCALE
-        title = ((SCREEN[0] - title_w) // 2, 0, title_w, title_h)
-        backdrop = (0, 0) + SCREEN
-        shown = wait_for("the title window and the backdrop",
-                         lambda: (lambda w: w if title in w and backdrop in w else None)(windows(env, app.pid)))
-        print("windows:", shown, flush=True)
-        # Black beside the title window, the title picture inside it.
-        beside = pixel(env, 5, SCREEN[1] // 2)
-        if beside != "(0,0,0)":
-            fail("the screen beside the title window is not black: %s" % beside)
-        inside = pixel(env, SCREEN[0] // 2, SCREEN[1] // 2)
-        if inside in ("(0,0,0)", ""):
-            fail("the title window does not show its picture: %s" % inside)
+        with running_catalogue(BIN, disc, ["--kiosk", "-ns"], env) as app:
+            title_w, title_h = TITLE[0] * SCALE, TITLE[1] * SCALE
+            title = ((SCREEN[0] - title_w) // 2, 0, title_w, title_h)
+            backdrop = (0, 0) + SCREEN
+            shown = wait_for("the title window and the backdrop",
+                             lambda: (lambda w: w if title in w and backdrop in w else None)(windows(env, app.pid)))
+            print("windows:", shown, flush=True)
+            # Black beside the title window, the title picture inside it.
+            beside = pixel(env, 5, SCREEN[1] // 2)
+            if beside != "(0,0,0)":
+                fail("the screen beside the title window is not black: %s" % beside)
+            inside = pixel(env, SCREEN[0] // 2, SCREEN[1] // 2)
+            if inside in ("(0,0,0)", ""):
+                fail("the title window does not show its picture: %s" % inside)
 
-        def click(x, y):
-            run(env, "xdotool", "mousemove", str(x), str(y), "click", "1")
+            def click(x, y):
+                run(env, "xdotool", "mousemove", str(x), str(y), "click", "1")
 
-        def menu_shown():
-            # The menu fills the screen as the backdrop does: it shows as a third window.
-            return len(windows(env, app.pid)) >= 3
+            def menu_shown():
+                # The menu fills the screen as the backdrop does: it shows as a third window.
+                return len(windows(env, app.pid)) >= 3
 
-        # The English picture (16, 400, 63 x 50 on the unscaled title window).
-        click(title[0] + (16 + 30) * SCALE, (400 + 25) * SCALE)
-        wait_for("the menu", menu_shown)
-        if windows(env, app.pid).count(backdrop) != 2:
-            fail("the menu does not fill the screen: %s" % windows(env, app.pid))
-        # The exit key (597, 422, 86 x 72 on the menu) leads back to the title screen.
-        click((597 + 43) * SCALE, (422 + 36) * SCALE)
-        wait_for("the menu to close by its exit key", lambda: not menu_shown(), 10)
-        if app.poll() is not None:
-            fail("the exit key ended the program")
-        # Idle time closes an open menu.
-        click(title[0] + (16 + 30) * SCALE, (400 + 25) * SCALE)
-        wait_for("the menu again", menu_shown)
-        opened = time.monotonic()
-        wait_for("the idle return to the title screen", lambda: not menu_shown(), 30)
-        if time.monotonic() - opened < 3.0:
-            fail("the menu closed before the idle time")
-        # The exit dot (8, 8, 8 x 8) leaves the program running.
-        click(title[0] + 12 * SCALE, 12 * SCALE)
-        time.sleep(1.5)
-        if app.poll() is not None:
-            fail("the exit dot ended the program")
-        if title not in windows(env, app.pid):
-            fail("the title window went with the exit dot")
-        run(env, "xdotool", "key", "ctrl+alt+q")
-        code = app.wait(timeout=TIMEOUT)
-        if code != 0:
-            fail("Ctrl+Alt+Q ended the program with %d" % code)
+            # The English picture (16, 400, 63 x 50 on the unscaled title window).
+            click(title[0] + (16 + 30) * SCALE, (400 + 25) * SCALE)
+            wait_for("the menu", menu_shown)
+            if windows(env, app.pid).count(backdrop) != 2:
+                fail("the menu does not fill the screen: %s" % windows(env, app.pid))
+            # The exit key (597, 422, 86 x 72 on the menu) leads back to the title screen.
+            click((597 + 43) * SCALE, (422 + 36) * SCALE)
+            wait_for("the menu to close by its exit key", lambda: not menu_shown(), 10)
+            if app.poll() is not None:
+                fail("the exit key ended the program")
+            # Idle time closes an open menu.
+            click(title[0] + (16 + 30) * SCALE, (400 + 25) * SCALE)
+            wait_for("the menu again", menu_shown)
+            opened = time.monotonic()
+            wait_for("the idle return to the title screen", lambda: not menu_shown(), 30)
+            if time.monotonic() - opened < 3.0:
+                fail("the menu closed before the idle time")
+            # The exit dot (8, 8, 8 x 8) leaves the program running.
+            click(title[0] + 12 * SCALE, 12 * SCALE)
+            time.sleep(1.5)
+            if app.poll() is not None:
+                fail("the exit dot ended the program")
+            if title not in windows(env, app.pid):
+                fail("the title window went with the exit dot")
+            run(env, "xdotool", "key", "ctrl+alt+q")
+            expect_clean_end(app, "Ctrl+Alt+Q ended the program with")
     finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
         server.terminate()
         server.wait()
     print("PASS: kiosk scaling, exit key, idle return, exit dot and Ctrl+Alt+Q", flush=True)
