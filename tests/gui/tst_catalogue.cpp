@@ -2,6 +2,7 @@
 // writer: the three ways of searching, the firm step with its logo and keys, mail, web, print,
 // Back, and the page's two ways of answering failures (the "no data" line and the error box).
 #include "catalogue/registration.h"
+#include "common/hosted_page.h"
 #include "common/recording_desktop.h"
 #include "common/scripted_dialogs.h"
 #include "common/test_disc.h"
@@ -34,6 +35,7 @@ using shell::Lang;
 
 namespace {
 
+using testing::pick;
 using testing::RecordingDesktop;
 using testing::ScriptedDialogs;
 
@@ -92,19 +94,6 @@ catdata::CatalogueTable tableFor(Lang lang)
     return table;
 }
 
-// Picks an entry of a box from its drop-down list with the mouse, as a visitor does.
-void pick(platform::TypeAheadBox *box, int index)
-{
-    box->showPopup();
-    QAbstractItemView *list = box->view();
-    QTRY_VERIFY(list->isVisible());
-    const QModelIndex item = list->model()->index(index, 0);
-    list->scrollTo(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
-    QTRY_VERIFY(!list->isVisible());
-    QCOMPARE(box->chosen(), index);
-}
-
 } // namespace
 
 class TestCatalogue : public QObject {
@@ -114,23 +103,11 @@ class TestCatalogue : public QObject {
     ScriptedDialogs m_dialogs;
     RecordingDesktop m_shell;
     QStringList m_jumps;
-    std::unique_ptr<TfmCatalogue> m_page;
+    testing::HostedPage<TfmCatalogue> m_page{QStringLiteral("TfmCatalogue")};
 
     QString disc(const QString &rel) const { return m_disc.path() + rel; }
     static QString suffix(Lang lang) { return lang == Lang::Rus ? QStringLiteral("_r") : QStringLiteral("_e"); }
     QString datFile(const QString &stem, Lang lang) const { return disc("/Dat/" + stem + suffix(lang) + ".dat"); }
-
-    TfmCatalogue *open(Lang lang)
-    {
-        const QString cls = lang == Lang::Rus ? QStringLiteral("TfmCatalogueRus") : QStringLiteral("TfmCatalogueEng");
-        m_page.reset(qobject_cast<TfmCatalogue *>(platform::createForm(cls, nullptr)));
-        if (!m_page)
-            return nullptr;
-        m_page->show();
-        // The menu's frame runs FormShow inside its guard.
-        platform::runGuarded(m_page.get(), [this] { m_page->FormShow(); });
-        return m_page.get();
-    }
 
     // The view's text as a document: the plain text with its last paragraph break.
     QString shown() const { return m_page->view()->document()->toPlainText(); }
@@ -227,7 +204,7 @@ private slots:
         QFETCH(int, lang);
         QFETCH(QString, control);
         QFETCH(QRect, place);
-        TfmCatalogue *page = open(Lang(lang));
+        TfmCatalogue *page = m_page.open(Lang(lang));
         QVERIFY(page);
         QWidget *widget = page->findChild<QWidget *>(control);
         QVERIFY(widget);
@@ -241,7 +218,7 @@ private slots:
             {Lang::Eng, "THE CATALOGUE OF EXHIBITION", "Alphabetical list", "Arial"},
         };
         for (const auto &row : rows) {
-            TfmCatalogue *page = open(row.lang);
+            TfmCatalogue *page = m_page.open(row.lang);
             QCOMPARE(page->lbCaption->text(), row.caption);
             QCOMPARE(page->lbCaption->font().pixelSize(), 19);
             QCOMPARE(page->btAlpha->text(), row.alpha);
@@ -270,7 +247,7 @@ private slots:
     void openingShowsTheFirstFirm()
     {
         QFETCH(int, lang);
-        TfmCatalogue *page = open(Lang(lang));
+        TfmCatalogue *page = m_page.open(Lang(lang));
         QVERIFY(page);
         QVERIFY(m_dialogs.errors.isEmpty());
         QVERIFY(page->Image1->hasPicture());
@@ -290,7 +267,7 @@ private slots:
 
     void countriesThenTheThirdCountry()
     {
-        TfmCatalogue *page = open(Lang::Eng);
+        TfmCatalogue *page = m_page.open(Lang::Eng);
         QTest::mouseClick(page->btCountries, Qt::LeftButton);
         QVERIFY(m_dialogs.errors.isEmpty());
         QCOMPARE(page->searchMode(), SearchMode::Countries);
@@ -317,7 +294,7 @@ private slots:
 
     void alphabeticalAfterCountriesShowsTheAlphabeticalRecord()
     {
-        TfmCatalogue *page = open(Lang::Rus);
+        TfmCatalogue *page = m_page.open(Lang::Rus);
         QTest::mouseClick(page->btCountries, Qt::LeftButton);
         pick(page->cbCriteria, 1);
         QCOMPARE(shown(), shownFor(1, Lang::Rus));
@@ -356,7 +333,7 @@ private slots:
         QFETCH(QSize, logo);
         QFETCH(bool, mail);
         QFETCH(bool, web);
-        TfmCatalogue *page = open(Lang::Eng);
+        TfmCatalogue *page = m_page.open(Lang::Eng);
         // Start from the firm with no logo, so that a logo must show itself again.
         pick(page->cbFirms, 1);
         QVERIFY(page->Image2->isHidden());
@@ -372,7 +349,7 @@ private slots:
 
     void mailTwiceOpensTheSameAddressAndWebOpensItsAddress()
     {
-        TfmCatalogue *page = open(Lang::Rus);
+        TfmCatalogue *page = m_page.open(Lang::Rus);
         QTest::mouseClick(page->btEmail, Qt::LeftButton);
         QTest::mouseClick(page->btEmail, Qt::LeftButton);
         QTest::mouseClick(page->btWWW, Qt::LeftButton);
@@ -384,7 +361,7 @@ private slots:
 
     void linksInTheDescriptionOpenThroughTheShell()
     {
-        TfmCatalogue *page = open(Lang::Eng);
+        TfmCatalogue *page = m_page.open(Lang::Eng);
         bool cancel = false;
         emit page->view()->linkEvent(page->view(), Qt::RightButton, "http://alpha.example/about", cancel);
         QVERIFY(cancel);
@@ -393,7 +370,7 @@ private slots:
 
     void typedTextThatBeginsNoFirmShowsTheFirstEntry()
     {
-        TfmCatalogue *page = open(Lang::Eng);
+        TfmCatalogue *page = m_page.open(Lang::Eng);
         pick(page->cbFirms, 2);
         QCOMPARE(shown(), shownFor(2, Lang::Eng));
         page->cbFirms->lineEdit()->clear();
@@ -410,7 +387,7 @@ private slots:
 
     void countryWithAnEmptyFirmFileIsADataError()
     {
-        TfmCatalogue *page = open(Lang::Rus);
+        TfmCatalogue *page = m_page.open(Lang::Rus);
         QTest::mouseClick(page->btCountries, Qt::LeftButton);
         QVERIFY(QFileInfo(datFile("3_c", Lang::Rus)).exists());
         QCOMPARE(QFileInfo(datFile("3_c", Lang::Rus)).size(), 0);
@@ -450,7 +427,7 @@ private slots:
         QFETCH(int, modeAfter);
         QFETCH(bool, criteriaShown);
         QVERIFY(QFile::remove(datFile(list, Lang(lang))));
-        TfmCatalogue *page = open(Lang(lang));
+        TfmCatalogue *page = m_page.open(Lang(lang));
         QTest::mouseClick(list == "c" ? page->btCountries : page->btProducts, Qt::LeftButton);
         if (error.isEmpty()) {
             QVERIFY(m_dialogs.errors.isEmpty());
@@ -467,7 +444,7 @@ private slots:
     void failedProductListInTheMiddleKeepsWhatTheCriteriaBoxReceived()
     {
         QVERIFY(QFile::remove(datFile("0_p", Lang::Eng)));
-        TfmCatalogue *page = open(Lang::Eng);
+        TfmCatalogue *page = m_page.open(Lang::Eng);
         QTest::mouseClick(page->btProducts, Qt::LeftButton);
         QVERIFY(m_dialogs.errors.isEmpty());
         QCOMPARE(shown(), QString("No data"));
@@ -498,7 +475,7 @@ private slots:
         QFETCH(QString, removed);
         QFETCH(bool, fromCountry);
         QFETCH(QString, noData);
-        TfmCatalogue *page = open(Lang(lang));
+        TfmCatalogue *page = m_page.open(Lang(lang));
         if (fromCountry) {
             QTest::mouseClick(page->btCountries, Qt::LeftButton);
             pick(page->cbCriteria, 2);
@@ -538,7 +515,7 @@ private slots:
         index.seek(1 * catdata::kIndexEntry);
         index.write(field("12x", catdata::kOffsetWidth));
         index.close();
-        TfmCatalogue *page = open(Lang::Eng);
+        TfmCatalogue *page = m_page.open(Lang::Eng);
         pick(page->cbFirms, 1);
         QCOMPARE(m_dialogs.errors, QStringList({"'12x' is not a valid integer value."}));
         QCOMPARE(shown(), QString());   // the view was emptied before the failing read
@@ -549,7 +526,7 @@ private slots:
 
     void logoFailureLeavesTheDescriptionAndThePreviousLogo()
     {
-        TfmCatalogue *page = open(Lang::Eng);
+        TfmCatalogue *page = m_page.open(Lang::Eng);
         pick(page->cbFirms, 4);
         QCOMPARE(m_dialogs.errors, QStringList({"Unknown picture file extension (.gif)."}));
         QCOMPARE(shown(), shownFor(4, Lang::Eng));
@@ -566,7 +543,7 @@ private slots:
     void missingFirmListOnShowIsReported()
     {
         QVERIFY(QFile::remove(datFile("a", Lang::Rus)));
-        TfmCatalogue *page = open(Lang::Rus);
+        TfmCatalogue *page = m_page.open(Lang::Rus);
         const QString path = QDir::toNativeSeparators(m_disc.path() + "/Dat/a_r.dat");
         QCOMPARE(m_dialogs.errors, QStringList("Cannot open file " + path + "."));
         QVERIFY(page->Image1->hasPicture());   // the background came first
@@ -576,7 +553,7 @@ private slots:
 
     void missingBackgroundStopsTheShowing()
     {
-        TfmCatalogue *page = open(Lang::Eng);
+        TfmCatalogue *page = m_page.open(Lang::Eng);
         QTest::mouseClick(page->btCountries, Qt::LeftButton);
         QVERIFY(QFile::remove(disc("/Images/03eng_bg.bmp")));
         m_dialogs.errors.clear();
@@ -592,7 +569,7 @@ private slots:
 
     void typingACountryChoosesIt()
     {
-        TfmCatalogue *page = open(Lang::Rus);
+        TfmCatalogue *page = m_page.open(Lang::Rus);
         QTest::mouseClick(page->btCountries, Qt::LeftButton);
         page->cbCriteria->lineEdit()->setFocus();
         page->cbCriteria->lineEdit()->clear();
@@ -608,7 +585,7 @@ private slots:
         const QString pdf = disc("/firm.pdf");
         pages::applicationPrinter().setOutputFormat(QPrinter::PdfFormat);
         pages::applicationPrinter().setOutputFileName(pdf);
-        TfmCatalogue *page = open(Lang::Rus);
+        TfmCatalogue *page = m_page.open(Lang::Rus);
         QTest::mouseClick(page->btPrint, Qt::LeftButton);
         QCOMPARE(m_dialogs.printerSetups, 1);
         QVERIFY(m_dialogs.errors.isEmpty());
@@ -627,7 +604,7 @@ private slots:
 
     void backGoesToTheMenuPage()
     {
-        TfmCatalogue *page = open(Lang::Eng);
+        TfmCatalogue *page = m_page.open(Lang::Eng);
         QTest::mouseClick(page->btCountries, Qt::LeftButton);
         QTest::mouseClick(page->btBack, Qt::LeftButton);
         QCOMPARE(m_jumps, QStringList({"abcPage1"}));

@@ -4,6 +4,7 @@
 // returning to the list the visitor came from; the search keys leaving the search.
 #include "catalogue/cataloguepage.h"
 #include "catalogue/registration.h"
+#include "common/hosted_page.h"
 #include "common/recording_desktop.h"
 #include "common/scripted_dialogs.h"
 #include "common/test_disc.h"
@@ -34,6 +35,7 @@ using shell::Lang;
 
 namespace {
 
+using testing::pick;
 using testing::RecordingDesktop;
 using testing::ScriptedDialogs;
 
@@ -124,19 +126,6 @@ QList<QJsonObject> jsonLines(const QString &text)
     return objects;
 }
 
-// Picks an entry of a box from its drop-down list with the mouse, as a visitor does.
-void pick(platform::TypeAheadBox *box, int index)
-{
-    box->showPopup();
-    QAbstractItemView *list = box->view();
-    QTRY_VERIFY(list->isVisible());
-    const QModelIndex item = list->model()->index(index, 0);
-    list->scrollTo(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
-    QTRY_VERIFY(!list->isVisible());
-    QCOMPARE(box->chosen(), index);
-}
-
 // Types text one key at a time; a key of any script carries its letter's upper-case code, as
 // Qt's keyboard input gives it.
 void type(QWidget *widget, const QString &text)
@@ -163,18 +152,7 @@ class TestCatalogueWords : public QObject {
     testing::TestDisc m_disc;
     ScriptedDialogs m_dialogs;
     RecordingDesktop m_shell;
-    std::unique_ptr<TfmCatalogue> m_page;
-
-    TfmCatalogue *open(Lang lang)
-    {
-        const QString cls = lang == Lang::Rus ? QStringLiteral("TfmCatalogueRus") : QStringLiteral("TfmCatalogueEng");
-        m_page.reset(qobject_cast<TfmCatalogue *>(platform::createForm(cls, nullptr)));
-        if (!m_page)
-            return nullptr;
-        m_page->show();
-        platform::runGuarded(m_page.get(), [this] { m_page->FormShow(); });
-        return m_page.get();
-    }
+    testing::HostedPage<TfmCatalogue> m_page{QStringLiteral("TfmCatalogue")};
 
     QString shown() const { return m_page->view()->document()->toPlainText(); }
 
@@ -240,7 +218,7 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QStringList, found);
 
-        TfmCatalogue *page = open(Lang(lang));
+        TfmCatalogue *page = m_page.open(Lang(lang));
         QVERIFY(page);
         type(page->edWords, query);
         QVERIFY2(m_dialogs.errors.isEmpty(), qPrintable(m_dialogs.errors.join('\n')));
@@ -275,7 +253,7 @@ private slots:
 
     void choosingAFoundFirmShowsIt()
     {
-        TfmCatalogue *page = open(Lang::Eng);
+        TfmCatalogue *page = m_page.open(Lang::Eng);
         type(page->edWords, "laser");
         QVERIFY(page->btWWW->isEnabled());   // Alpha Laser Works has a web address
         pick(page->cbFirms, 2);
@@ -291,7 +269,7 @@ private slots:
 
     void typingOnNarrowsTheFirms()
     {
-        TfmCatalogue *page = open(Lang::Rus);
+        TfmCatalogue *page = m_page.open(Lang::Rus);
         type(page->edWords, "л");
         const QStringList afterOne = page->cbFirms->entries();
         type(page->edWords, "азер мет");
@@ -320,7 +298,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(int, place);
         QFETCH(QStringList, firms);
-        TfmCatalogue *page = open(Lang::Eng);
+        TfmCatalogue *page = m_page.open(Lang::Eng);
         if (SearchMode(mode) == SearchMode::Countries)
             QTest::mouseClick(page->btCountries, Qt::LeftButton);
         if (SearchMode(mode) == SearchMode::Products)
@@ -344,7 +322,7 @@ private slots:
 
     void searchKeysAndShowingLeaveTheSearch()
     {
-        TfmCatalogue *page = open(Lang::Rus);
+        TfmCatalogue *page = m_page.open(Lang::Rus);
         type(page->edWords, "лазер");
         QTest::mouseClick(page->btCountries, Qt::LeftButton);
         QVERIFY(page->edWords->text().isEmpty());
@@ -367,7 +345,7 @@ private slots:
             {Lang::Eng, "search by words", "Arial"},
         };
         for (const auto &row : rows) {
-            TfmCatalogue *page = open(row.lang);
+            TfmCatalogue *page = m_page.open(row.lang);
             QCOMPARE(page->lbWords->text(), row.caption);
             QCOMPARE(page->lbWords->palette().color(QPalette::WindowText), QColor(Qt::yellow));
             QCOMPARE(page->edWords->font().family(), row.family);
@@ -397,7 +375,7 @@ private slots:
         place.write("x1");
         place.close();
         shell::appState().AppDir = copy.path();
-        TfmCatalogue *page = open(Lang::Eng);
+        TfmCatalogue *page = m_page.open(Lang::Eng);
         QTest::keyClick(page->edWords, Qt::Key_L);
         shell::appState().AppDir = m_disc.path();
         QCOMPARE(m_dialogs.errors, QStringList("'x1' is not a valid integer value."));

@@ -2,6 +2,7 @@
 // the maker's presentation on every showing, typing into the view, the document and mail keys,
 // Back, the keys' hints, and a missing background or document.
 #include "catalogue/registration.h"
+#include "common/hosted_page.h"
 #include "common/recording_desktop.h"
 #include "common/scripted_dialogs.h"
 #include "common/test_disc.h"
@@ -42,24 +43,12 @@ class TestPresent : public QObject {
     ScriptedDialogs m_dialogs;
     RecordingDesktop m_shell;
     QStringList m_jumps;
-    std::unique_ptr<TfmPresent> m_page;
+    testing::HostedPage<TfmPresent> m_page{QStringLiteral("TfmPresent")};
 
     QString disc(const QString &rel) const { return m_disc.path() + rel; }
     // The shown text without the document's closing paragraph break.
     QString shown() const { return m_page->view()->toPlainText().trimmed(); }
 
-    TfmPresent *open(Lang lang)
-    {
-        const QString cls = lang == Lang::Rus ? QStringLiteral("TfmPresentRus") : QStringLiteral("TfmPresentEng");
-        m_page.reset(qobject_cast<TfmPresent *>(platform::createForm(cls, nullptr)));
-        if (!m_page)
-            return nullptr;
-        m_page->show();
-        reshow();
-        return m_page.get();
-    }
-    // The menu's frame shows the page again: FormShow inside its guard.
-    void reshow() { platform::runGuarded(m_page.get(), [this] { m_page->FormShow(); }); }
 
 private slots:
     void initTestCase()
@@ -122,7 +111,7 @@ private slots:
         QFETCH(QString, document);
         QFETCH(QRect, bar);
         QFETCH(int, headerHeight);
-        TfmPresent *page = open(Lang(lang));
+        TfmPresent *page = m_page.open(Lang(lang));
         QVERIFY(page);
         QVERIFY(m_dialogs.errors.isEmpty());
         QVERIFY(page->Image1->hasPicture());
@@ -151,7 +140,7 @@ private slots:
 
     void typedTextStaysUntilTheKeyOrTheNextShowing()
     {
-        TfmPresent *page = open(Lang::Rus);
+        TfmPresent *page = m_page.open(Lang::Rus);
         page->view()->setFocus();
         page->view()->moveCursor(QTextCursor::Start);
         QTest::keyClicks(page->view(), "typed ");
@@ -164,14 +153,14 @@ private slots:
 
         QTest::keyClicks(page->view(), "x");
         QVERIFY(shown() != QString("Morvi presentation"));
-        reshow();
+        m_page.reshow();
         QCOMPARE(shown(), QString("Morvi presentation"));
         QVERIFY(m_dialogs.errors.isEmpty());
     }
 
     void mailKeyOpensAMessageToTheMaker()
     {
-        TfmPresent *page = open(Lang::Eng);
+        TfmPresent *page = m_page.open(Lang::Eng);
         QTest::mouseClick(page->abcPicBtn7, Qt::LeftButton);
         QCOMPARE(m_shell.opened, QStringList("mailto:" + shell::makerMailAddress()));
         QCOMPARE(shown(), QString("Morvi presentation in English"));
@@ -179,18 +168,18 @@ private slots:
 
     void backGoesToTheMenuPage()
     {
-        TfmPresent *page = open(Lang::Rus);
+        TfmPresent *page = m_page.open(Lang::Rus);
         QTest::mouseClick(page->btBack, Qt::LeftButton);
         QCOMPARE(m_jumps, QStringList({"abcPage1"}));
     }
 
     void missingBackgroundLeavesThePresentationUnloaded()
     {
-        TfmPresent *page = open(Lang::Eng);
+        TfmPresent *page = m_page.open(Lang::Eng);
         QTest::keyClicks(page->view(), "kept ");
         const QString before = shown();
         QVERIFY(QFile::remove(disc("/Images/02eng_bg.bmp")));
-        reshow();
+        m_page.reshow();
         const QString path = QDir::toNativeSeparators(disc("/Images/02eng_bg.bmp"));
         QCOMPARE(m_dialogs.errors, QStringList("Cannot open file " + path + "."));
         QCOMPARE(shown(), before);
@@ -198,7 +187,7 @@ private slots:
 
     void missingDocumentOnTheKeyKeepsTheView()
     {
-        TfmPresent *page = open(Lang::Rus);
+        TfmPresent *page = m_page.open(Lang::Rus);
         QVERIFY(QFile::remove(disc("/Presentations/Morvi.rtf")));
         QTest::mouseClick(page->abcPicBtn3, Qt::LeftButton);
         const QString path = QDir::toNativeSeparators(disc("/Presentations/morvi.rtf"));
