@@ -255,6 +255,9 @@ static FirmRecord readRecord(RecordFile &file, QStringDecoder &decoder, qint64 o
 
 FirmRecord RecordFiles::recordAt(qint64 offset) const
 {
+    // Checked before the file is opened, as the other reads check their numbers, so that a bad
+    // offset is reported as one even where the file is missing. readRecord checks again for
+    // readRecords, which opens the file once before all its offsets.
     if (offset < 0)
         throw invalidRecordOffset(QString::number(offset));
     RecordFile file(m_appDir, relPath(QStringLiteral("ex")));
