@@ -492,60 +492,30 @@ void TestRtf::textInNestedTablePropertiesIsTableText_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QStringList>("shape");
+    // A plain paragraph as describe() gives it, with its runs ("{bold|x}"); a cell of row 0.
+    const auto p = [](const char *runs = "") { return QStringLiteral("P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]") + QLatin1String(runs); };
+    const auto cell = [](int column) { return QStringLiteral("CELL 0,%1 span 1x1 bg #000000").arg(column); };
+    // The nested table of the cells "x" and "y".
+    const QStringList xy{"TABLE 1x2", cell(0), p("{|x}"), cell(1), p("{|y}"), "END TABLE"};
+    // The property group in the first of the two cells of an outer table, after its paragraph
+    // "outer"; the shape of that table around what the group gives.
+    const auto inOuterTable = [](const char *group) {
+        return "{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\par" + QByteArray(group)
+            + "\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}";
+    };
+    const auto outerTable = [&](const QStringList &nested) {
+        return QStringList{p(), "TABLE 1x2", cell(0), p("{|outer}")} + nested
+            + QStringList{p("{|tail}"), cell(1), p("{|second}"), "END TABLE", p("{|end}")};
+    };
     QTest::newRow("cells of a nested table inside the property group")
-        << QByteArray("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\par"
-                      "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000 x\\nestcell y\\nestcell\\nestrow}"
-                      "\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}")
-        << QStringList{"P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]",
-                         "TABLE 1x2",
-                         "CELL 0,0 span 1x1 bg #000000",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|outer}",
-                         "TABLE 1x2",
-                         "CELL 0,0 span 1x1 bg #000000",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|x}",
-                         "CELL 0,1 span 1x1 bg #000000",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|y}",
-                         "END TABLE",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|tail}",
-                         "CELL 0,1 span 1x1 bg #000000",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|second}",
-                         "END TABLE",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|end}"};
+        << inOuterTable("{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000 x\\nestcell y\\nestcell\\nestrow}")
+        << outerTable(xy);
     QTest::newRow("paragraphs and formatting inside the property group")
-        << QByteArray("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\par"
-                      "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\itap2{\\b x}\\par x2\\nestcell{y}\\nestcell\\nestrow}"
-                      "\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}")
-        << QStringList{"P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]",
-                         "TABLE 1x2",
-                         "CELL 0,0 span 1x1 bg #000000",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|outer}",
-                         "TABLE 1x2",
-                         "CELL 0,0 span 1x1 bg #000000",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{bold|x}",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|x2}",
-                         "CELL 0,1 span 1x1 bg #000000",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|y}",
-                         "END TABLE",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|tail}",
-                         "CELL 0,1 span 1x1 bg #000000",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|second}",
-                         "END TABLE",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|end}"};
+        << inOuterTable("{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\itap2{\\b x}\\par x2\\nestcell{y}\\nestcell\\nestrow}")
+        << outerTable({"TABLE 1x2", cell(0), p("{bold|x}"), p("{|x2}"), cell(1), p("{|y}"), "END TABLE"});
     QTest::newRow("no outer table")
         << QByteArray("{\\rtf1 before\\par{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000 x\\nestcell y\\nestcell\\nestrow}\\pard end}")
-        << QStringList{"P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|before}",
-                         "TABLE 1x1",
-                         "CELL 0,0 span 1x1 bg #000000",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]",
-                         "TABLE 1x2",
-                         "CELL 0,0 span 1x1 bg #000000",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|x}",
-                         "CELL 0,1 span 1x1 bg #000000",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|y}",
-                         "END TABLE",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]",
-                         "END TABLE",
-                         "P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]{|end}"};
+        << QStringList{p("{|before}"), "TABLE 1x1", cell(0), p()} + xy + QStringList{p(), "END TABLE", p("{|end}")};
 }
 
 void TestRtf::textInNestedTablePropertiesIsTableText()
