@@ -163,16 +163,23 @@ struct Run {
     qint64 painted = -1;   // the program's own report, -1 when it has none
 };
 
+// Sets p up to start in workDir and to write the time of its first paint to mark
+// (KT_FIRST_PAINT_FILE).
+void reportFirstPaint(QProcess &p, const QString &workDir, const QString &mark)
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KT_FIRST_PAINT_FILE"), mark);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(workDir);
+}
+
 // Starts program and watches for its window of size w x h.
 Run measure(XWatch &x, const QString &program, const QStringList &args, const QString &workDir, QSize size)
 {
     QTemporaryDir tmp;
     const QString mark = tmp.filePath(QStringLiteral("painted"));
     QProcess p;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KT_FIRST_PAINT_FILE"), mark);
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(workDir);
+    reportFirstPaint(p, workDir, mark);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const qint64 t0 = nowMs();
     p.start(program, args);
@@ -260,10 +267,7 @@ qint64 firstSoundAfterPaint(const QString &catalogue, const QString &disc)
     QTemporaryDir tmp;
     const QString mark = tmp.filePath(QStringLiteral("painted"));
     QProcess p;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KT_FIRST_PAINT_FILE"), mark);
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(disc);
+    reportFirstPaint(p, disc, mark);
     p.start(catalogue, {QStringLiteral("-ns")});
     QByteArray pending;
     qint64 sound = -1;
