@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <functional>
+
 namespace shell {
 
 namespace {
@@ -129,7 +131,7 @@ QPixmap logoFrame(qreal turn, bool opaque)
 
 } // namespace
 
-QImage storedSplashPicture()
+QImage drawnSplashPicture()
 {
     QImage img(380, 75, QImage::Format_RGB888);
     QPainter p(&img);
@@ -158,34 +160,52 @@ QImage storedSplashPicture()
     return img;
 }
 
-namespace {
-QPixmap languageFrameAt(Lang lang, int index, int count)
+int languageFrameCount(Lang lang)
+{
+    return lang == Lang::Rus ? 9 : 10;
+}
+
+QPixmap drawnLanguageFrame(Lang lang, int index)
 {
     static const QColor rus[3] = {QColor(250, 250, 250), QColor(30, 70, 180), QColor(210, 30, 40)};
     static const QColor eng[3] = {QColor(20, 40, 130), QColor(20, 40, 130), QColor(20, 40, 130)};
     const bool russian = lang == Lang::Rus;
     return languageFrame(russian ? rus : eng, !russian, russian ? QStringLiteral("Русский") : QStringLiteral("English"),
-                         2 * M_PI * index / count);
+                         2 * M_PI * index / languageFrameCount(lang));
 }
 
-int languageFrameCount(Lang lang)
+QString storedLanguageFrameName(Lang lang, int index)
 {
-    return lang == Lang::Rus ? 9 : 10;
+    return QStringLiteral("language-%1-%2.png").arg(lang == Lang::Rus ? QStringLiteral("rus") : QStringLiteral("eng")).arg(index);
+}
+
+namespace {
+// What the build drew into the program's resources; drawn here when a program was built
+// without them, as the tests are.
+QPixmap storedPixmap(const QString &name, const std::function<QPixmap()> &draw)
+{
+    const QPixmap stored(QStringLiteral(":/artwork/") + name);
+    return stored.isNull() ? draw() : stored;
 }
 } // namespace
 
+QImage storedSplashPicture()
+{
+    const QImage stored(QStringLiteral(":/artwork/") + QLatin1String(kStoredSplashName));
+    return stored.isNull() ? drawnSplashPicture() : stored;
+}
+
 QVector<QPixmap> languageFrames(Lang lang)
 {
-    const int count = languageFrameCount(lang);
     QVector<QPixmap> frames;
-    for (int i = 0; i < count; ++i)
-        frames << languageFrameAt(lang, i, count);
+    for (int i = 0; i < languageFrameCount(lang); ++i)
+        frames << storedPixmap(storedLanguageFrameName(lang, i), [lang, i] { return drawnLanguageFrame(lang, i); });
     return frames;
 }
 
 QPixmap firstLanguageFrame(Lang lang)
 {
-    return languageFrameAt(lang, 0, languageFrameCount(lang));
+    return storedPixmap(storedLanguageFrameName(lang, 0), [lang] { return drawnLanguageFrame(lang, 0); });
 }
 
 QVector<QPixmap> logoFrames(Lang lang)
