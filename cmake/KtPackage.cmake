@@ -1,9 +1,10 @@
 # What `cmake --install` puts on an organiser's machine, and the Debian package CPack makes of
-# it: the two programs and the disc tool, a desktop entry that opens a disc folder in the
+# it: the two programs, their media back end and the disc tool, a desktop entry that opens a disc folder in the
 # catalogue, and its icon. disctool master takes the programs it puts on a disc from beside
 # itself, so an installed disctool masters with the installed catalogue.
 include(GNUInstallDirs)
 install(TARGETS catalogue Reelvue disctool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS kt_qtmedia LIBRARY DESTINATION ${KT_MODULE_INSTALL_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/kavor-tarnivel-catalogue.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/kavor-tarnivel.svg

@@ -124,10 +124,13 @@ private slots:
     void noArgumentPostsOneNotice();
     void stopPostsTwoNotices();
     void missingClipShowsTheErrorAndStopCloses();
+    void withoutItsMediaBackendTheClipFailsWithTheReason();
 
 private:
-    // Starts Reelvue in folder below the demo disc, the disc mounted as its own volume.
-    void startOnDisc(PlayerRun &run, const QString &folder, const QStringList &args);
+    // Starts the player (Reelvue unless program names another copy) in folder below the demo
+    // disc, the disc mounted as its own volume.
+    void startOnDisc(PlayerRun &run, const QString &folder, const QStringList &args, const QString &program = {},
+                     const QString &trace = {});
     int settleNotices(int expected);
 
     QTemporaryDir m_work;
@@ -162,10 +165,13 @@ void TestReelvueSystem::initTestCase()
     m_notices = std::make_unique<QSignalSpy>(m_title.get(), &platform::NoticeReceiver::wmUser);
 }
 
-void TestReelvueSystem::startOnDisc(PlayerRun &run, const QString &folder, const QStringList &args)
+void TestReelvueSystem::startOnDisc(PlayerRun &run, const QString &folder, const QStringList &args,
+                                    const QString &program, const QString &trace)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KT_FRAME_TRACE"), QStringLiteral("10"));
+    if (!trace.isEmpty())
+        env.insert(QStringLiteral("KT_TRACE"), trace);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     run.process.setProcessEnvironment(env);
     // In a mount namespace of its own (unshare and the shell exec the player, which keeps
@@ -174,7 +180,7 @@ void TestReelvueSystem::startOnDisc(PlayerRun &run, const QString &folder, const
     QStringList shellArgs = {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
                              QStringLiteral("sh"), QStringLiteral("-c"),
                              QStringLiteral("mount --bind \"$1\" \"$1\" && cd \"$1/$2\" && shift 2 && exec \"$@\""),
-                             QStringLiteral("sh"), m_disc, folder, m_player};
+                             QStringLiteral("sh"), m_disc, folder, program.isEmpty() ? m_player : program};
     run.process.start(QStringLiteral("unshare"), shellArgs + args);
     QVERIFY2(run.process.waitForStarted(10000), qPrintable(run.process.errorString()));
 }
@@ -290,6 +296,28 @@ void TestReelvueSystem::missingClipShowsTheErrorAndStopCloses()
     QCOMPARE(player.process.exitCode(), 0);
     QCOMPARE(player.framesShown(), 0);
     QCOMPARE(settleNotices(1), 1);
+}
+
+// A copy of the player without the media back end beside it (nor where an installation puts
+// it): the clip cannot be opened, and the box says why instead of the program ending.
+void TestReelvueSystem::withoutItsMediaBackendTheClipFailsWithTheReason()
+{
+    const QString alone = m_work.filePath(QStringLiteral("alone/bin/Reelvue"));
+    QVERIFY(QDir().mkpath(QFileInfo(alone).path()));
+    QVERIFY(QFile::copy(m_player, alone));
+    const QString trace = m_work.filePath(QStringLiteral("alone.trace"));
+    PlayerRun player;
+    startOnDisc(player, QString(), {QStringLiteral("Intro.avi")}, alone, trace);
+    QVERIFY2(!dismissErrorBox(player.process.processId()).isEmpty(), "no error box without the media back end");
+    QFile log(trace);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    QVERIFY2(logged.contains(QLatin1String("The media back end kt_qtmedia.so is not installed")), qPrintable(logged));
+    QCOMPARE(player.process.state(), QProcess::Running);
+    QCOMPARE(player.framesShown(), 0);
+    player.process.kill();
+    QVERIFY(player.waitForEnd(10000));
+    settleNotices(0);
 }
 
 QTEST_MAIN(TestReelvueSystem)

@@ -3,6 +3,7 @@
 #include "program.h"
 
 #include "platform/base/fonts.h"
+#include "platform/services/mediabackend.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 namespace disctool {
 
@@ -163,6 +166,15 @@ ProgramFolder collectProgramFolder(const QString &binDir)
         }
         folder.files << ProgramFile{QLatin1String(name), resolved(path), {}, true};
         elves << path;
+    }
+    // The programs' media back end, which they load beside themselves.
+    const QStringList backends = platform::mediaBackendCandidates(binDir);
+    const auto backend = std::find_if(backends.begin(), backends.end(), [](const QString &f) { return QFileInfo::exists(f); });
+    if (backend == backends.end()) {
+        folder.problems << QStringLiteral("the media back end is not there (looked for %1)").arg(backends.join(QStringLiteral(", ")));
+    } else {
+        folder.files << ProgramFile{QLatin1String(platform::kMediaBackendFile), resolved(*backend), {}, false};
+        elves << *backend;
     }
     const QString qtPlugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
     for (const char *plugin : kQtPlugins) {

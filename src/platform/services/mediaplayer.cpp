@@ -1,17 +1,42 @@
 #include "platform/services/mediaplayer.h"
 
 #include "platform/base/failure.h"
-#include "platform/services/qtmediadevice.h"
+#include "platform/services/mediabackend.h"
 
 #include <QDir>
 #include <QLibraryInfo>
 #include <QMetaObject>
+#include <QWidget>
 
 namespace platform {
 
 namespace {
 const QString kNoDevice = QStringLiteral("No MCI device open");
-}
+
+// The device of a program whose media back end cannot be loaded: every clip fails to open,
+// with the reason, as a clip the back end cannot play does.
+class UnavailableDevice final : public MediaDevice {
+public:
+    explicit UnavailableDevice(QString reason) : m_reason(std::move(reason)) {}
+    bool open(const QString &, QString *errorText) override
+    {
+        *errorText = m_reason;
+        return false;
+    }
+    void close() override {}
+    void play() override {}
+    void pause() override {}
+    void stop() override {}
+    qint64 position() const override { return 0; }
+    void setPosition(qint64) override {}
+    qint64 duration() const override { return 0; }
+    bool isPlaying() const override { return false; }
+    bool isPaused() const override { return false; }
+
+private:
+    QString m_reason;
+};
+} // namespace
 
 // The player keeps its own mode and position: the back end rewinds on stop and reports
 // "stopped" before the end of the clip, neither of which the music loop may see.
@@ -21,12 +46,15 @@ MediaPlayer::MediaPlayer(MediaDevice *device, QObject *parent) : QObject(parent)
         attach(device);
 }
 
-// The real device is made on first use: creating it loads Qt Multimedia's back end, the
-// slowest step of the program's start.
+// The real device is made on first use: creating it loads the media back end, and with it
+// Qt Multimedia's, the slowest step of the program's start.
 MediaDevice *MediaPlayer::device()
 {
-    if (!m_device)
-        attach(new QtMediaDevice);
+    if (!m_device) {
+        QString error;
+        const MediaBackend *backend = mediaBackend(&error);
+        attach(backend ? backend->createDevice() : new UnavailableDevice(error));
+    }
     return m_device.get();
 }
 
@@ -216,12 +244,14 @@ static bool mediaBackendPresent()
 
 bool MediaPlayer::waveAudioAvailable()
 {
-    return mediaBackendPresent() && QtMediaDevice::hasAudioOutput();
+    const MediaBackend *backend = mediaBackendPresent() ? mediaBackend() : nullptr;
+    return backend && backend->hasAudioOutput();
 }
 
 bool MediaPlayer::aviVideoAvailable()
 {
-    return mediaBackendPresent() && QtMediaDevice::canDecodeAvi();
+    const MediaBackend *backend = mediaBackendPresent() ? mediaBackend() : nullptr;
+    return backend && backend->canDecodeAvi();
 }
 
 } // namespace platform

@@ -5,12 +5,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
 
 class QLocalServer;
 class QLockFile;
-class QWidget;
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/services/qtmediadevice.h"
+#include "platform/qtmedia/qtmediadevice.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
