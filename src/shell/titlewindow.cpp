@@ -4,6 +4,7 @@
 #include "platform/widgets/bevelframe.h"
 #include "platform/widgets/keyboard.h"
 #include "platform/services/closenotice.h"
+#include "platform/base/contentfile.h"
 #include "platform/base/contentpath.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/guard.h"
@@ -23,6 +24,10 @@
 
 namespace shell {
 
+namespace {
+const QString kTitlePicture = QStringLiteral("\\Images\\Title.bmp");
+}
+
 const QString TfmTitle::fontWarning = QStringLiteral(
     "The program will work properly only with the small system font. Please change system font to small. "
     "Программа будет нормально работать только с маленьким экранным шрифтом. Пожалуйста измените экранный "
@@ -36,6 +41,13 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
     setFixedSize(528, 499);
     if (const QScreen *s = QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
+
+    // The content folder first: the title picture, the slowest step before the window can be
+    // shown, is read from it on a thread of its own while the controls are made.
+    platform::runGuarded(this, [this] { FormCreate(); });
+    m_titlePicture = std::async(std::launch::async, [file = contentFile(kTitlePicture), display = contentDisplayPath(kTitlePicture)] {
+        return platform::loadPicture(file, display);
+    });
 
     Image1 = new QLabel(this);
     Image1->setGeometry(rect());
@@ -91,12 +103,7 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
     m_env.musicDevice = nullptr;
     connect(m_music, &BackgroundMusic::notify, this, platform::guarded(this, [this] { WPlayerNotify(); }));
 
-    m_notices = new platform::NoticeReceiver(QStringLiteral("TfmTitle"), QStringLiteral("fmTitle"), this);
-    connect(m_notices, &platform::NoticeReceiver::wmUser, this, platform::guarded(this, [this] { WMUser(); }));
-
     installMusicOperations([this] { ToggleMusic(); }, [this] { m_music->stopForVideo(); });
-
-    platform::runGuarded(this, [this] { FormCreate(); });
 }
 
 TfmTitle::~TfmTitle()
@@ -162,7 +169,7 @@ void TfmTitle::FormShow()
         return;
     }
     try {
-        Image1->setPixmap(QPixmap::fromImage(loadContentPicture(QStringLiteral("\\Images\\Title.bmp"))));
+        Image1->setPixmap(QPixmap::fromImage(m_titlePicture.get()));
     } catch (...) {
         // Reported once the window has been painted: a box opened now would stand in front of
         // a window the screen has not drawn yet. The later show steps do not run.
@@ -179,6 +186,11 @@ void TfmTitle::FormShow()
 // media steps.
 void TfmTitle::finishStartUp()
 {
+    // The player's notices come only once a menu has started it.
+    if (!m_notices) {
+        m_notices = new platform::NoticeReceiver(QStringLiteral("TfmTitle"), QStringLiteral("fmTitle"), this);
+        connect(m_notices, &platform::NoticeReceiver::wmUser, this, platform::guarded(this, [this] { WMUser(); }));
+    }
     if (!m_stripsComplete) {
         m_stripsComplete = true;
         aniRus->setFrames(languageFrames(Lang::Rus));

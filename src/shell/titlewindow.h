@@ -4,9 +4,11 @@
 // closing ends the program.
 #include "shell/music.h"
 
+#include <QImage>
 #include <QWidget>
 #include <exception>
 #include <functional>
+#include <future>
 
 class QDialog;
 class QLabel;
@@ -92,6 +94,7 @@ private:
     std::function<void()> m_laterWindows;
     std::function<void()> m_exitAction;
     std::exception_ptr m_showFailure;   // a failed show step, reported after the first paint
+    std::future<QImage> m_titlePicture; // read while the controls are made
 };
 
 } // namespace shell
