@@ -3,6 +3,7 @@
 # private PulseAudio whose default sink is a null sink, measures:
 #   - "catalogue -ns": the title window mapped and drawn against a bare window (paired runs);
 #   - "catalogue": the splash window mapped and drawn against a bare window of its size;
+#     both with a session bus, as in a desktop session, and without one;
 #   - the time from the title window's first paint to the music's first sound on the sink;
 #   - each menu key and document key of both menus: click to new page painted (bench_pages);
 #   - the page frame's dissolve in frames per second.
@@ -34,8 +35,16 @@ if [ -z "${PULSE_SERVER:-}" ]; then
 fi
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
-"$bin/bench_startup" startup "$bin/catalogue" "$disc" "$pairs"
-"$bin/bench_startup" splash "$bin/catalogue" "$disc" "$pairs"
+# Start-up twice: in a desktop session, which has a session bus, and in a bare kiosk session
+# without one, where Qt's accessibility bridge first tries to start a bus of its own.
+echo "== in a desktop session (a private session bus)"
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+pids+=("$(echo "$bus" | tail -1)")
+DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -1) "$bin/bench_startup" startup "$bin/catalogue" "$disc" "$pairs"
+DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -1) "$bin/bench_startup" splash "$bin/catalogue" "$disc" "$pairs"
+echo "== without a session bus"
+(unset DBUS_SESSION_BUS_ADDRESS; "$bin/bench_startup" startup "$bin/catalogue" "$disc" "$pairs")
+(unset DBUS_SESSION_BUS_ADDRESS; "$bin/bench_startup" splash "$bin/catalogue" "$disc" "$pairs")
 "$bin/bench_startup" music "$bin/catalogue" "$disc" "$pairs"
 "$bin/bench_pages" "$disc"
 "$bin/bench_startup" dissolve

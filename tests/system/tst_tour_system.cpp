@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // Every entry below root with the checksum of each file: what the tour must leave as it was.
@@ -211,7 +213,10 @@ class TestTourSystem : public QObject, public Visitor {
     {
         clickKey(QRect(box.left(), box.top(), box.width() - 30, box.height()));
         run("xdotool", {"key", "ctrl+a", "BackSpace"});
-        run("xdotool", {"type", "--delay", "20", text});
+        // A letter outside the keyboard map is typed through a key xdotool maps to it for the
+        // moment; with too short a pause the program may still read the key's previous letter.
+        const bool mapped = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        run("xdotool", {"type", "--delay", mapped ? "20" : "80", text});
     }
     static int firstBegunBy(const QStringList &names, const QString &text)
     {
