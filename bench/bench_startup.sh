@@ -19,7 +19,7 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; sleep 0.3; rm -rf "
 "$bin/disctool" demo "$disc" >/dev/null
 if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:${KT_BENCH_DISPLAY:-79}
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -dpi 96 >/dev/null 2>&1 &
+  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset -dpi 96 >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 fi

@@ -9,7 +9,7 @@ bin=$1; shots=$2
 mkdir -p "$shots"
 export DISPLAY=:${KT_XVFB_DISPLAY:-73}
 export QT_QPA_PLATFORM=xcb
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -dpi 96 >/dev/null 2>&1 &
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset -dpi 96 >/dev/null 2>&1 &
 xvfb=$!
 app=""
 trap 'if [ -n "$app" ]; then kill $app 2>/dev/null || true; fi; kill $xvfb 2>/dev/null || true' EXIT

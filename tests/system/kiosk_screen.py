@@ -47,7 +47,7 @@ def pixel(env, x, y):
 def start_server(work):
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                               "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
+                               "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"],
                               pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""

@@ -10,7 +10,10 @@ DISPLAY_NUM=${KT_DISPLAY:-87}
 PDF_CONF=ktsystem$DISPLAY_NUM   # one cups-pdf configuration per build tree
 
 start_xvfb() {
-  Xvfb :$DISPLAY_NUM -screen 0 1024x768x24 -nolisten tcp -dpi 96 >"$KT_SYS/log/xvfb.log" 2>&1 &
+  # -noreset: by default the server starts afresh whenever its last client leaves, and a
+  # program that connects in that moment may find no display; the tests' short xdotool calls
+  # leave the server without clients many times.
+  Xvfb :$DISPLAY_NUM -screen 0 1024x768x24 -nolisten tcp -noreset -dpi 96 >"$KT_SYS/log/xvfb.log" 2>&1 &
   echo $! >"$KT_SYS/xvfb.pid"
   for _ in $(seq 100); do DISPLAY=:$DISPLAY_NUM xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
   echo "Xvfb did not start" >&2; return 1
