@@ -7,8 +7,6 @@
 #include <QPainterPath>
 #include <QtMath>
 
-#include <functional>
-
 namespace shell {
 
 namespace {
@@ -182,30 +180,30 @@ QString storedLanguageFrameName(Lang lang, int index)
 namespace {
 // What the build drew into the program's resources; drawn here when a program was built
 // without them, as the tests are.
-QPixmap storedPixmap(const QString &name, const std::function<QPixmap()> &draw)
+template <typename Picture, typename Draw>
+Picture storedOrDrawn(const QString &name, Draw draw)
 {
-    const QPixmap stored(QStringLiteral(":/artwork/") + name);
+    const Picture stored(QStringLiteral(":/artwork/") + name);
     return stored.isNull() ? draw() : stored;
 }
 } // namespace
 
 QImage storedSplashPicture()
 {
-    const QImage stored(QStringLiteral(":/artwork/") + QLatin1String(kStoredSplashName));
-    return stored.isNull() ? drawnSplashPicture() : stored;
+    return storedOrDrawn<QImage>(QLatin1String(kStoredSplashName), drawnSplashPicture);
 }
 
 QVector<QPixmap> languageFrames(Lang lang)
 {
     QVector<QPixmap> frames;
     for (int i = 0; i < languageFrameCount(lang); ++i)
-        frames << storedPixmap(storedLanguageFrameName(lang, i), [lang, i] { return drawnLanguageFrame(lang, i); });
+        frames << storedOrDrawn<QPixmap>(storedLanguageFrameName(lang, i), [lang, i] { return drawnLanguageFrame(lang, i); });
     return frames;
 }
 
 QPixmap firstLanguageFrame(Lang lang)
 {
-    return storedPixmap(storedLanguageFrameName(lang, 0), [lang] { return drawnLanguageFrame(lang, 0); });
+    return storedOrDrawn<QPixmap>(storedLanguageFrameName(lang, 0), [lang] { return drawnLanguageFrame(lang, 0); });
 }
 
 QVector<QPixmap> logoFrames(Lang lang)

@@ -145,6 +145,14 @@ class TestTitleMenu : public QObject {
         });
     }
 
+    // The rows of a test run once for each language's window: "russian" true, then false.
+    static void bothLanguages()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("Russian") << true;
+        QTest::newRow("English") << false;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -251,12 +259,7 @@ private slots:
         QVERIFY(dialogs.errors.isEmpty());
     }
 
-    void languageChoiceOpensTheRightMenu_data()
-    {
-        QTest::addColumn<bool>("russian");
-        QTest::newRow("Russian") << true;
-        QTest::newRow("English") << false;
-    }
+    void languageChoiceOpensTheRightMenu_data() { bothLanguages(); }
     void languageChoiceOpensTheRightMenu()
     {
         QFETCH(bool, russian);
@@ -581,12 +584,7 @@ private slots:
     // The year under the menu logo's globe reads on the ground it is shown on: the Russian
     // logo brings its own navy, the English one is transparent over the menu's dark purple
     // (the splash's ground is as dark).
-    void logoYearReads_data()
-    {
-        QTest::addColumn<bool>("russian");
-        QTest::newRow("Russian") << true;
-        QTest::newRow("English") << false;
-    }
+    void logoYearReads_data() { bothLanguages(); }
     void logoYearReads()
     {
         QFETCH(bool, russian);
