@@ -2,10 +2,13 @@
 
 #include "platform/base/fonts.h"
 
+#include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+#include <cstring>
+#include <type_traits>
 
 namespace shell {
 
@@ -174,19 +177,74 @@ QPixmap drawnLanguageFrame(Lang lang, int index)
 
 QString storedLanguageFrameName(Lang lang, int index)
 {
-    return QStringLiteral("language-%1-%2.png").arg(lang == Lang::Rus ? QStringLiteral("rus") : QStringLiteral("eng")).arg(index);
+    return QStringLiteral("language-%1-%2.pixels").arg(lang == Lang::Rus ? QStringLiteral("rus") : QStringLiteral("eng")).arg(index);
 }
 
 namespace {
+
+constexpr char kStoredMagic[4] = {'K', 'T', 'P', 'X'};
+
+struct StoredHeader {
+    char magic[4];
+    qint32 width;
+    qint32 height;
+    qint32 format;
+    qint32 bytesPerLine;
+};
+
 // What the build drew into the program's resources; drawn here when a program was built
 // without them, as the tests are.
 template <typename Picture, typename Draw>
 Picture storedOrDrawn(const QString &name, Draw draw)
 {
-    const Picture stored(QStringLiteral(":/artwork/") + name);
-    return stored.isNull() ? draw() : stored;
+    const QImage stored = storedPicture(name);
+    if (stored.isNull())
+        return draw();
+    if constexpr (std::is_same_v<Picture, QPixmap>)
+        return QPixmap::fromImage(stored);
+    else
+        return stored;
 }
+
 } // namespace
+
+QByteArray toStoredPicture(const QImage &picture)
+{
+    StoredHeader header{};
+    std::memcpy(header.magic, kStoredMagic, sizeof kStoredMagic);
+    header.width = picture.width();
+    header.height = picture.height();
+    header.format = picture.format();
+    header.bytesPerLine = int(picture.bytesPerLine());
+    QByteArray stored(reinterpret_cast<const char *>(&header), sizeof header);
+    stored.append(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes());
+    return stored;
+}
+
+QImage fromStoredPicture(const QByteArray &stored)
+{
+    StoredHeader header;
+    if (stored.size() < qsizetype(sizeof header))
+        return {};
+    std::memcpy(&header, stored.constData(), sizeof header);
+    const bool known = std::memcmp(header.magic, kStoredMagic, sizeof kStoredMagic) == 0 && header.width > 0
+        && header.height > 0 && header.format > QImage::Format_Invalid && header.format < QImage::NImageFormats
+        && header.bytesPerLine > 0;
+    if (!known || stored.size() - qsizetype(sizeof header) != qsizetype(header.bytesPerLine) * header.height)
+        return {};
+    const QImage view(reinterpret_cast<const uchar *>(stored.constData()) + sizeof header, header.width,
+                      header.height, header.bytesPerLine, QImage::Format(header.format));
+    // A row shorter than the format needs leaves view null.
+    return view.copy();
+}
+
+QImage storedPicture(const QString &name)
+{
+    QFile file(QStringLiteral(":/artwork/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return fromStoredPicture(file.readAll());
+}
 
 QImage storedSplashPicture()
 {

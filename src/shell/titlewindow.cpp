@@ -62,7 +62,8 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
     abcPicSpeedBtn1 = new platform::PicSpeedButton(QColor(220, 0, 0), this);
     abcPicSpeedBtn1->setGeometry(8, 8, 8, 8);
     abcPicSpeedBtn1->setToolTip(QStringLiteral("Выход / Exit"));
-    platform::makeKey(abcPicSpeedBtn1, abcPicSpeedBtn1->toolTip());
+    platform::makeKey(abcPicSpeedBtn1, {});
+    m_keyNames.append({abcPicSpeedBtn1, abcPicSpeedBtn1->toolTip()});
     connect(abcPicSpeedBtn1, &QAbstractButton::clicked, this, platform::guarded(this, [this] { btCloseClick(); }));
 
     const struct {
@@ -83,7 +84,8 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
         ani->setFrames({firstLanguageFrame(l.lang)});
         ani->setTransparent(true);
         ani->setCursor(Qt::PointingHandCursor);
-        platform::makeKey(ani, QString::fromUtf8(l.accessibleName));
+        platform::makeKey(ani, {});
+        m_keyNames.append({ani, QString::fromUtf8(l.accessibleName)});
         connect(ani, &platform::AnimatedPicture::clicked, this,
                 platform::guarded(this, [this, click = l.click] { (this->*click)(); }));
         *l.picture = ani;
@@ -94,7 +96,11 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
 
     // The keyboard starts at the Russian picture; the exit dot comes last.
     setTabOrder(aniEng, abcPicSpeedBtn1);
-    aniRus->setFocus(Qt::OtherFocusReason);
+
+    // Shown and named once the window is on the screen (setVisible).
+    m_controlsAfterMap = {Image1, abcFrame1, abcPicSpeedBtn1, aniRus, aniEng};
+    for (QWidget *control : std::as_const(m_controlsAfterMap))
+        control->hide();
 
     // Every hint of the program is drawn by the shaped hint from now on.
     platform::ShapedHint::install();
@@ -168,6 +174,14 @@ void TfmTitle::FormShow()
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
+    // The title picture, still being read, goes in once the window has been mapped
+    // (setVisible), before the first paint.
+    m_titlePicturePending = true;
+}
+
+void TfmTitle::showTitlePicture()
+{
+    m_titlePicturePending = false;
     try {
         Image1->setPixmap(QPixmap::fromImage(m_titlePicture.get()));
     } catch (...) {
@@ -285,6 +299,28 @@ bool TfmTitle::event(QEvent *event)
         QMetaObject::invokeMethod(this, &TfmTitle::finishStartUp, Qt::QueuedConnection);
     }
     return handled;
+}
+
+// Qt's accessibility bridge connects to the session bus (without one, it first tries to start
+// one) when the first control is shown or named, some 10 ms on a desktop. The window is
+// therefore mapped with its controls hidden and unnamed, and Qt connects when it announces the
+// window itself; the controls are then shown, named and given the focus, and the title picture,
+// read on its thread meanwhile, is put in, all before the window is first painted. The desktop
+// has the window as early as a window without controls, and the first picture holds them all.
+void TfmTitle::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (!visible || !isVisible())
+        return;
+    for (QWidget *control : std::exchange(m_controlsAfterMap, {}))
+        control->show();
+    if (!m_keyNames.isEmpty()) {
+        for (const auto &[key, name] : std::exchange(m_keyNames, {}))
+            key->setAccessibleName(name);
+        aniRus->setFocus(Qt::OtherFocusReason);
+    }
+    if (m_titlePicturePending)
+        platform::runGuarded(this, [this] { showTitlePicture(); });
 }
 
 void TfmTitle::showEvent(QShowEvent *event)

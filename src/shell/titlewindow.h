@@ -5,10 +5,12 @@
 #include "shell/music.h"
 
 #include <QImage>
+#include <QList>
 #include <QWidget>
 #include <exception>
 #include <functional>
 #include <future>
+#include <utility>
 
 class QDialog;
 class QLabel;
@@ -46,6 +48,8 @@ public:
     // Back to the title screen as after a fresh start: the music from its beginning, unpaused,
     // the keyboard at the first language picture.
     void startAfresh();
+    // The first show maps the window before its controls are shown (see the definition).
+    void setVisible(bool visible) override;
 
     QLabel *Image1 = nullptr;
     platform::BevelFrame *abcFrame1 = nullptr;
@@ -55,7 +59,8 @@ public:
     BackgroundMusic &music() { return *m_music; }
 
     void FormCreate();
-    // Steps 1 and 2 (font check, title picture); the media steps follow the first paint.
+    // Step 1, the font check; step 2, the title picture, follows the window's map, and the
+    // media steps its first paint.
     void FormShow();
     void ProbeMediaDevices();
     void aniRusClick();
@@ -81,6 +86,7 @@ private:
     int screenDpi() const;
     void showMenu(QDialog *menu);
     void finishStartUp();
+    void showTitlePicture();
     void runMediaSteps();
 
     TitleEnvironment m_env;
@@ -90,11 +96,14 @@ private:
     bool m_shown = false;
     bool m_painted = false;
     bool m_mediaStepsPending = false;
+    bool m_titlePicturePending = false;   // the font check passed; the picture goes in after the map
     bool m_stripsComplete = false;   // the language pictures hold their first frame alone until then
     std::function<void()> m_laterWindows;
     std::function<void()> m_exitAction;
     std::exception_ptr m_showFailure;   // a failed show step, reported after the first paint
     std::future<QImage> m_titlePicture; // read while the controls are made
+    QList<QWidget *> m_controlsAfterMap;                // hidden until the window has been mapped
+    QList<std::pair<QWidget *, QString>> m_keyNames;    // the keys' names, given then as well
 };
 
 } // namespace shell

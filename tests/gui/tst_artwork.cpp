@@ -4,13 +4,14 @@
 #include "shell/artwork.h"
 
 #include <QTest>
+#include <cstring>
 
 class TestArtwork : public QObject {
     Q_OBJECT
 
     static QImage stored(const QString &name)
     {
-        return QImage(QStringLiteral(":/artwork/") + name).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return shell::storedPicture(name).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
 
 private slots:
@@ -48,6 +49,60 @@ private slots:
         }
         // The frames are a turning wave, not one picture over again.
         QVERIFY(frames.at(0).toImage() != frames.at(count / 2).toImage());
+    }
+
+    // Stored pictures come back pixel for pixel, whatever their format and row padding.
+    void storedPictureRoundTrip_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QImage argb(68, 50, QImage::Format_ARGB32_Premultiplied);
+        argb.fill(QColor(20, 40, 60, 128));
+        argb.setPixel(67, 49, qRgba(1, 2, 3, 4));
+        QImage rgb(381, 3, QImage::Format_RGB888);   // rows padded to a multiple of 4 bytes
+        rgb.fill(Qt::red);
+        rgb.setPixelColor(380, 2, Qt::blue);
+        QTest::newRow("ARGB premultiplied") << argb;
+        QTest::newRow("RGB888, padded rows") << rgb;
+        QTest::newRow("splash") << shell::drawnSplashPicture();
+    }
+
+    void storedPictureRoundTrip()
+    {
+        QFETCH(QImage, picture);
+        const QImage back = shell::fromStoredPicture(shell::toStoredPicture(picture));
+        QCOMPARE(back.format(), picture.format());
+        QCOMPARE(back, picture);
+    }
+
+    // Data that is not a whole stored picture gives a null picture (and the program draws its
+    // own), never pixels read from beyond the data.
+    void damagedStoredPictureIsNull_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QImage picture(10, 4, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        const QByteArray good = shell::toStoredPicture(picture);
+        auto patched = [&good](int offset, qint32 value) {
+            QByteArray d = good;
+            std::memcpy(d.data() + offset, &value, sizeof value);
+            return d;
+        };
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("header only") << good.left(20);
+        QTest::newRow("last row cut short") << good.chopped(1);
+        QTest::newRow("a byte too many") << good + '\0';
+        QTest::newRow("another file") << QByteArray("\x89PNG\r\n\x1a\n").append(good.mid(8));
+        QTest::newRow("no width") << patched(4, 0);
+        QTest::newRow("negative height") << patched(8, -4);
+        QTest::newRow("unknown format") << patched(12, 1000);
+        QTest::newRow("row shorter than its pixels") << patched(16, 8).left(20 + 8 * 4);
+        QTest::newRow("height beyond the data") << patched(8, 1 << 30);
+    }
+
+    void damagedStoredPictureIsNull()
+    {
+        QFETCH(QByteArray, data);
+        QVERIFY(shell::fromStoredPicture(data).isNull());
     }
 };
 
