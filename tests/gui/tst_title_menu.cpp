@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using shell::appState;
 using shell::TfmContainer;
@@ -204,6 +205,44 @@ private slots:
         QVERIFY(device->isPlaying());
         QVERIFY(windows.title->aniRus->isRunning());
         QVERIFY(windows.title->aniEng->isRunning());
+    }
+
+    // Qt's accessibility bridge connects to the session bus when the first control is shown
+    // or named; the window goes to the screen before that, with none of its controls shown or
+    // named, and holds them all, named, with its picture, before its first paint.
+    void theWindowIsMappedBeforeItsControlsAreShown()
+    {
+        startUp();
+        shell::TfmTitle *title = windows.title.get();
+        const QList<QWidget *> controls{title->Image1, title->abcFrame1, title->abcPicSpeedBtn1, title->aniRus,
+                                        title->aniEng};
+        const QList<QWidget *> keys{title->abcPicSpeedBtn1, title->aniRus, title->aniEng};
+        title->winId();   // the native window, to watch it become visible
+        QStringList atMap;
+        connect(title->windowHandle(), &QWindow::visibleChanged, this, [&](bool visible) {
+            if (!visible)
+                return;
+            for (QWidget *c : controls)
+                if (c->isVisible())
+                    atMap << c->metaObject()->className() + QStringLiteral(" shown");
+            for (QWidget *k : keys)
+                if (!k->accessibleName().isEmpty())
+                    atMap << k->accessibleName();
+            if (!title->Image1->pixmap().isNull())
+                atMap << QStringLiteral("picture");
+        });
+        title->show();
+        QCOMPARE(atMap, QStringList());
+        QVERIFY(startLog.isEmpty());   // not painted yet
+        for (QWidget *c : controls)
+            QVERIFY2(c->isVisible(), c->metaObject()->className());
+        QCOMPARE(title->aniRus->accessibleName(), QStringLiteral("Русский"));
+        QCOMPARE(title->aniEng->accessibleName(), QStringLiteral("English"));
+        QCOMPARE(title->abcPicSpeedBtn1->accessibleName(), QStringLiteral("Выход / Exit"));
+        QCOMPARE(title->focusWidget(), title->aniRus);
+        QCOMPARE(pixelAt(title->Image1, QPoint(200, 200)), QColor(90, 40, 120));
+        showTitle();
+        QCOMPARE(startLog, (QStringList{QStringLiteral("painted"), QStringLiteral("probe")}));
     }
 
     // A language chosen before the first paint's media steps ran waits for them: the menu
