@@ -1,7 +1,8 @@
 // kt_artwork FOLDER: draws the pictures the catalogue carries inside it, the splash picture and
-// every frame of the title screen's two language pictures, into FOLDER as stored pictures (their
-// pixels, see shell/artwork.h) under the names the catalogue looks for them. The build compiles them into the program, which so
-// shows its first pictures without loading the font database first.
+// every frame of the title screen's two language pictures, into FOLDER as stored pictures
+// (their pixels, see shell/artwork.h) under the names the catalogue looks for them. The build
+// compiles them into the program, which so shows its first pictures without loading the font
+// database or an image plugin first.
 #include "shell/artwork.h"
 
 #include <QDir>
@@ -15,9 +16,9 @@ namespace {
 
 bool save(const QImage &picture, const QDir &folder, const QString &name)
 {
+    const QByteArray stored = shell::toStoredPicture(picture);
     QFile file(folder.filePath(name));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(shell::toStoredPicture(picture)) > 0
-        && file.flush())
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(stored) == stored.size() && file.flush())
         return true;
     std::fprintf(stderr, "kt_artwork: cannot write %s\n", qPrintable(folder.filePath(name)));
     return false;
