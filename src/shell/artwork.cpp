@@ -251,17 +251,22 @@ QImage storedSplashPicture()
     return storedOrDrawn<QImage>(QLatin1String(kStoredSplashName), drawnSplashPicture);
 }
 
+static QPixmap storedOrDrawnLanguageFrame(Lang lang, int index)
+{
+    return storedOrDrawn<QPixmap>(storedLanguageFrameName(lang, index), [lang, index] { return drawnLanguageFrame(lang, index); });
+}
+
 QVector<QPixmap> languageFrames(Lang lang)
 {
     QVector<QPixmap> frames;
     for (int i = 0; i < languageFrameCount(lang); ++i)
-        frames << storedOrDrawn<QPixmap>(storedLanguageFrameName(lang, i), [lang, i] { return drawnLanguageFrame(lang, i); });
+        frames << storedOrDrawnLanguageFrame(lang, i);
     return frames;
 }
 
 QPixmap firstLanguageFrame(Lang lang)
 {
-    return storedOrDrawn<QPixmap>(storedLanguageFrameName(lang, 0), [lang] { return drawnLanguageFrame(lang, 0); });
+    return storedOrDrawnLanguageFrame(lang, 0);
 }
 
 QVector<QPixmap> logoFrames(Lang lang)

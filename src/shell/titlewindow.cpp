@@ -63,7 +63,7 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
     abcPicSpeedBtn1->setGeometry(8, 8, 8, 8);
     abcPicSpeedBtn1->setToolTip(QStringLiteral("Выход / Exit"));
     platform::makeKey(abcPicSpeedBtn1, {});
-    m_keyNames.append({abcPicSpeedBtn1, abcPicSpeedBtn1->toolTip()});
+    m_controlsAfterMap = {{Image1, {}}, {abcFrame1, {}}, {abcPicSpeedBtn1, abcPicSpeedBtn1->toolTip()}};
     connect(abcPicSpeedBtn1, &QAbstractButton::clicked, this, platform::guarded(this, [this] { btCloseClick(); }));
 
     const struct {
@@ -85,7 +85,7 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
         ani->setTransparent(true);
         ani->setCursor(Qt::PointingHandCursor);
         platform::makeKey(ani, {});
-        m_keyNames.append({ani, QString::fromUtf8(l.accessibleName)});
+        m_controlsAfterMap.append({ani, QString::fromUtf8(l.accessibleName)});
         connect(ani, &platform::AnimatedPicture::clicked, this,
                 platform::guarded(this, [this, click = l.click] { (this->*click)(); }));
         *l.picture = ani;
@@ -98,9 +98,8 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
     setTabOrder(aniEng, abcPicSpeedBtn1);
 
     // Shown and named once the window is on the screen (setVisible).
-    m_controlsAfterMap = {Image1, abcFrame1, abcPicSpeedBtn1, aniRus, aniEng};
-    for (QWidget *control : std::as_const(m_controlsAfterMap))
-        control->hide();
+    for (const auto &controlAndName : std::as_const(m_controlsAfterMap))
+        controlAndName.first->hide();
 
     // Every hint of the program is drawn by the shaped hint from now on.
     platform::ShapedHint::install();
@@ -312,11 +311,12 @@ void TfmTitle::setVisible(bool visible)
     QWidget::setVisible(visible);
     if (!visible || !isVisible())
         return;
-    for (QWidget *control : std::exchange(m_controlsAfterMap, {}))
-        control->show();
-    if (!m_keyNames.isEmpty()) {
-        for (const auto &[key, name] : std::exchange(m_keyNames, {}))
-            key->setAccessibleName(name);
+    if (!m_controlsAfterMap.isEmpty()) {
+        for (const auto &[control, name] : std::exchange(m_controlsAfterMap, {})) {
+            control->show();
+            if (!name.isEmpty())
+                control->setAccessibleName(name);
+        }
         aniRus->setFocus(Qt::OtherFocusReason);
     }
     if (m_titlePicturePending)

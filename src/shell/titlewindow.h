@@ -102,8 +102,8 @@ private:
     std::function<void()> m_exitAction;
     std::exception_ptr m_showFailure;   // a failed show step, reported after the first paint
     std::future<QImage> m_titlePicture; // read while the controls are made
-    QList<QWidget *> m_controlsAfterMap;                // hidden until the window has been mapped
-    QList<std::pair<QWidget *, QString>> m_keyNames;    // the keys' names, given then as well
+    // Hidden and unnamed until the window has been mapped: each control and its name, if a key.
+    QList<std::pair<QWidget *, QString>> m_controlsAfterMap;
 };
 
 } // namespace shell

@@ -14,8 +14,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <algorithm>
-
 namespace disctool {
 
 namespace {
@@ -168,13 +166,13 @@ ProgramFolder collectProgramFolder(const QString &binDir)
         elves << path;
     }
     // The programs' media back end, which they load beside themselves.
-    const QStringList backends = platform::mediaBackendCandidates(binDir);
-    const auto backend = std::find_if(backends.begin(), backends.end(), [](const QString &f) { return QFileInfo::exists(f); });
-    if (backend == backends.end()) {
-        folder.problems << QStringLiteral("the media back end is not there (looked for %1)").arg(backends.join(QStringLiteral(", ")));
+    const QString backend = platform::findMediaBackend(binDir);
+    if (backend.isEmpty()) {
+        folder.problems << QStringLiteral("the media back end is not there (looked for %1)")
+                               .arg(platform::mediaBackendCandidates(binDir).join(QStringLiteral(", ")));
     } else {
-        folder.files << ProgramFile{QLatin1String(platform::kMediaBackendFile), resolved(*backend), {}, false};
-        elves << *backend;
+        folder.files << ProgramFile{QLatin1String(platform::kMediaBackendFile), resolved(backend), {}, false};
+        elves << backend;
     }
     const QString qtPlugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
     for (const char *plugin : kQtPlugins) {

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <algorithm>
+
 namespace platform {
 
 QStringList mediaBackendCandidates(const QString &programDir)
@@ -12,6 +14,13 @@ QStringList mediaBackendCandidates(const QString &programDir)
     const QDir dir(programDir);
     return {dir.filePath(QLatin1String(kMediaBackendFile)),
             QDir::cleanPath(dir.filePath(QStringLiteral(KT_INSTALLED_MODULE_DIR "/") + QLatin1String(kMediaBackendFile)))};
+}
+
+QString findMediaBackend(const QString &programDir)
+{
+    const QStringList candidates = mediaBackendCandidates(programDir);
+    const auto found = std::find_if(candidates.begin(), candidates.end(), [](const QString &f) { return QFileInfo::exists(f); });
+    return found == candidates.end() ? QString() : *found;
 }
 
 namespace {
@@ -23,22 +32,19 @@ struct Loaded {
 
 Loaded load()
 {
-    QStringList tried;
-    for (const QString &file : mediaBackendCandidates(QCoreApplication::applicationDirPath())) {
-        if (!QFileInfo::exists(file)) {
-            tried << file;
-            continue;
-        }
-        // Stays loaded for the rest of the run: devices and their classes live in it.
-        QLibrary library(file);
-        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        const auto entry = reinterpret_cast<MediaBackendEntry>(library.resolve(kMediaBackendEntry));
-        if (!entry)
-            return {nullptr, library.errorString()};
-        return {entry(), {}};
-    }
-    return {nullptr, QStringLiteral("The media back end %1 is not installed (looked for %2)")
-                         .arg(QLatin1String(kMediaBackendFile), tried.join(QStringLiteral(", ")))};
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString file = findMediaBackend(programDir);
+    if (file.isEmpty())
+        return {nullptr, QStringLiteral("The media back end %1 is not installed (looked for %2)")
+                             .arg(QLatin1String(kMediaBackendFile),
+                                  mediaBackendCandidates(programDir).join(QStringLiteral(", ")))};
+    // Stays loaded for the rest of the run: devices and their classes live in it.
+    QLibrary library(file);
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    const auto entry = reinterpret_cast<MediaBackendEntry>(library.resolve(kMediaBackendEntry));
+    if (!entry)
+        return {nullptr, library.errorString()};
+    return {entry(), {}};
 }
 
 } // namespace

@@ -27,6 +27,8 @@ inline constexpr char kMediaBackendFile[] = "kt_qtmedia.so";
 // Where a program in programDir looks for the module, in order: beside itself (the build
 // tree, a disc's program folder), then where an installation puts it.
 QStringList mediaBackendCandidates(const QString &programDir);
+// The first of them that exists; empty when none does.
+QString findMediaBackend(const QString &programDir);
 
 // The loaded back end, loaded on first call; null when it cannot be loaded, with the reason in
 // *error.
