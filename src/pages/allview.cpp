@@ -220,6 +220,7 @@ void TfmAllView::PrintDocument(const QString &title)
     platform::choosePrinter(printer);
     if (!platform::dialogs().printerSetup(this, printer))
         return;
+    platform::keepChosenPrinter(printer);
     printer.setDocName(title);
     platform::trace(QStringLiteral("print"), title);
     printWhole(*re->document(), printer);

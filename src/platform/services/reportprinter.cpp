@@ -109,6 +109,7 @@ bool Report::print(QWidget *parent)
         before.restore(*m_printer);
         return false;
     }
+    keepChosenPrinter(*m_printer);
     if (m_beforePrint)
         m_beforePrint();
     if (!firstPageInRange(*m_printer))
