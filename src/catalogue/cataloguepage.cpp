@@ -2,6 +2,7 @@
 
 #include "content/logopicture.h"
 #include "platform/base/fonts.h"
+#include "platform/base/freedmemory.h"
 #include "platform/base/trace.h"
 #include "platform/widgets/documentview.h"
 #include "platform/base/failure.h"
@@ -255,6 +256,16 @@ void TfmCatalogue::FormShow()
     cbFirms->clearEntries();
     loadBackground(backgroundPath);
     btAlphaClick();
+    prepareWordIndex();
+}
+
+// The word index is built on a thread of its own from the page's first showing on, so that the
+// visitor's first word finds it ready, or nearly. The disc does not change under the page.
+void TfmCatalogue::prepareWordIndex()
+{
+    if (m_index || m_pendingIndex.valid())
+        return;
+    m_pendingIndex = std::async(std::launch::async, [files = files()] { return catdata::SearchIndex::build(files); });
 }
 
 void TfmCatalogue::FormClose()
@@ -364,9 +375,15 @@ void TfmCatalogue::cbFirmsChange()
 
 const catdata::SearchIndex &TfmCatalogue::searchIndex()
 {
-    // Built once per run: the disc does not change under the page.
-    if (!m_index)
-        m_index = catdata::SearchIndex::build(files());
+    // Kept for the run once built. A build that failed is reported now and tried again at the
+    // next word. What the build passed through (records, word tables) is handed back to the
+    // system, so that the page holds no more than the index from then on.
+    if (!m_index) {
+        prepareWordIndex();
+        std::future<catdata::SearchIndex> pending = std::move(m_pendingIndex);
+        m_index = pending.get();
+        platform::releaseFreedMemory();
+    }
     return *m_index;
 }
 
@@ -384,10 +401,7 @@ void TfmCatalogue::edWordsChange()
         SearchMode_ = SearchMode::Words;
         cbCriteria->hide();
     }
-    QStringList names;
-    names.reserve(m_found.size());
-    for (int firm : std::as_const(m_found))
-        names << index.name(firm);
+    QStringList names = index.names(m_found);
     cbFirms->clearEntries();
     cbFirms->setText(QString());
     fillBox(cbFirms, std::move(names));
