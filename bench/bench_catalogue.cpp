@@ -11,6 +11,7 @@
 #include "platform/services/dialogs.h"
 #include "platform/widgets/picturebox.h"
 #include "platform/widgets/typeaheadbox.h"
+#include "platform/widgets/wordsfield.h"
 #include "shell/appstate.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>

@@ -9,10 +9,10 @@
 #include "platform/services/guard.h"
 #include "platform/widgets/picturebox.h"
 #include "platform/widgets/typeaheadbox.h"
+#include "platform/widgets/wordsfield.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextDocument>
@@ -39,6 +39,7 @@ struct CatalogueTraits {
     bool catchCountryFailure;
     QString noData;
     QString words;          // caption of the search field
+    QString found;          // the caption while the field finds firms: their number for %1
     QString nothingFound;   // the view's line when no firm holds the words
     QString firms;          // what screen readers call the box of firms
 };
@@ -69,6 +70,7 @@ const CatalogueTraits kRus{
     .catchCountryFailure = true,
     .noData = QStringLiteral("Данные отсутствуют"),
     .words = QStringLiteral("поиск по словам"),
+    .found = QStringLiteral("найдено: %1"),
     .nothingFound = QStringLiteral("Ничего не найдено"),
     .firms = QStringLiteral("Фирмы"),
 };
@@ -97,15 +99,17 @@ const CatalogueTraits kEng{
     .catchCountryFailure = false,
     .noData = QStringLiteral("No data"),
     .words = QStringLiteral("search by words"),
+    .found = QStringLiteral("found: %1"),
     .nothingFound = QStringLiteral("Nothing found"),
     .firms = QStringLiteral("Firms"),
 };
 
 const QColor kBoxBackground(0xD5, 0xF3, 0xFF);
 // The search field stands in the key column between the exhibition's name and the search keys,
-// where the background leaves room.
+// where the background leaves room: the column's whole width and two lines, so that the words
+// of a search are seen whole.
 const QRect kWordsCaptionPlace(6, 114, 139, 17);
-const QRect kWordsPlace(18, 133, 121, 25);
+const QRect kWordsPlace(6, 133, 139, 40);
 
 QLabel *yellowLabel(QWidget *parent, const char *name, const QString &text, const QRect &place)
 {
@@ -161,10 +165,9 @@ void TfmCatalogue::buildControls()
     LMDLabel3 = yellowLabel(this, "LMDLabel3", t.upon, t.uponPlace);
     LMDLabel2 = yellowLabel(this, "LMDLabel2", t.feedback, t.feedbackPlace);
     lbWords = yellowLabel(this, "lbWords", t.words, kWordsCaptionPlace);
-    edWords = new QLineEdit(this);
+    edWords = new platform::WordsField(this);
     edWords->setObjectName(QStringLiteral("edWords"));
-    edWords->setFont(platform::pixelFont(t.firmsFamily, 15, QFont::Normal));
-    edWords->setClearButtonEnabled(true);
+    edWords->setFont(platform::pixelFont(t.firmsFamily, 13, QFont::Normal));
     QPalette wordsPalette = edWords->palette();
     wordsPalette.setColor(QPalette::Base, kBoxBackground);
     edWords->setPalette(wordsPalette);
@@ -213,7 +216,7 @@ void TfmCatalogue::buildControls()
             platform::guarded(this, [this] { cbCriteriaChange(); }));
     connect(cbFirms, &platform::TypeAheadBox::changed, this,
             platform::guarded(this, [this] { cbFirmsChange(); }));
-    connect(edWords, &QLineEdit::textChanged, this, platform::guarded(this, [this] { edWordsChange(); }));
+    connect(edWords, &QPlainTextEdit::textChanged, this, platform::guarded(this, [this] { edWordsChange(); }));
     lbCaption->raise();
 }
 
@@ -370,6 +373,7 @@ void TfmCatalogue::cbFirmsChange()
     }
     btEmail->setEnabled(!FirmMail.isEmpty());
     btWWW->setEnabled(!FirmWeb.isEmpty());
+    btPrint->setEnabled(true);
     platform::trace(QStringLiteral("firm"), QString::number(firm));
 }
 
@@ -405,6 +409,7 @@ void TfmCatalogue::edWordsChange()
     cbFirms->clearEntries();
     cbFirms->setText(QString());
     fillBox(cbFirms, std::move(names));
+    lbWords->setText(m_traits.found.arg(m_found.size()));
     cbFirmsChange();
 }
 
@@ -414,6 +419,7 @@ void TfmCatalogue::leaveWords()
     if (SearchMode_ != SearchMode::Words)
         return;
     m_found.clear();
+    showWordsCaption();
     SearchMode_ = m_modeBeforeWords;
     if (SearchMode_ == SearchMode::Alphabetical) {
         btAlphaClick();
@@ -429,9 +435,15 @@ void TfmCatalogue::clearWords()
     const QSignalBlocker blocker(edWords);
     edWords->clear();
     m_found.clear();
+    showWordsCaption();
 }
 
-// The view shows one line and no firm: no logo, no addresses to open.
+void TfmCatalogue::showWordsCaption()
+{
+    lbWords->setText(m_traits.words);
+}
+
+// The view shows one line and no firm: no logo, no addresses to open, nothing to print.
 void TfmCatalogue::showNoFirm(const QString &line)
 {
     showPlainText(line);
@@ -440,6 +452,7 @@ void TfmCatalogue::showNoFirm(const QString &line)
     FirmWeb.clear();
     btEmail->setEnabled(false);
     btWWW->setEnabled(false);
+    btPrint->setEnabled(false);   // nothing of a firm to print
 }
 
 void TfmCatalogue::btEmailClick()

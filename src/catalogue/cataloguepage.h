@@ -13,9 +13,11 @@
 #include <optional>
 
 class QFrame;
-class QLineEdit;
 
-namespace platform { class TypeAheadBox; }
+namespace platform {
+class TypeAheadBox;
+class WordsField;
+}
 
 namespace catalogue {
 
@@ -31,7 +33,7 @@ public:
     QLabel *LMDLabel2 = nullptr;
     QLabel *LMDLabel3 = nullptr;
     QLabel *lbWords = nullptr;
-    QLineEdit *edWords = nullptr;
+    platform::WordsField *edWords = nullptr;
     QPushButton *btAlpha = nullptr;
     QPushButton *btCountries = nullptr;
     QPushButton *btProducts = nullptr;
@@ -80,6 +82,7 @@ private:
     void clearWords();
     void leaveWords();
     void showNoFirm(const QString &line);
+    void showWordsCaption();
 
     const CatalogueTraits &m_traits;
     SearchMode SearchMode_ = SearchMode::Alphabetical;
