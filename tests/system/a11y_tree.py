@@ -42,19 +42,28 @@ def showing(node):
         return False
 
 
-def find(root, name, role=pyatspi.ROLE_PUSH_BUTTON):
-    """The first showing node below root with this name and role."""
+def nodes(root):
+    """Every node below root, without looking into windows that are not showing."""
     stack = [root]
     while stack:
         node = stack.pop()
         if node is None:
             continue
         try:
-            if node.name == name and node.getRole() == role and showing(node):
-                return node
+            yield node
             if node is not root and not showing(node) and node.getRole() == pyatspi.ROLE_WINDOW:
                 continue
             stack.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+        except Exception:
+            continue
+
+
+def find(root, name, role=pyatspi.ROLE_PUSH_BUTTON):
+    """The first showing node below root with this name and role."""
+    for node in nodes(root):
+        try:
+            if node.name == name and node.getRole() == role and showing(node):
+                return node
         except Exception:
             continue
     return None
@@ -100,20 +109,12 @@ def nameless_stops(root):
     """The showing nodes below root that take the focus and have no name: a screen reader's
     user would land on them and hear nothing."""
     found = []
-    stack = [root]
-    while stack:
-        node = stack.pop()
-        if node is None:
-            continue
+    for node in nodes(root):
         try:
-            if not showing(node):
-                continue
-            role = node.getRole()
-            if (node.getState().contains(pyatspi.STATE_FOCUSABLE) and not node.name
-                    and role not in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_DIALOG,
-                                     pyatspi.ROLE_APPLICATION)):
+            if (showing(node) and node.getState().contains(pyatspi.STATE_FOCUSABLE) and not node.name
+                    and node.getRole() not in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_DIALOG,
+                                               pyatspi.ROLE_APPLICATION)):
                 found.append(node.getRoleName())
-            stack.extend(node.getChildAtIndex(i) for i in range(node.childCount))
         except Exception:
             continue
     return found
