@@ -24,12 +24,18 @@ constexpr int kOpenWhole = kSplash.width() - 3;
 
 // How much of the splash is on the screen, from its left edge: the columns whose top two rows
 // are both the white of its bevel's outer lines (the bare server's grey weave never has two
-// white pixels one above the other).
+// white pixels one above the other). The left edge is looked for a few pixels either side of
+// where the middle of the screen puts it.
+constexpr int kSlack = 8;
 int rolledOut(QScreen *screen, QPoint topLeft)
 {
-    const QImage rows = screen->grabWindow(0, topLeft.x(), topLeft.y(), kSplash.width(), 2).toImage();
+    const QImage rows = screen->grabWindow(0, topLeft.x() - kSlack, topLeft.y(), kSplash.width() + 2 * kSlack, 2).toImage();
+    const auto white = [&rows](int x) { return rows.pixel(x, 0) == qRgb(255, 255, 255) && rows.pixel(x, 1) == qRgb(255, 255, 255); };
+    int left = 0;
+    while (left <= 2 * kSlack && !white(left))
+        ++left;
     int width = 0;
-    while (width < rows.width() && rows.pixel(width, 0) == qRgb(255, 255, 255) && rows.pixel(width, 1) == qRgb(255, 255, 255))
+    while (left + width < rows.width() && white(left + width))
         ++width;
     return width;
 }
@@ -68,7 +74,7 @@ private slots:
             QVERIFY(wm.start());
         QScreen *screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);
-        const QPoint topLeft = screen->geometry().center() - QPoint(kSplash.width() / 2, kSplash.height() / 2);
+        const QPoint topLeft = screen->geometry().center() - QRect(QPoint(), kSplash).center();
         QCOMPARE(rolledOut(screen, topLeft), 0);
 
         QProcess app;

@@ -83,7 +83,7 @@ bool Splash::startRoll()
     }
     face.setDevicePixelRatio(1);
     const QRect screenPixels(screen->geometry().topLeft() * ratio, screen->geometry().size() * ratio);
-    const QPoint topLeft = screenPixels.center() - QPoint(face.width() / 2, face.height() / 2);
+    const QPoint topLeft = screenPixels.center() - QRect(QPoint(), face.size()).center();
     m_roll = SplashRoll::make(face, topLeft, m_timing, this, [this] { emit painted(); }, [this] {
         m_phase = Phase::Idle;
         m_roll.reset();
