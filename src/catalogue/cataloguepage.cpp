@@ -13,6 +13,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextDocument>
@@ -191,6 +192,8 @@ void TfmCatalogue::buildControls()
     cbFirms = dropDown(this, "cbFirms", platform::pixelFont(t.firmsFamily, 15, QFont::Normal),
                        QRect(184, 116, 500, t.firmsHeight));
     cbFirms->setAccessibleName(t.firms);
+    // The box's edit field is a control of its own to screen readers: it carries the name too.
+    cbFirms->lineEdit()->setAccessibleName(t.firms);
 
     Image2 = new platform::PictureBox(this);
     Image2->setPlacement(platform::PictureBox::Placement::Centre);
@@ -313,6 +316,7 @@ void TfmCatalogue::btCountriesClick()
     clearWords();
     SearchMode_ = SearchMode::Countries;
     cbCriteria->setAccessibleName(m_traits.countries);
+    cbCriteria->lineEdit()->setAccessibleName(m_traits.countries);
     cbCriteria->clearEntries();
     cbFirms->clearEntries();
     runListStep(m_traits.catchCountryFailure, [this] {
@@ -327,6 +331,7 @@ void TfmCatalogue::btProductsClick()
     clearWords();
     SearchMode_ = SearchMode::Products;
     cbCriteria->setAccessibleName(m_traits.products);
+    cbCriteria->lineEdit()->setAccessibleName(m_traits.products);
     cbCriteria->clearEntries();
     runListStep(true, [this] {
         fillBox(cbCriteria, files().productNames());
