@@ -454,6 +454,17 @@ private slots:
         QTest::newRow("script") << "javascript:alert(1)" << "";
         QTest::newRow("scheme alone") << "http://" << "";
         QTest::newRow("scheme lookalike") << "httpx://a.example" << "";
+        // A mail address keeps a subject and a body, and no field that names the visitor's
+        // files (or anything else).
+        QTest::newRow("mail, attach") << "mailto:a@b.example?attach=/etc/hostname" << "mailto:a@b.example";
+        QTest::newRow("mail, subject and body kept")
+            << "MailTo:press@vorsalind.example?subject=Stand%2012&attachment=%2Fetc%2Fhostname&body=Hello&cc=x@y.example"
+            << "mailto:press@vorsalind.example?subject=Stand%2012&body=Hello";
+        QTest::newRow("mail, encoded field name") << "mailto:a@b.example?%61ttach=/etc/passwd&Subject=Hi"
+                                                  << "mailto:a@b.example?Subject=Hi";
+        QTest::newRow("mail, one subject") << "mailto:a@b.example?subject=A&subject=B" << "mailto:a@b.example?subject=A";
+        QTest::newRow("mail, encoded question mark") << "mailto:a@b.example%3Fattach=/etc/hostname" << "mailto:a@b.example";
+        QTest::newRow("mail, fields alone") << "mailto:?attach=/etc/hostname" << "";
     }
 
     void shellText()
