@@ -6,6 +6,7 @@
 #include "platform/widgets/documentview.h"
 #include "platform/widgets/keyboard.h"
 #include "platform/base/failure.h"
+#include "platform/base/ownmessages.h"
 #include "platform/services/guard.h"
 #include "platform/services/printerchoice.h"
 #include "platform/base/trace.h"
@@ -46,7 +47,7 @@ void printWhole(const QTextDocument &doc, QPrinter &printer)
 
     QPainter painter;
     if (!painter.begin(&printer))
-        throw platform::Failure(QStringLiteral("Printer is not currently printing"));
+        throw platform::Failure(platform::ownMessages().printerNotPrinting);
     for (int i = 0; i < sheets; ++i) {
         if (i > 0)
             printer.newPage();
