@@ -148,7 +148,10 @@ void restartScaledForKiosk(QApplication &app, char **argv)
     const QByteArray scale = QByteArray::number(shell::kioskScale(screen->size(), shell::TfmContainer::kSize), 'g', 8);
     qputenv(shell::kKioskScaleVariable, scale);
     qputenv("QT_SCALE_FACTOR", scale);
-    ::execv("/proc/self/exe", argv);
+    // The program file under its own name: a process is listed by the name of the file it
+    // runs, and "/proc/self/exe" would list it as "exe".
+    const QByteArray program = QFile::encodeName(app.applicationFilePath());
+    ::execv(program.constData(), argv);
     // Should the new start fail, this one goes on unscaled.
     qunsetenv("QT_SCALE_FACTOR");
 }
