@@ -4,6 +4,7 @@
 #include "platform/base/trace.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/singleinstance.h"
+#include "platform/services/visitorhome.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -26,6 +27,7 @@ void endWhenNoBoxIsOpen()
 int main(int argc, char **argv)
 {
     platform::routeQtMessagesToTrace();
+    platform::keepOutOfTheVisitorsHome();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     platform::setApplicationTitle(QCoreApplication::applicationName());

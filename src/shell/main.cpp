@@ -7,6 +7,7 @@
 // plans are made and before the media probe loads Qt Multimedia's back end.
 #include "platform/base/trace.h"
 #include "platform/services/dialogs.h"
+#include "platform/services/visitorhome.h"
 #include "platform/base/fonts.h"
 #include "catalogue/registration.h"
 #include "fairground/registration.h"
@@ -159,6 +160,7 @@ void restartScaledForKiosk(QApplication &app, char **argv)
 int main(int argc, char **argv)
 {
     platform::routeQtMessagesToTrace();
+    platform::keepOutOfTheVisitorsHome();
     QApplication app(argc, argv);
     const shell::KioskOptions kiosk = shell::kioskOptions(app.arguments());
     if (!kiosk.error.isEmpty()) {
