@@ -7,6 +7,7 @@
 // plans are made and before the media probe loads Qt Multimedia's back end.
 #include "platform/base/trace.h"
 #include "platform/services/dialogs.h"
+#include "platform/services/singleinstance.h"
 #include "platform/services/visitorhome.h"
 #include "platform/base/fonts.h"
 #include "catalogue/registration.h"
@@ -84,6 +85,7 @@ struct Windows {
 
     shell::KioskOptions kioskOptions;
     std::unique_ptr<shell::Kiosk> kiosk;
+    platform::SingleInstance *instance = nullptr;
 
     void createMenus()
     {
@@ -128,6 +130,8 @@ struct Windows {
         fmTitle->setLaterWindows([this] { createAfterTitle(); });
         QObject::connect(fmTitle.get(), &shell::TfmTitle::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         reportFirstPaint(fmTitle.get());
+        if (instance)
+            instance->setWindow(fmTitle.get());
         fmTitle->show();
         if (kioskOptions.enabled)
             startKiosk();
@@ -172,6 +176,12 @@ int main(int argc, char **argv)
     app.setApplicationName(platform::applicationTitle());
     app.setApplicationDisplayName(platform::applicationTitle());
     app.setQuitOnLastWindowClosed(false);
+    // One catalogue per session, as one player: a second start brings the running one forward.
+    platform::SingleInstance instance(QStringLiteral("catalogue"));
+    if (!instance.isFirst()) {
+        instance.bringRunningCopyForward();
+        return 0;
+    }
     platform::installFontSubstitutions();
     registerForms();
     const QStringList missing = unregisteredForms();
@@ -183,6 +193,7 @@ int main(int argc, char **argv)
 
     Windows windows;
     windows.kioskOptions = kiosk;
+    windows.instance = &instance;
     std::unique_ptr<platform::Splash> splash;
     if (!platform::splashSuppressed(app.arguments())) {
         splash = std::make_unique<platform::Splash>(
