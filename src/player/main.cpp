@@ -5,6 +5,7 @@
 #include "platform/services/dialogs.h"
 #include "platform/services/singleinstance.h"
 #include "platform/services/visitorhome.h"
+#include "platform/widgets/windowactivation.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -39,6 +40,8 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    platform::handOutFocusWhereNobodyDoes();
+    QObject::connect(&instance, &platform::SingleInstance::broughtForward, &platform::takeFocus);
     const QStringList args = QCoreApplication::arguments();
     TfmReelplayer window(args.size() > 1 ? args.at(1) : QString());
     instance.setWindow(&window);

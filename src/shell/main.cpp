@@ -9,6 +9,7 @@
 #include "platform/services/dialogs.h"
 #include "platform/services/singleinstance.h"
 #include "platform/services/visitorhome.h"
+#include "platform/widgets/windowactivation.h"
 #include "platform/base/fonts.h"
 #include "catalogue/registration.h"
 #include "fairground/registration.h"
@@ -182,6 +183,8 @@ int main(int argc, char **argv)
         instance.bringRunningCopyForward();
         return 0;
     }
+    platform::handOutFocusWhereNobodyDoes();
+    QObject::connect(&instance, &platform::SingleInstance::broughtForward, &platform::takeFocus);
     platform::installFontSubstitutions();
     registerForms();
     const QStringList missing = unregisteredForms();
