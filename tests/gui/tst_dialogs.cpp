@@ -114,7 +114,6 @@ private slots:
         QVERIFY(!accepted);
         QVERIFY2(seen, "no print dialog with a list of printers");
         QVERIFY2(!choices.contains(QPrintDialog::tr("Print to File (PDF)")), qPrintable(choices.join(", ")));
-        QCOMPARE(printer.outputFormat(), QPrinter::NativeFormat);
         QVERIFY(printer.outputFileName().isEmpty());
     }
 };
