@@ -1,7 +1,6 @@
 #include "platform/services/desktopshell.h"
 
 #include "platform/base/trace.h"
-#include "platform/services/visitorhome.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -81,13 +80,8 @@ public:
         // The desktop's opener gets the text exactly as the document wrote it, as one argument
         // of a process started without a shell: no re-encoding, no command line to parse.
         const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-        if (!opener.isEmpty()) {
-            QProcess process;
-            process.setProgram(opener);
-            process.setArguments({target});
-            process.setProcessEnvironment(desktopProgramEnvironment());
-            return process.startDetached();
-        }
+        if (!opener.isEmpty())
+            return QProcess::startDetached(opener, {target});
         return QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
     }
 

@@ -8,7 +8,6 @@ namespace platform {
 namespace {
 
 constexpr char kSessionBus[] = "DBUS_SESSION_BUS_ADDRESS";
-bool g_busRefused = false;
 
 // The bus the D-Bus library finds without starting one: an address in the environment, or
 // the user's bus socket in the runtime folder, where a session manager puts it.
@@ -30,15 +29,6 @@ void keepOutOfTheVisitorsHome()
     // An address of a kind the library cannot connect to: asking for the session bus fails at
     // once, as it does on a system without D-Bus, and the library starts no bus of its own.
     qputenv(kSessionBus, "disabled:");
-    g_busRefused = true;
-}
-
-QProcessEnvironment desktopProgramEnvironment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (g_busRefused)
-        env.remove(QString::fromLatin1(kSessionBus));
-    return env;
 }
 
 } // namespace platform

@@ -4,17 +4,14 @@
 // video picture) in a cache folder of the home, and the D-Bus library, finding no session bus
 // in the environment, starts one for the display whose launcher writes the bus's address into
 // ~/.dbus and leaves the bus running after the program has ended.
-#include <QProcessEnvironment>
 
 namespace platform {
 
 // Call before the application object is made. Where the session has no bus to be found (none
 // in DBUS_SESSION_BUS_ADDRESS, none at the user's runtime folder), the D-Bus library is told
-// there is none; a bus that is there is used as before.
+// there is none, in this program and in those it starts for the visitor (the video player, the
+// desktop's opener, which asks the bus which desktop runs, and the browser or mail program it
+// starts); a bus that is there is used as before.
 void keepOutOfTheVisitorsHome();
-
-// The environment the desktop's programs start in (a browser, a mail program): the one this
-// program was started in, without what keepOutOfTheVisitorsHome set for this program.
-QProcessEnvironment desktopProgramEnvironment();
 
 } // namespace platform
