@@ -3,6 +3,7 @@
 // menu that opens over it and the title window again once the menu has closed each take the
 // keyboard, and the first Tab shows the mark.
 // Needs: DISPLAY (Xvfb).
+#include "../common/demo_start.h"
 #include "../common/visitor.h"
 #include "../common/window_manager.h"
 
@@ -17,9 +18,20 @@ class TestFocusSystem : public QObject, public Visitor {
     QProcess m_app;
     WindowManager m_windowManager;
 
-    // A Tab, then the focus mark drawn round a key of the window that has the keyboard.
+    // The keyboard with one of the program's windows.
+    bool keyboardWithTheProgram()
+    {
+        return QTest::qWaitFor([&] {
+            const QString focused = run("xdotool", {"getwindowfocus"}).trimmed();
+            const QStringList ids = windowIds();
+            return ids.contains(focused);
+        }, 10000);
+    }
+    // The keyboard with the program, a Tab, then the focus mark drawn round a key.
     bool tabShowsTheMark()
     {
+        if (!keyboardWithTheProgram())
+            return false;
         const int before = int(traceLines().size());
         run("xdotool", {"key", "Tab"});
         return QTest::qWaitFor([&] {
@@ -37,10 +49,7 @@ private slots:
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs the system-test X display");
         m_disc = m_work.filePath(QStringLiteral("disc"));
-        QProcess tool;
-        tool.start(QStringLiteral(KT_BIN_DIR "/disctool"), {"demo", m_disc});
-        QVERIFY(tool.waitForFinished(120000));
-        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY(testing::writeDemoDisc(m_disc));
     }
 
     void cleanup()
@@ -90,10 +99,6 @@ private slots:
         run("xdotool", {"key", "Escape"});
         QVERIFY(waitNoWindow(QSize(690, 499)));
         QVERIFY2(tabShowsTheMark(), "no focus mark on the title window after the menu");
-        const QList<Window> shown = windows();
-        const QString focused = run("xdotool", {"getwindowfocus"}).trimmed();
-        QVERIFY2(std::any_of(shown.begin(), shown.end(), [&](const Window &w) { return w.id == focused; }),
-                 qPrintable("the keyboard is with window " + focused));
     }
 };
 
