@@ -217,10 +217,10 @@ int refuse(const QString &message)
 }
 
 // Which codecs the image's player decodes for the disc's clip and music, and what that costs.
-void reportMedia(const MediaNeeds &media)
+void reportMedia(const MediaNeeds &media, const QString &disc)
 {
     for (const MediaStream &stream : media.streams) {
-        out() << "plays " << stream.file << ": " << stream.kind << " in " << stream.codec;
+        out() << "plays " << QDir(disc).relativeFilePath(stream.file) << ": " << stream.kind << " in " << stream.codec;
         if (stream.plugin == QLatin1String(kGeneralCodecPlugin))
             out() << ", which only GStreamer's general codec library decodes here: the program folder carries its plugin "
                      "\"libav\" and the hundred libraries it loads, which make it several times larger; re-coded as MS Video 1 "
@@ -311,7 +311,7 @@ int runMaster(const QStringList &arguments)
                 err() << line << "\n";
             return refuse(QStringLiteral("the program folder is incomplete or holds files whose licence is not known; nothing written"));
         }
-        reportMedia(linuxPart.media);
+        reportMedia(linuxPart.media, options.disc);
     }
 
     IsoLibrary library;

@@ -186,4 +186,15 @@ bool registerMsVideo1Element()
     return registered;
 }
 
+bool gstreamerPlaysDiscClips()
+{
+    if (!registerMsVideo1Element())
+        return false;
+    GstElementFactory *demuxer = gst_element_factory_find("avidemux");
+    if (!demuxer)
+        return false;
+    gst_object_unref(demuxer);
+    return true;
+}
+
 } // namespace platform
