@@ -5,6 +5,7 @@
 // Start-up shows a picture as early as it can: the splash is painted before anything else is
 // made, and the title window is painted before the menus, the picture viewer and the printed
 // plans are made and before the media probe loads Qt Multimedia's back end.
+#include "platform/base/programstart.h"
 #include "platform/base/trace.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/singleinstance.h"
@@ -154,16 +155,25 @@ void restartScaledForKiosk(QApplication &app, char **argv)
     const QByteArray scale = QByteArray::number(shell::kioskScale(screen->size(), shell::TfmContainer::kSize), 'g', 8);
     qputenv(shell::kKioskScaleVariable, scale);
     qputenv("QT_SCALE_FACTOR", scale);
-    // The program file under its own name: a process is listed by the name of the file it
-    // runs, and "/proc/self/exe" would list it as "exe".
-    const QByteArray program = QFile::encodeName(app.applicationFilePath());
-    ::execv(program.constData(), argv);
+    // The same program with the same arguments, through the C library loader it was started
+    // through, if any: a disc's program folder starts its programs that way.
+    const platform::ProgramCommand command = platform::programCommand(platform::ownProgramPath(), app.arguments().mid(1));
+    QList<QByteArray> words{QFile::encodeName(command.program)};
+    for (const QString &argument : command.arguments)
+        words << QFile::encodeName(argument);
+    std::vector<char *> newArgv;
+    newArgv.push_back(argv[0]);   // the name the process was started under
+    for (qsizetype i = 1; i < words.size(); ++i)
+        newArgv.push_back(words[i].data());
+    newArgv.push_back(nullptr);
+    ::execv(words.first().constData(), newArgv.data());
     // Should the new start fail, this one goes on unscaled.
     qunsetenv("QT_SCALE_FACTOR");
 }
 
 int main(int argc, char **argv)
 {
+    platform::keepProgramName();
     platform::routeQtMessagesToTrace();
     platform::keepOutOfTheVisitorsHome();
     QApplication app(argc, argv);
@@ -200,7 +210,7 @@ int main(int argc, char **argv)
     std::unique_ptr<platform::Splash> splash;
     if (!platform::splashSuppressed(app.arguments())) {
         splash = std::make_unique<platform::Splash>(
-            platform::splashPicture(app.applicationFilePath(), shell::storedSplashPicture()));
+            platform::splashPicture(platform::ownProgramPath(), shell::storedSplashPicture()));
         // The title window is made behind the splash once the splash is on the screen (or,
         // should it never be drawn, once it has closed).
         for (auto signal : {&platform::Splash::painted, &platform::Splash::finished})

@@ -1,8 +1,8 @@
 #include "platform/services/desktopshell.h"
 
+#include "platform/base/programstart.h"
 #include "platform/base/trace.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -91,7 +91,7 @@ public:
         QString path = program;
         if (!program.contains(QLatin1Char('/'))) {
             const QString inWorking = QDir(workingDirectory).absoluteFilePath(program);
-            const QString besideUs = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(program);
+            const QString besideUs = QFileInfo(ownProgramPath()).dir().absoluteFilePath(program);
             if (QFileInfo(inWorking).isExecutable())
                 path = inWorking;
             else if (QFileInfo(besideUs).isExecutable())
@@ -100,10 +100,12 @@ public:
                 return false;
         }
         trace(QStringLiteral("start"), path + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
+        // Through the same C library loader as this program, when it was started through one.
+        const ProgramCommand command = programCommand(path, arguments);
         qint64 pid = 0;
-        if (!QProcess::startDetached(path, arguments, workingDirectory, &pid))
+        if (!QProcess::startDetached(command.program, command.arguments, workingDirectory, &pid))
             return false;
-        m_started.append({pid, QFileInfo(path).canonicalFilePath()});
+        m_started.append({pid, QFileInfo(command.program).canonicalFilePath()});
         return true;
     }
 
