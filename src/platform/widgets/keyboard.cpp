@@ -1,5 +1,7 @@
 #include "platform/widgets/keyboard.h"
 
+#include "platform/base/trace.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -208,6 +210,7 @@ private:
         m_mark->raise();
         m_mark->show();
         m_mark->update();
+        trace(QStringLiteral("focus mark"), now->accessibleName().isEmpty() ? now->objectName() : now->accessibleName());
     }
 
     bool m_keyboard = false;   // the keyboard was used since the last mouse press
