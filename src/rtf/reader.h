@@ -1,9 +1,12 @@
 #pragma once
 // The RTF reader behind rtf::read(): a tokenizer-driven group stack that builds a
 // QTextDocument through one QTextCursor.
-#include "rtf/rtf.h"
+#include "rtf/readoptions.h"
 
 #include <QByteArrayView>
+#include <QChar>
+
+class QTextDocument;
 
 namespace rtf {
 
