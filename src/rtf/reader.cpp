@@ -1086,12 +1086,6 @@ void Reader::insertPicture()
 
 } // namespace
 
-bool isNonText(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u < 0x20 && u != '\t') || u == 0x7F || u == 0x2029 || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1;
-}
-
 ReadReport readRtf(QByteArrayView data, QTextDocument *doc, const ReadOptions &options)
 {
     Reader reader(data, doc, options);

@@ -4,7 +4,6 @@
 #include "rtf/readoptions.h"
 
 #include <QByteArrayView>
-#include <QChar>
 
 class QTextDocument;
 
@@ -13,11 +12,6 @@ namespace rtf {
 struct ReadReport {
     int unclosedGroups = 0; // groups still open when the input ended
 };
-
-// True for characters that are no text of a document: control characters other than the tab,
-// and the marks QTextDocument keeps for its own structure (paragraph and frame marks, object
-// places).
-bool isNonText(QChar c);
 
 // Replaces doc's content by the RTF document in data. Throws platform::Failure("Failed to
 // Load Stream") before touching doc when data does not start with a readable RTF header.
