@@ -2,8 +2,10 @@
 
 #include "platform/base/failure.h"
 #include "rtf/codepages.h"
+#include "rtf/colortable.h"
 #include "rtf/controlwords.h"
 #include "rtf/fields.h"
+#include "rtf/fonttable.h"
 #include "rtf/lists.h"
 #include "rtf/pictures.h"
 #include "rtf/tablebuilder.h"
@@ -80,13 +82,6 @@ struct Group {
     bool nestProps = false;
 };
 
-struct Font {
-    QByteArray nameBytes;
-    bool nameDone = false;
-    QString name;
-    int codePage = 0;
-};
-
 // A level of a list in the list table: its number format and first number.
 struct ListLevel {
     int nfc = 0;
@@ -115,7 +110,7 @@ class Reader {
 public:
     Reader(QByteArrayView data, QTextDocument *doc, const ReadOptions &options)
         : m_tokens(data), m_doc(doc), m_cursor(doc), m_decoder(options.defaultCodec),
-          m_tables(m_cursor, [this](int index) { return color(index); }, [this] { listsLeft(); })
+          m_tables(m_cursor, [this](int index) { return m_colors.at(index); }, [this] { listsLeft(); })
     {
     }
 
@@ -138,10 +133,8 @@ private:
     int codePage();
     void appendChar(QChar c);
     void decodePending();
-    void decodeFontName(Font &font);
     void flushText();
     QTextCharFormat charFormat();
-    QColor color(int index) const;
 
     // structure
     int paraDepth();
@@ -173,11 +166,8 @@ private:
     int m_deff = -1;
     QByteArray m_pendingBytes;
     QString m_pendingText;
-    QHash<int, Font> m_fonts;
-    int m_fontEntry = -1;
-    QList<QColor> m_colors;
-    int m_red = 0, m_green = 0, m_blue = 0;
-    bool m_colorGiven = false;
+    FontTable m_fonts;
+    ColorTable m_colors;
     QHash<int, Style> m_styles;
     QList<QString> m_fields;
     QString m_listText;
@@ -302,28 +292,19 @@ void Reader::closeGroup()
             m_styles.insert(closing.styleIndex, Style{closing.ch, closing.para});
         break;
     case Dest::FontTable:
-        if (parent.dest != Dest::FontTable) {
-            for (Font &font : m_fonts) {
-                decodeFontName(font);
-                font.name.removeIf(isNonText);
-                font.name = font.name.simplified();
-            }
-        }
+        if (parent.dest != Dest::FontTable)
+            m_fonts.finish(m_decoder, m_docCodePage);
         break;
     default:
         break;
     }
 }
 
+// The code page of the current font's text, the document's when the font names none.
 int Reader::codePage()
 {
-    const int font = cur().ch.font;
-    if (font >= 0) {
-        auto found = m_fonts.constFind(font);
-        if (found != m_fonts.constEnd() && found->codePage)
-            return found->codePage;
-    }
-    return m_docCodePage;
+    const int fontPage = m_fonts.codePage(cur().ch.font);
+    return fontPage ? fontPage : m_docCodePage;
 }
 
 void Reader::text(QByteArrayView bytes)
@@ -351,23 +332,10 @@ void Reader::text(QByteArrayView bytes)
         }
         break;
     case Dest::FontTable:
-        if (m_fontEntry >= 0) {
-            Font &font = m_fonts[m_fontEntry];
-            if (font.nameDone)
-                break;
-            const qsizetype semicolon = bytes.indexOf(';');
-            font.nameBytes.append(semicolon < 0 ? bytes : bytes.first(semicolon));
-            font.nameDone = semicolon >= 0;
-        }
+        m_fonts.text(bytes);
         break;
     case Dest::ColorTable:
-        for (char c : bytes) {
-            if (c != ';')
-                continue;
-            m_colors.append(m_colorGiven ? QColor(m_red, m_green, m_blue) : QColor());
-            m_red = m_green = m_blue = 0;
-            m_colorGiven = false;
-        }
+        m_colors.text(bytes);
         break;
     case Dest::Picture:
         m_picture.appendHex(bytes);
@@ -386,8 +354,8 @@ void Reader::hexByte(unsigned char byte)
     const Dest dest = cur().dest;
     if (dest == Dest::Text || dest == Dest::ListText || dest == Dest::FieldInst)
         m_pendingBytes.append(char(byte));
-    else if (dest == Dest::FontTable && m_fontEntry >= 0 && !m_fonts[m_fontEntry].nameDone)
-        m_fonts[m_fontEntry].nameBytes.append(char(byte));
+    else if (dest == Dest::FontTable)
+        m_fonts.nameByte(char(byte));
 }
 
 void Reader::symbol(char c)
@@ -441,13 +409,6 @@ void Reader::decodePending()
     m_pendingBytes.clear();
 }
 
-// A font name's bytes so far, in the font's own code page (the document's when it names none).
-void Reader::decodeFontName(Font &font)
-{
-    font.name += m_decoder.decode(font.codePage ? font.codePage : m_docCodePage, font.nameBytes);
-    font.nameBytes.clear();
-}
-
 void Reader::flushText()
 {
     decodePending();
@@ -469,20 +430,12 @@ void Reader::flushText()
     m_pendingText.clear();
 }
 
-QColor Reader::color(int index) const
-{
-    return index >= 0 && index < m_colors.size() ? m_colors.at(index) : QColor();
-}
-
 QTextCharFormat Reader::charFormat()
 {
     const CharState &c = cur().ch;
     QTextCharFormat f;
-    if (c.font >= 0) {
-        auto found = m_fonts.constFind(c.font);
-        if (found != m_fonts.constEnd() && !found->name.isEmpty())
-            f.setFontFamilies(QStringList{found->name});
-    }
+    if (const QString family = m_fonts.family(c.font); !family.isEmpty())
+        f.setFontFamilies(QStringList{family});
     if (c.halfPoints > 0)
         f.setFontPointSize(c.halfPoints / 2.0);
     if (c.bold)
@@ -497,9 +450,9 @@ QTextCharFormat Reader::charFormat()
         f.setVerticalAlignment(c.valign);
     if (c.caps != QFont::MixedCase)
         f.setFontCapitalization(c.caps);
-    if (const QColor fg = color(c.fg); fg.isValid())
+    if (const QColor fg = m_colors.at(c.fg); fg.isValid())
         f.setForeground(fg);
-    if (const QColor bg = color(c.bg); bg.isValid())
+    if (const QColor bg = m_colors.at(c.bg); bg.isValid())
         f.setBackground(bg);
     if (!c.href.isEmpty()) {
         f.setAnchor(true);
@@ -531,12 +484,7 @@ void Reader::word(const Token &token)
     if (g.dest == Dest::Skip)
         return;
     if (w == W::U && g.dest == Dest::FontTable) {
-        // A font name in Unicode: the bytes before it are decoded first, in the font's code page.
-        if (m_fontEntry >= 0 && !m_fonts[m_fontEntry].nameDone) {
-            Font &font = m_fonts[m_fontEntry];
-            decodeFontName(font);
-            font.name += QChar(char16_t(token.param & 0xFFFF));
-        }
+        m_fonts.nameChar(QChar(char16_t(token.param & 0xFFFF)), m_decoder, m_docCodePage);
         m_ucSkip = g.uc;
         return;
     }
@@ -557,21 +505,10 @@ void Reader::word(const Token &token)
     flushText();
     switch (g.dest) {
     case Dest::FontTable:
-        if (w == W::F) {
-            m_fontEntry = token.param;
-            m_fonts[m_fontEntry] = Font{};
-        } else if (w == W::Fcharset && m_fontEntry >= 0) {
-            m_fonts[m_fontEntry].codePage = codePageForCharset(token.param);
-        } else if (w == W::Cpg && m_fontEntry >= 0 && !codecNameForCodePage(token.param).isEmpty()) {
-            m_fonts[m_fontEntry].codePage = token.param;
-        }
+        m_fonts.word(w, token.param);
         return;
     case Dest::ColorTable:
-        if (w == W::Red || w == W::Green || w == W::Blue) {
-            const int value = std::clamp(token.param, 0, 255);
-            (w == W::Red ? m_red : w == W::Green ? m_green : m_blue) = value;
-            m_colorGiven = true;
-        }
+        m_colors.word(w, token.param);
         return;
     case Dest::Picture:
         m_picture.take(w, token.param);
