@@ -13,13 +13,10 @@
 #include "rtf/units.h"
 
 #include <QHash>
-#include <QImage>
-#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
-#include <QUrl>
 
 #include <vector>
 
@@ -29,7 +26,6 @@ namespace {
 
 // Bounds that keep hostile input from costing more than its own size.
 constexpr int kMaxGroupDepth = 256;     // deeper groups are counted, not stacked
-constexpr int kMaxBoxBitmap = 256;
 constexpr int kMaxHalfPoints = 3276;    // 1638 pt, Word's largest size
 // A list marks all its items changed whenever one joins, so a list takes at most this many
 // items; the next ones carry their number as text.
@@ -109,7 +105,7 @@ struct Style {
 class Reader {
 public:
     Reader(QByteArrayView data, QTextDocument *doc, const ReadOptions &options)
-        : m_tokens(data), m_doc(doc), m_cursor(doc), m_decoder(options.defaultCodec),
+        : m_tokens(data), m_doc(doc), m_cursor(doc), m_decoder(options.defaultCodec), m_pictures(doc),
           m_tables(m_cursor, [this](int index) { return m_colors.at(index); }, [this] { listsLeft(); })
     {
     }
@@ -150,7 +146,6 @@ private:
     void numberAsText(ListKind kind, int number);
     QTextBlockFormat blockFormat();
     void insertPicture();
-    QImage boxImage(QSize size);
 
     Tokenizer m_tokens;
     QTextDocument *m_doc;
@@ -173,8 +168,7 @@ private:
     QString m_listText;
     ListKind m_pnKind = ListKind::None;
     Picture m_picture;
-    int m_pictureCount = 0;
-    QHash<quint64, QString> m_boxes;
+    PictureResources m_pictures;
     TableBuilder m_tables;
     bool m_pageBreakNext = false;
     int m_pnStart = 1;
@@ -979,44 +973,15 @@ void Reader::endRow(int level)
     m_tables.endRow(level);
 }
 
-QImage Reader::boxImage(QSize size)
-{
-    QImage box(size, QImage::Format_RGB32);
-    box.fill(Qt::white);
-    QPainter painter(&box);
-    painter.setPen(QColor(160, 160, 160));
-    painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
-    return box;
-}
-
 void Reader::insertPicture()
 {
-    const QImage image = decodePicture(m_picture);
-    const QSizeF shown = pictureSize(m_picture, image.size());
-    const double width = shown.width();
-    const double height = shown.height();
-
-    QString name;
-    if (image.isNull()) {
-        // Pictures we can neither decode nor play keep their place as an empty box. The box
-        // is drawn at the picture's size from a bitmap of at most kMaxBoxBitmap pixels a side.
-        const QSize size = QSizeF(width, height).toSize().boundedTo(QSize(kMaxBoxBitmap, kMaxBoxBitmap)).expandedTo(QSize(1, 1));
-        const quint64 key = quint64(size.width()) << 32 | quint64(size.height());
-        name = m_boxes.value(key);
-        if (name.isEmpty()) {
-            name = QStringLiteral("rtf-box-%1x%2").arg(size.width()).arg(size.height());
-            m_doc->addResource(QTextDocument::ImageResource, QUrl(name), boxImage(size));
-            m_boxes.insert(key, name);
-        }
-    } else {
-        name = QStringLiteral("rtf-picture-%1").arg(++m_pictureCount);
-        m_doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
-    }
+    QSizeF shown;
+    const QString name = m_pictures.add(m_picture, &shown);
     QTextImageFormat format;
     format.merge(charFormat());
     format.setName(name);
-    format.setWidth(width);
-    format.setHeight(height);
+    format.setWidth(shown.width());
+    format.setHeight(shown.height());
     prepareInsert();
     m_cursor.insertImage(format);
 }
