@@ -6,7 +6,7 @@
 #include "rtf/controlwords.h"
 #include "rtf/fields.h"
 #include "rtf/fonttable.h"
-#include "rtf/lists.h"
+#include "rtf/listbuilder.h"
 #include "rtf/pictures.h"
 #include "rtf/tablebuilder.h"
 #include "rtf/tokenizer.h"
@@ -16,7 +16,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextList>
 
 #include <vector>
 
@@ -27,11 +26,6 @@ namespace {
 // Bounds that keep hostile input from costing more than its own size.
 constexpr int kMaxGroupDepth = 256;     // deeper groups are counted, not stacked
 constexpr int kMaxHalfPoints = 3276;    // 1638 pt, Word's largest size
-// A list marks all its items changed whenever one joins, so a list takes at most this many
-// items; the next ones carry their number as text.
-constexpr int kMaxListItems = 250;
-constexpr int kMaxListDefinitions = 1000;
-constexpr int kMaxListLevels = 9;
 
 enum class Dest { Text, Skip, FontTable, ColorTable, StyleSheet, ListText, PnDef, Picture, FieldInst, Object, ListTable, ListOverrides };
 
@@ -58,12 +52,7 @@ struct ParaState {
     QTextOption::TabType nextTab = QTextOption::LeftTab;
     bool intbl = false;
     int itap = -1;
-    ListKind pnKind = ListKind::None;   // from \pn
-    ListKind textKind = ListKind::None; // guessed from \listtext / \pntext
-    QString marker;                     // this paragraph's \listtext / \pntext
-    int pnStart = 1;
-    int ls = 0;
-    int level = 0;
+    ListProps list;
 };
 
 struct Group {
@@ -78,25 +67,6 @@ struct Group {
     bool nestProps = false;
 };
 
-// A level of a list in the list table: its number format and first number.
-struct ListLevel {
-    int nfc = 0;
-    int start = 1;
-};
-
-struct ListDefinition {
-    int id = 0;
-    std::vector<ListLevel> levels;
-};
-
-// A run of numbered paragraphs that count on from each other: the Qt list showing them, when
-// its numbers are Qt's own, and the number of the next item.
-struct ListRun {
-    ListKind kind = ListKind::None;
-    QTextList *list = nullptr;
-    int next = 1;
-};
-
 struct Style {
     CharState ch;
     ParaState para;
@@ -106,7 +76,8 @@ class Reader {
 public:
     Reader(QByteArrayView data, QTextDocument *doc, const ReadOptions &options)
         : m_tokens(data), m_doc(doc), m_cursor(doc), m_decoder(options.defaultCodec), m_pictures(doc),
-          m_tables(m_cursor, [this](int index) { return m_colors.at(index); }, [this] { listsLeft(); })
+          m_tables(m_cursor, [this](int index) { return m_colors.at(index); }, [this] { m_lists.left(); }),
+          m_lists(m_cursor, [this] { return charFormat(); })
     {
     }
 
@@ -139,11 +110,6 @@ private:
     void endParagraph(bool pageBreak);
     void endCell(int level);
     void endRow(int level);
-    void applyList();
-    void listsLeft();
-    void listTableWord(W w, int param);
-    const ListLevel *listLevel(int ls, int level) const;
-    void numberAsText(ListKind kind, int number);
     QTextBlockFormat blockFormat();
     void insertPicture();
 
@@ -165,21 +131,11 @@ private:
     ColorTable m_colors;
     QHash<int, Style> m_styles;
     QList<QString> m_fields;
-    QString m_listText;
-    ListKind m_pnKind = ListKind::None;
     Picture m_picture;
     PictureResources m_pictures;
     TableBuilder m_tables;
+    ListBuilder m_lists;
     bool m_pageBreakNext = false;
-    int m_pnStart = 1;
-    std::vector<ListDefinition> m_listDefinitions;
-    QHash<int, size_t> m_listsById;  // \listid -> index in m_listDefinitions
-    QHash<int, int> m_listOverrides; // \ls number -> \listid
-    int m_overrideListId = 0;
-    QHash<int, ListRun> m_wordRuns;  // by \ls and level: Word's lists count on across other paragraphs
-    ListRun m_pnRun;                 // \pn paragraphs count on while they follow each other
-    int m_pnRunKey = -1;
-    QTextBlock m_lastListBlock;
 };
 
 ReadReport Reader::run()
@@ -268,18 +224,12 @@ void Reader::closeGroup()
         }
         break;
     case Dest::PnDef:
-        if (parent.dest != Dest::PnDef) {
-            parent.para.pnKind = m_pnKind == ListKind::None ? ListKind::Decimal : m_pnKind;
-            parent.para.pnStart = m_pnStart;
-            parent.para.ls = 0;
-        }
+        if (parent.dest != Dest::PnDef)
+            m_lists.endNumbering(parent.para.list);
         break;
     case Dest::ListText:
-        if (parent.dest != Dest::ListText) {
-            parent.para.textKind = guessListKind(m_listText);
-            parent.para.marker = m_listText;
-            m_listText.clear();
-        }
+        if (parent.dest != Dest::ListText)
+            m_lists.endMarker(parent.para.list);
         break;
     case Dest::StyleSheet:
         if (closing.styleIndex >= 0)
@@ -410,7 +360,7 @@ void Reader::flushText()
         return;
     Group &g = cur();
     if (g.dest == Dest::ListText) {
-        m_listText += m_pendingText;
+        m_lists.markerText(m_pendingText);
     } else if (g.dest == Dest::FieldInst) {
         if (g.field >= 0)
             m_fields[g.field] += m_pendingText;
@@ -508,21 +458,16 @@ void Reader::word(const Token &token)
         m_picture.take(w, token.param);
         return;
     case Dest::PnDef:
-        switch (w) {
-        case W::Pnlvlblt: m_pnKind = ListKind::Bullet; break;
-        case W::Pndec: m_pnKind = ListKind::Decimal; break;
-        case W::Pnucltr: m_pnKind = ListKind::UpperAlpha; break;
-        case W::Pnlcltr: m_pnKind = ListKind::LowerAlpha; break;
-        case W::Pnucrm: m_pnKind = ListKind::UpperRoman; break;
-        case W::Pnlcrm: m_pnKind = ListKind::LowerRoman; break;
-        case W::Pnstart: m_pnStart = std::clamp(token.param, 0, 32767); break;
-        case W::SkipDest: g.dest = Dest::Skip; break;
-        default: break;
-        }
+        if (w == W::SkipDest)
+            g.dest = Dest::Skip;
+        else
+            m_lists.numberingWord(w, token.param);
         return;
     case Dest::ListTable:
+        m_lists.listTableWord(w, token.param);
+        return;
     case Dest::ListOverrides:
-        listTableWord(w, token.param);
+        m_lists.overrideWord(w, token.param);
         return;
     case Dest::Object:
         if (w == W::Result)
@@ -581,12 +526,11 @@ void Reader::bodyWord(W w, const Token &token)
     case W::Pntext:
     case W::Listtext:
         g.dest = Dest::ListText;
-        m_listText.clear();
+        m_lists.startMarker();
         break;
     case W::Pn:
         g.dest = Dest::PnDef;
-        m_pnKind = ListKind::None;
-        m_pnStart = 1;
+        m_lists.startNumbering();
         break;
     case W::Shppict: break;
     case W::Listtable: g.dest = Dest::ListTable; break;
@@ -715,8 +659,8 @@ bool Reader::paraWord(W w, const Token &token)
         return true;
     case W::Intbl: p.intbl = !token.hasParam || token.param != 0; return true;
     case W::Itap: p.itap = std::clamp(token.param, 0, kMaxTableDepth); return true;
-    case W::Ls: p.ls = std::max(0, token.param); return true;
-    case W::Ilvl: p.level = std::clamp(token.param, 0, 8); return true;
+    case W::Ls: p.list.ls = std::max(0, token.param); return true;
+    case W::Ilvl: p.list.level = std::clamp(token.param, 0, 8); return true;
     case W::Pagebb: m_pageBreakNext = true; return true;
     default: return false;
     }
@@ -767,10 +711,10 @@ QTextBlockFormat Reader::blockFormat()
     QTextBlockFormat f;
     if (p.align != Qt::AlignLeft)
         f.setAlignment(p.align);
-    const bool listed = p.pnKind != ListKind::None || p.ls > 0;
+    const bool listed = p.list.listed();
     double left = twipsToPixels(p.li);
     if (listed)
-        left -= m_doc->indentWidth() * (p.level + 1);
+        left -= m_doc->indentWidth() * (p.list.level + 1);
     if (left > 0)
         f.setLeftMargin(left);
     if (p.ri > 0)
@@ -798,152 +742,14 @@ QTextBlockFormat Reader::blockFormat()
     return f;
 }
 
-void Reader::listTableWord(W w, int param)
-{
-    if (cur().dest == Dest::ListOverrides) {
-        if (w == W::Listoverride)
-            m_overrideListId = 0;
-        else if (w == W::Listid)
-            m_overrideListId = param;
-        else if (w == W::Ls && m_listOverrides.size() < kMaxListDefinitions)
-            m_listOverrides.insert(param, m_overrideListId);
-        return;
-    }
-    if (w == W::List) {
-        if (m_listDefinitions.size() < size_t(kMaxListDefinitions))
-            m_listDefinitions.emplace_back();
-        return;
-    }
-    if (m_listDefinitions.empty())
-        return;
-    ListDefinition &list = m_listDefinitions.back();
-    switch (w) {
-    case W::Listid:
-        list.id = param;
-        m_listsById.insert(param, m_listDefinitions.size() - 1);
-        break;
-    case W::Listlevel:
-        if (list.levels.size() < size_t(kMaxListLevels))
-            list.levels.emplace_back();
-        break;
-    case W::Levelnfc:
-        if (!list.levels.empty())
-            list.levels.back().nfc = param;
-        break;
-    case W::Levelstartat:
-        if (!list.levels.empty())
-            list.levels.back().start = std::clamp(param, 0, 32767);
-        break;
-    default:
-        break;
-    }
-}
-
-const ListLevel *Reader::listLevel(int ls, int level) const
-{
-    const auto id = m_listOverrides.constFind(ls);
-    if (id == m_listOverrides.constEnd())
-        return nullptr;
-    const auto index = m_listsById.constFind(*id);
-    if (index == m_listsById.constEnd())
-        return nullptr;
-    const ListDefinition &list = m_listDefinitions[*index];
-    return level < int(list.levels.size()) ? &list.levels[size_t(level)] : nullptr;
-}
-
-// The cursor left the paragraphs' flow for a table cell or back: numbering goes on there, but
-// not in the same Qt list.
-void Reader::listsLeft()
-{
-    m_pnRun.list = nullptr;
-    m_pnRunKey = -1;
-    for (ListRun &run : m_wordRuns)
-        run.list = nullptr;
-}
-
-// An item whose number no Qt list can show (a list starting elsewhere than at 1, or counting on
-// where its Qt list cannot) carries its marker as text, hung out into the first line's indent
-// as Word shows it: the marker, a tab to the text's edge, wrapped lines at that edge.
-void Reader::numberAsText(ListKind kind, int number)
-{
-    const ParaState &p = cur().para;
-    QTextBlockFormat f = m_cursor.blockFormat();
-    const double left = twipsToPixels(std::max(0, p.li));
-    const double hang = p.fi < 0 ? std::min(left, twipsToPixels(-p.fi)) : 0.0;
-    f.setLeftMargin(left);
-    f.setTextIndent(-hang);
-    if (hang > 0) {
-        QList<QTextOption::Tab> tabs = f.tabPositions();
-        tabs.prepend(QTextOption::Tab(hang, QTextOption::LeftTab)); // from the first line's start
-        f.setTabPositions(tabs);
-    }
-    QTextCursor start(m_cursor.block());
-    start.setBlockFormat(f);
-    start.insertText(listMarkerText(kind, number) + QLatin1Char('\t'), charFormat());
-}
-
-void Reader::applyList()
-{
-    const ParaState &p = cur().para;
-    const QTextBlock block = m_cursor.block();
-    ListKind kind = ListKind::None;
-    ListRun *run = nullptr;
-    int start = 1;
-    if (p.pnKind != ListKind::None) {
-        kind = p.pnKind;
-        start = p.pnStart;
-        const int key = int(kind) * 16 + p.level;
-        if (m_pnRunKey != key || block.previous() != m_lastListBlock)
-            m_pnRun = ListRun{kind, nullptr, start};
-        m_pnRunKey = key;
-        run = &m_pnRun;
-    } else if (p.ls > 0) {
-        const ListLevel *level = listLevel(p.ls, p.level);
-        kind = level ? listKindForFormat(level->nfc) : p.textKind == ListKind::None ? ListKind::Bullet : p.textKind;
-        start = level ? level->start : 1;
-        if (kind == ListKind::None)
-            return;
-        // An item of a list's level starts the levels below it again.
-        const int key = std::min(p.ls, 1 << 20) * 16 + p.level;
-        for (int below = p.level + 1; below < kMaxListLevels; ++below)
-            m_wordRuns.remove(key - p.level + below);
-        if (m_wordRuns.size() > kMaxListDefinitions)
-            m_wordRuns.clear();
-        run = &m_wordRuns[key];
-        if (run->kind != kind)
-            *run = ListRun{kind, nullptr, start};
-    } else {
-        m_pnRunKey = -1;
-        return;
-    }
-    // The number the writer put in front of the item wins: the list starts again there.
-    const int shown = listMarkerNumber(p.marker, kind);
-    if (shown > 0 && shown != run->next)
-        *run = ListRun{kind, nullptr, shown};
-    const int number = run->next++;
-    m_lastListBlock = block;
-    if (run->list && run->list->count() < kMaxListItems) {
-        run->list->add(block);
-        return;
-    }
-    run->list = nullptr;
-    if (kind != ListKind::Bullet && number != 1) {
-        numberAsText(kind, number);
-        return;
-    }
-    QTextListFormat format;
-    format.setStyle(listStyle(kind));
-    format.setIndent(p.level + 1);
-    run->list = m_cursor.createList(format);
-}
-
 void Reader::finishParagraph()
 {
     prepareInsert();
     flushText();
     m_cursor.setBlockFormat(blockFormat());
-    applyList();
-    cur().para.marker.clear();
+    const ParaState &p = cur().para;
+    m_lists.apply(p.list, p.li, p.fi);
+    cur().para.list.marker.clear();
 }
 
 void Reader::endParagraph(bool pageBreak)
