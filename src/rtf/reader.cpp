@@ -8,9 +8,9 @@
 #include "rtf/fonttable.h"
 #include "rtf/listbuilder.h"
 #include "rtf/pictures.h"
+#include "rtf/properties.h"
 #include "rtf/tablebuilder.h"
 #include "rtf/tokenizer.h"
-#include "rtf/units.h"
 
 #include <QHash>
 #include <QTextBlock>
@@ -25,35 +25,8 @@ namespace {
 
 // Bounds that keep hostile input from costing more than its own size.
 constexpr int kMaxGroupDepth = 256;     // deeper groups are counted, not stacked
-constexpr int kMaxHalfPoints = 3276;    // 1638 pt, Word's largest size
 
 enum class Dest { Text, Skip, FontTable, ColorTable, StyleSheet, ListText, PnDef, Picture, FieldInst, Object, ListTable, ListOverrides };
-
-struct CharState {
-    int font = -1;
-    int halfPoints = 0;
-    bool bold = false;
-    bool italic = false;
-    bool strike = false;
-    bool hidden = false;
-    QFont::Capitalization caps = QFont::MixedCase;
-    QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
-    QTextCharFormat::VerticalAlignment valign = QTextCharFormat::AlignNormal;
-    int fg = -1;
-    int bg = -1;
-    QString href;
-};
-
-struct ParaState {
-    Qt::Alignment align = Qt::AlignLeft;
-    int li = 0, ri = 0, fi = 0, sb = 0, sa = 0, sl = 0;
-    bool slmult = false;
-    QList<QTextOption::Tab> tabs;
-    QTextOption::TabType nextTab = QTextOption::LeftTab;
-    bool intbl = false;
-    int itap = -1;
-    ListProps list;
-};
 
 struct Group {
     Dest dest = Dest::Text;
@@ -376,33 +349,7 @@ void Reader::flushText()
 
 QTextCharFormat Reader::charFormat()
 {
-    const CharState &c = cur().ch;
-    QTextCharFormat f;
-    if (const QString family = m_fonts.family(c.font); !family.isEmpty())
-        f.setFontFamilies(QStringList{family});
-    if (c.halfPoints > 0)
-        f.setFontPointSize(c.halfPoints / 2.0);
-    if (c.bold)
-        f.setFontWeight(QFont::Bold);
-    if (c.italic)
-        f.setFontItalic(true);
-    if (c.underline != QTextCharFormat::NoUnderline)
-        f.setUnderlineStyle(c.underline);
-    if (c.strike)
-        f.setFontStrikeOut(true);
-    if (c.valign != QTextCharFormat::AlignNormal)
-        f.setVerticalAlignment(c.valign);
-    if (c.caps != QFont::MixedCase)
-        f.setFontCapitalization(c.caps);
-    if (const QColor fg = m_colors.at(c.fg); fg.isValid())
-        f.setForeground(fg);
-    if (const QColor bg = m_colors.at(c.bg); bg.isValid())
-        f.setBackground(bg);
-    if (!c.href.isEmpty()) {
-        f.setAnchor(true);
-        f.setAnchorHref(c.href);
-    }
-    return f;
+    return cur().ch.format(m_fonts, m_colors);
 }
 
 void Reader::word(const Token &token)
@@ -584,86 +531,15 @@ void Reader::bodyWord(W w, const Token &token)
 
 bool Reader::charWord(W w, const Token &token)
 {
-    CharState &c = cur().ch;
-    const bool on = !token.hasParam || token.param != 0;
-    switch (w) {
-    case W::Plain: {
-        const QString href = c.href;
-        c = CharState{};
-        c.font = m_deff;
-        c.href = href;
-        return true;
-    }
-    case W::F: c.font = token.param; return true;
-    case W::Fs: c.halfPoints = token.hasParam ? std::clamp(token.param, 0, kMaxHalfPoints) : 24; return true;
-    case W::B: c.bold = on; return true;
-    case W::I: c.italic = on; return true;
-    case W::Strike:
-    case W::Striked: c.strike = on; return true;
-    case W::V: c.hidden = on; return true;
-    case W::Caps: c.caps = on ? QFont::AllUppercase : QFont::MixedCase; return true;
-    case W::Scaps: c.caps = on ? QFont::SmallCaps : QFont::MixedCase; return true;
-    case W::Ul:
-    case W::Uldb:
-    case W::Ulth:
-    case W::Ulw: c.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline; return true;
-    case W::Uld: c.underline = QTextCharFormat::DotLine; return true;
-    case W::Uldash: c.underline = QTextCharFormat::DashUnderline; return true;
-    case W::Uldashd: c.underline = QTextCharFormat::DashDotLine; return true;
-    case W::Uldashdd: c.underline = QTextCharFormat::DashDotDotLine; return true;
-    case W::Ulwave: c.underline = QTextCharFormat::WaveUnderline; return true;
-    case W::Ulnone: c.underline = QTextCharFormat::NoUnderline; return true;
-    case W::Super: c.valign = QTextCharFormat::AlignSuperScript; return true;
-    case W::Sub: c.valign = QTextCharFormat::AlignSubScript; return true;
-    case W::Nosupersub: c.valign = QTextCharFormat::AlignNormal; return true;
-    case W::Up: c.valign = token.param > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal; return true;
-    case W::Dn: c.valign = token.param > 0 ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal; return true;
-    case W::Cf: c.fg = token.param; return true;
-    case W::Cb: c.bg = token.param; return true;
-    default: return false;
-    }
+    return cur().ch.take(w, token, m_deff);
 }
 
 bool Reader::paraWord(W w, const Token &token)
 {
-    ParaState &p = cur().para;
-    const int param = std::clamp(token.param, -kMaxTwips, kMaxTwips);
-    switch (w) {
-    case W::Pard: {
-        // \pard resets the paragraph but not the table it stands in: Word repeats \intbl,
-        // other writers rely on the row still being open.
-        p = ParaState{};
-        return true;
-    }
-    case W::Ql: p.align = Qt::AlignLeft; return true;
-    case W::Qc: p.align = Qt::AlignHCenter; return true;
-    case W::Qr: p.align = Qt::AlignRight; return true;
-    case W::Qj: p.align = Qt::AlignJustify; return true;
-    case W::Li: p.li = param; return true;
-    case W::Ri: p.ri = param; return true;
-    case W::Fi: p.fi = param; return true;
-    case W::Sb: p.sb = param; return true;
-    case W::Sa: p.sa = param; return true;
-    case W::Sl: p.sl = param; return true;
-    case W::Slmult: p.slmult = token.hasParam ? token.param != 0 : true; return true;
-    case W::Tqr: p.nextTab = QTextOption::RightTab; return true;
-    case W::Tqc: p.nextTab = QTextOption::CenterTab; return true;
-    case W::Tqdec: p.nextTab = QTextOption::DelimiterTab; return true;
-    case W::Tx:
-        if (p.tabs.size() < 64) {
-            QTextOption::Tab tab(twipsToPixels(std::max(0, param)), p.nextTab,
-                                 p.nextTab == QTextOption::DelimiterTab ? QLatin1Char('.') : QChar());
-            p.tabs.append(tab);
-        }
-        p.nextTab = QTextOption::LeftTab;
-        return true;
-    case W::Intbl: p.intbl = !token.hasParam || token.param != 0; return true;
-    case W::Itap: p.itap = std::clamp(token.param, 0, kMaxTableDepth); return true;
-    case W::Ls: p.list.ls = std::max(0, token.param); return true;
-    case W::Ilvl: p.list.level = std::clamp(token.param, 0, 8); return true;
-    case W::Pagebb: m_pageBreakNext = true; return true;
-    default: return false;
-    }
+    if (w != W::Pagebb)
+        return cur().para.take(w, token);
+    m_pageBreakNext = true;
+    return true;
 }
 
 bool Reader::tableWord(W w, const Token &token)
@@ -707,34 +583,7 @@ int Reader::paraDepth()
 
 QTextBlockFormat Reader::blockFormat()
 {
-    const ParaState &p = cur().para;
-    QTextBlockFormat f;
-    if (p.align != Qt::AlignLeft)
-        f.setAlignment(p.align);
-    const bool listed = p.list.listed();
-    double left = twipsToPixels(p.li);
-    if (listed)
-        left -= m_doc->indentWidth() * (p.list.level + 1);
-    if (left > 0)
-        f.setLeftMargin(left);
-    if (p.ri > 0)
-        f.setRightMargin(twipsToPixels(p.ri));
-    if (p.fi != 0 && !(listed && p.fi < 0))
-        f.setTextIndent(twipsToPixels(p.fi));
-    if (p.sb > 0)
-        f.setTopMargin(twipsToPixels(p.sb));
-    if (p.sa > 0)
-        f.setBottomMargin(twipsToPixels(p.sa));
-    if (p.sl != 0) {
-        if (p.slmult && p.sl > 0)
-            f.setLineHeight(p.sl * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
-        else if (p.sl < 0)
-            f.setLineHeight(twipsToPixels(-p.sl), QTextBlockFormat::FixedHeight);
-        else
-            f.setLineHeight(twipsToPixels(p.sl), QTextBlockFormat::MinimumHeight);
-    }
-    if (!p.tabs.isEmpty())
-        f.setTabPositions(p.tabs);
+    QTextBlockFormat f = cur().para.format(m_doc->indentWidth());
     if (m_pageBreakNext) {
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         m_pageBreakNext = false;
