@@ -73,12 +73,13 @@ int FontTable::codePage(int font) const
     return found != m_fonts.constEnd() ? found->codePage : 0;
 }
 
-QString FontTable::family(int font) const
+const QString &FontTable::family(int font) const
 {
+    static const QString none;
     if (font < 0)
-        return {};
+        return none;
     const auto found = m_fonts.constFind(font);
-    return found != m_fonts.constEnd() ? found->name : QString();
+    return found != m_fonts.constEnd() ? found->name : none;
 }
 
 } // namespace rtf

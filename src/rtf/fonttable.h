@@ -34,7 +34,7 @@ public:
     // The code page of the font's text, 0 when the font names none.
     int codePage(int font) const;
     // The font's name, empty when the table names none.
-    QString family(int font) const;
+    const QString &family(int font) const;
 
 private:
     Font *entry();

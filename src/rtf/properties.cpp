@@ -60,7 +60,7 @@ bool CharState::take(W w, const Token &token, int defaultFont)
 QTextCharFormat CharState::format(const FontTable &fonts, const ColorTable &colors) const
 {
     QTextCharFormat f;
-    if (const QString family = fonts.family(font); !family.isEmpty())
+    if (const QString &family = fonts.family(font); !family.isEmpty())
         f.setFontFamilies(QStringList{family});
     if (halfPoints > 0)
         f.setFontPointSize(halfPoints / 2.0);

@@ -222,7 +222,12 @@ ReadReport Reader::run()
     // again to place the cursor, which makes a long paragraph of many runs quadratic.
     QTextCursor edit(m_doc);
     edit.beginEditBlock();
-    for (Token token = m_tokens.next(); token.kind != Token::End; token = m_tokens.next()) {
+    for (;;) {
+        // Each token is made in its place: copying one into a variable of the loop would read
+        // it back right after the tokenizer wrote it, at a cost for every token.
+        const Token token = m_tokens.next();
+        if (token.kind == Token::End)
+            break;
         if (token.kind == Token::GroupClose && m_groups.atDocument())
             break; // the document's own group is closed; anything after it is not ours
         take(token);
