@@ -4,7 +4,7 @@
 // pavilion pictures are reached through "\images\"), the language it belongs to and the pixel
 // size the pages lay it out for. `check` walks this list; `demo` writes one file for each
 // distinct path (see distinctFiles()).
-#include "content/records.h"
+#include "content/recordset.h"
 
 #include <QList>
 #include <QSize>

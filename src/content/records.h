@@ -5,6 +5,8 @@
 // Beyond a number that does not decode, a negative firm number or record offset and a
 // description length outside 0..15000 are data errors too (recordformat.h), so no read seeks
 // before a file's start or reads more than one record's 538 + 15000 bytes.
+#include "content/recordset.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -12,8 +14,6 @@
 #include <functional>
 
 namespace catdata {
-
-enum class Set { Rus, Eng };   // files "_r" in Windows-1251, files "_e" shown in Windows-1250
 
 struct FirmRecord {
     QString mailField;    // decoded mail field (address = all after its first 7 characters)
