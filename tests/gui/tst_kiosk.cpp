@@ -3,8 +3,8 @@
 // menu, a page, the paused music and a message box open until the idle time runs out.
 #include "../common/demo_start.h"
 #include "../common/scripted_dialogs.h"
+#include "../common/services_scope.h"
 #include "../common/title_and_menus.h"
-#include "platform/services/dialogs.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/bevelframe.h"
 #include "platform/widgets/pageframe.h"
@@ -35,6 +35,7 @@ class TestKiosk : public QObject {
     QTemporaryDir m_work;
     QString m_disc;
     testing::ScriptedDialogs m_dialogs;
+    testing::ServicesScope m_services;
     testing::ScriptedMediaDevice *m_device = nullptr;
     testing::TitleAndMenus m_windows;
     std::unique_ptr<shell::Kiosk> m_kiosk;
@@ -69,7 +70,7 @@ class TestKiosk : public QObject {
 private slots:
     void initTestCase()
     {
-        platform::setDialogs(&m_dialogs);
+        m_services.useDialogs(&m_dialogs);
         m_disc = m_work.path() + QStringLiteral("/demo");
         QVERIFY(testing::writeDemoDisc(m_disc));
     }

@@ -2,11 +2,11 @@
 // music on a scripted device and a small disc of pictures made here.
 #include "common/scripted_dialogs.h"
 #include "common/scripted_media_device.h"
+#include "common/services_scope.h"
 #include "common/test_disc.h"
 #include "common/title_and_menus.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/bevelframe.h"
-#include "platform/services/dialogs.h"
 #include "platform/services/visitorlanguage.h"
 #include "platform/widgets/formregistry.h"
 #include "platform/widgets/hostedform.h"
@@ -74,6 +74,7 @@ class TestTitleMenu : public QObject {
 
     std::unique_ptr<testing::TestDisc> disc;
     ScriptedDialogs dialogs;
+    testing::ServicesScope services;
     testing::ScriptedMediaDevice *device = nullptr;
     testing::TitleAndMenus windows;
     QStringList startLog;   // the title window's first paint and the media probe, in order
@@ -157,7 +158,7 @@ class TestTitleMenu : public QObject {
 private slots:
     void initTestCase()
     {
-        platform::setDialogs(&dialogs);
+        services.useDialogs(&dialogs);
         for (const char *name : {"TfmCatalogueEng", "TfmInfoEng", "TfmVorsalindRus"}) {
             const QString form = QString::fromLatin1(name).mid(1);
             platform::registerFormClass(QString::fromLatin1(name),
