@@ -130,7 +130,7 @@ TfmContainer::TfmContainer(const MenuDifferences &differences, QWidget *parent)
     showPageTitle(QLatin1String(kMenuPage));
 
     Timer1.setInterval(1000);
-    connect(&Timer1, &QTimer::timeout, this, platform::guarded(this, [this] { Timer1Timer(); }));
+    connect(&Timer1, &platform::ClockTimer::timeout, this, platform::guarded(this, [this] { Timer1Timer(); }));
     Timer2.setInterval(1000);
     Timer2.setTimerType(Qt::PreciseTimer);   // the menu closes a full second after the exit key
     connect(&Timer2, &QTimer::timeout, this, platform::guarded(this, [this] { Timer2Timer(); }));

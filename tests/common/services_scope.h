@@ -1,8 +1,9 @@
 #pragma once
-// What a test puts in place of the visitor's dialogs and desktop, and of the menus' page
-// switchers (hosted_page.h), for as long as the scope lives. When it ends, also when
+// What a test puts in place of the visitor's dialogs and desktop, of the clock, and of the
+// menus' page switchers (hosted_page.h), for as long as the scope lives. When it ends, also when
 // a failed check leaves the test function early, what was in place before comes back, the last
 // thing put in place first.
+#include "platform/base/clock.h"
 #include "platform/services/desktopshell.h"
 #include "platform/services/dialogs.h"
 
@@ -22,6 +23,7 @@ public:
     // Each null puts the real one in place.
     void useDialogs(platform::Dialogs *dialogs) { replace(platform::setDialogs, dialogs); }
     void useDesktop(platform::DesktopShell *desktop) { replace(platform::setDesktopShell, desktop); }
+    void useClock(platform::Clock *clock) { replace(platform::setClock, clock); }
 
     // Any other service: set puts value in place and returns what it replaces.
     template <class Set, class Value>

@@ -1,7 +1,9 @@
 // The kiosk mode's options and scale, and its return to a fresh title screen: the real title
 // window and menus on the demo disc, with the music on a scripted device, left alone with a
-// menu, a page, the paused music and a message box open until the idle time runs out.
+// menu, a page, the paused music and a message box open until the idle time runs out. The
+// idle time runs on a clock that the test moves on.
 #include "../common/demo_start.h"
+#include "../common/manual_clock.h"
 #include "../common/scripted_dialogs.h"
 #include "../common/services_scope.h"
 #include "../common/title_and_menus.h"
@@ -17,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
@@ -35,15 +36,16 @@ class TestKiosk : public QObject {
     QTemporaryDir m_work;
     QString m_disc;
     testing::ScriptedDialogs m_dialogs;
+    testing::ManualClock m_clock;
     testing::ServicesScope m_services;
     testing::ScriptedMediaDevice *m_device = nullptr;
     testing::TitleAndMenus m_windows;
     std::unique_ptr<shell::Kiosk> m_kiosk;
     int m_menusMade = 0;
 
-    void makeMenus()
+    // The menus as start-up or the kiosk's return made them: counted, with a short dissolve.
+    void menusMade()
     {
-        m_windows.makeMenus();
         m_windows.eng->aniFrm->setTransitionMs(20);
         ++m_menusMade;
     }
@@ -54,13 +56,16 @@ class TestKiosk : public QObject {
         QVERIFY(QDir::setCurrent(m_disc));
         shell::resetAppState();
         m_device = new testing::ScriptedMediaDevice(600000);
-        m_windows.title = std::make_unique<shell::TfmTitle>(testing::scriptedTitleEnvironment(m_device));
+        m_windows.make(testing::scriptedTitleEnvironment(m_device));
         m_menusMade = 0;
-        makeMenus();
+        menusMade();
         shell::KioskOptions options;
         options.enabled = true;
         options.idleMs = idleMs;
-        m_kiosk = std::make_unique<shell::Kiosk>(options, m_windows.title.get(), [this] { makeMenus(); });
+        m_kiosk = std::make_unique<shell::Kiosk>(options, m_windows.title.get(), [this] {
+            m_windows.makeMenus();
+            menusMade();
+        });
         QSignalSpy painted(m_windows.title.get(), &shell::TfmTitle::firstPainted);
         m_windows.title->show();
         QVERIFY(QTest::qWaitForWindowActive(m_windows.title.get()));
@@ -71,6 +76,7 @@ private slots:
     void initTestCase()
     {
         m_services.useDialogs(&m_dialogs);
+        m_services.useClock(&m_clock);
         m_disc = m_work.path() + QStringLiteral("/demo");
         QVERIFY(testing::writeDemoDisc(m_disc));
     }
@@ -148,22 +154,26 @@ private slots:
         QPointer<TfmContainer> menu = m_windows.eng.get();
         QPointer<QMessageBox> box;
         bool sawBox = false;
+        bool stayedWithinTheIdleTime = false;
         QTimer::singleShot(100, menu, [&] {
             QTest::mouseClick(menu->keys[content::kSoundKey], Qt::LeftButton);
             QTest::mouseClick(menu->keys[2], Qt::LeftButton);
             QTimer::singleShot(50, [&] {
                 box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
                 sawBox = box != nullptr;
+                // The last click is 599 ms ago: everything stays as the visitor left it.
+                m_clock.advance(599);
+                stayedWithinTheIdleTime = box && box->isVisible() && menu && menu->isVisible() && m_menusMade == 1
+                                          && m_kiosk->idleTimerRunning();
+                m_clock.advance(1);
             });
             QMessageBox::information(menu, QStringLiteral("Catalogue"), QStringLiteral("Left open"));
         });
         QVERIFY(!shell::appState().MusicPaused);
         m_device->clearCommands();
-        QElapsedTimer clock;
-        clock.start();
         QTest::mouseClick(m_windows.title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));   // returns when the menu closed
         QVERIFY(sawBox);
-        QVERIFY(clock.elapsed() >= 600);
+        QVERIFY(stayedWithinTheIdleTime);
         QTRY_VERIFY(!box);
         QTRY_COMPARE(m_menusMade, 2);
         QTRY_VERIFY(!menu);   // the old menus are gone, with their pages
@@ -186,9 +196,13 @@ private slots:
         for (int i = 0; i < 6; ++i) {
             QTest::keyClick(m_windows.title.get(), Qt::Key_Shift);
             QVERIFY(m_kiosk->idleTimerRunning());
-            QTest::qWait(150);
+            m_clock.advance(150);
         }
+        // 900 ms since the first input, 150 since the last.
+        m_clock.advance(349);
+        QVERIFY(m_kiosk->idleTimerRunning());
         QCOMPARE(m_menusMade, 1);
+        m_clock.advance(1);
         QTRY_COMPARE(m_menusMade, 2);
         QVERIFY(!m_kiosk->idleTimerRunning());   // nothing more to reset until the next input
     }
@@ -202,12 +216,18 @@ private slots:
         QTRY_COMPARE(m_menusMade, 2);
         QCOMPARE(closed.count(), 0);
         QVERIFY(m_windows.title->isVisible());
-        QTest::keyClick(m_windows.title.get(), Qt::Key_Q, Qt::ControlModifier);
-        QTest::keyClick(m_windows.title.get(), Qt::Key_Q, Qt::AltModifier);
-        QTest::qWait(50);
+        // Ctrl+Q and Alt+Q are input like any other: the idle time starts again. The end stops it.
+        for (Qt::KeyboardModifiers partial : {Qt::ControlModifier, Qt::AltModifier}) {
+            QTest::keyPress(m_windows.title.get(), Qt::Key_Q, partial);
+            QVERIFY(m_kiosk->idleTimerRunning());
+            QTest::keyRelease(m_windows.title.get(), Qt::Key_Q, partial);
+        }
         QCOMPARE(closed.count(), 0);
-        QTest::keyClick(m_windows.title.get(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyPress(m_windows.title.get(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(!m_kiosk->idleTimerRunning());
+        QTest::keyRelease(m_windows.title.get(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
         QTRY_COMPARE(closed.count(), 1);
+        QCOMPARE(m_menusMade, 2);
     }
 
     // The backdrop is black over the whole screen, below the title window.
