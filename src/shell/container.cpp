@@ -1,6 +1,7 @@
 #include "shell/container.h"
 
 #include "platform/base/fonts.h"
+#include "platform/base/trace.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/gradientlabel.h"
 #include "platform/widgets/keyboard.h"
@@ -278,6 +279,8 @@ void TfmContainer::Timer1Timer()
         Panel1->drawPicture(keyPlace(k), m_pictures[k][0]);
     m_keysDrawn = true;
     ++m_keyDrawings;
+    if (isVisible())
+        platform::trace(QStringLiteral("keys drawn"), objectName());
 }
 
 void TfmContainer::Timer2Timer()
