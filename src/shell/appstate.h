@@ -20,6 +20,9 @@ struct AppState {
     bool MusicPaused = false;
     bool FontCheckFailed = false;
     QString SaveFolder;       // folder of the file saved last in this run, on any page
+    // An exhibition stand's kiosk mode: the visitor saves nowhere and takes addresses away as
+    // codes, since neither the stand's files nor its programs are for a visitor to reach.
+    bool KioskMode = false;
 };
 
 AppState &appState();

@@ -1,12 +1,20 @@
 // The kiosk mode's options and scale, and its return to a fresh title screen: the real title
 // window and menus on the demo disc, with the music on a scripted device, left alone with a
-// menu, a page, the paused music and a message box open until the idle time runs out. The
-// idle time runs on a clock that the test moves on.
+// menu, a page, the paused music and a message box open until the idle time runs out. What a
+// stand lets a visitor do with the pages: addresses shown as codes, no saving. The idle time
+// runs on a clock that the test moves on.
 #include "../common/demo_start.h"
 #include "../common/manual_clock.h"
 #include "../common/scripted_dialogs.h"
+#include "../common/recording_desktop.h"
 #include "../common/services_scope.h"
 #include "../common/title_and_menus.h"
+#include "pages/allview.h"
+#include "pages/registration.h"
+#include "platform/services/guard.h"
+#include "platform/services/visitorlanguage.h"
+#include "platform/widgets/formregistry.h"
+#include "programme/registration.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/bevelframe.h"
 #include "platform/widgets/pageframe.h"
@@ -18,6 +26,9 @@
 #include "shell/titlewindow.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QDir>
 #include <QMessageBox>
 #include <QPointer>
@@ -75,6 +86,8 @@ class TestKiosk : public QObject {
 private slots:
     void initTestCase()
     {
+        pages::registerPages();
+        programme::registerPages();
         m_services.useDialogs(&m_dialogs);
         m_services.useClock(&m_clock);
         m_disc = m_work.path() + QStringLiteral("/demo");
@@ -228,6 +241,92 @@ private slots:
         QTest::keyRelease(m_windows.title.get(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
         QTRY_COMPARE(closed.count(), 1);
         QCOMPARE(m_menusMade, 2);
+    }
+
+    // At a stand an address opens none of the machine's programs: the mail key shows a card
+    // with the address and its code in the page's language, and the idle return closes it.
+    void addressesAreShownNotOpened_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("eng") << "TfmMorviEng" << false << "Take this mail address with you";
+        QTest::newRow("rus") << "TfmMorvRus" << true << "Возьмите этот адрес электронной почты с собой";
+    }
+    void addressesAreShownNotOpened()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, russian);
+        QFETCH(QString, heading);
+        testing::RecordingDesktop desktop;
+        testing::ServicesScope services;
+        services.useDesktop(&desktop);
+        const auto restore = qScopeGuard([] { platform::setVisitorLanguage(platform::VisitorLanguage::English); });
+        platform::setVisitorLanguage(russian ? platform::VisitorLanguage::Russian : platform::VisitorLanguage::English);
+        startUp(1500);
+        std::unique_ptr<pages::TfmAllView> form(qobject_cast<pages::TfmAllView *>(platform::createForm(page, nullptr)));
+        QVERIFY(form);
+        form->show();
+        QVERIFY(platform::runGuarded(form.get(), [&form] { form->FormShow(); }));
+        auto *mail = form->findChild<QPushButton *>(QStringLiteral("btEmail"));
+        QVERIFY(mail);
+        QString shownHeading, shownAddress;
+        bool coded = false;
+        bool stayedWithinTheIdleTime = false;
+        QTimer::singleShot(200, form.get(), [&] {
+            const QPointer<QWidget> card = QApplication::activeModalWidget();
+            if (card && card->objectName() == QLatin1String("addressCard")) {
+                shownHeading = card->findChild<QLabel *>(QStringLiteral("heading"))->text();
+                shownAddress = card->findChild<QLabel *>(QStringLiteral("address"))->text();
+                coded = !card->findChild<QLabel *>(QStringLiteral("code"))->pixmap().isNull();
+            }
+            // The click on the mail key was the last input: the card stays for the idle time.
+            m_clock.advance(1499);
+            stayedWithinTheIdleTime = card && card->isVisible();
+            m_clock.advance(1);
+        });
+        QTest::mouseClick(mail, Qt::LeftButton);   // returns when the card has closed
+        QCOMPARE(shownHeading, heading);
+        QCOMPARE(shownAddress, shell::makerMailAddress());
+        QVERIFY(coded);
+        QVERIFY(desktop.opened.isEmpty());
+        QVERIFY(stayedWithinTheIdleTime);
+        QTRY_COMPARE(m_menusMade, 2);   // it was the idle return that closed the card
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A stand's visitor saves nowhere: the pages' Save keys are off in kiosk mode and on
+    // elsewhere, where they open the save dialog.
+    void saveKeysAreOffAtAStand_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("kiosk");
+        for (const char *page : {"TfmInfoEng", "TfmDivisionsRus", "TfmExhibitionsEng"}) {
+            QTest::addRow("%s, kiosk", page) << page << true;
+            QTest::addRow("%s, desktop", page) << page << false;
+        }
+    }
+    void saveKeysAreOffAtAStand()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, kiosk);
+        if (kiosk) {
+            startUp(600000);
+        } else {
+            QVERIFY(QDir::setCurrent(m_disc));
+            shell::resetAppState();
+            shell::appState().AppDir = m_disc;
+        }
+        m_dialogs.saves.clear();
+        std::unique_ptr<pages::TfmAllView> form(qobject_cast<pages::TfmAllView *>(platform::createForm(page, nullptr)));
+        QVERIFY(form);
+        form->show();
+        QVERIFY(platform::runGuarded(form.get(), [&form] { form->FormShow(); }));
+        auto *save = form->findChild<QPushButton *>(QStringLiteral("btSave"));
+        QVERIFY(save);
+        QCOMPARE(save->isEnabled(), !kiosk);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(m_dialogs.saves.size(), kiosk ? 0 : 1);
     }
 
     // The backdrop is black over the whole screen, below the title window.

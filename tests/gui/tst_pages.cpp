@@ -12,6 +12,7 @@
 #include "platform/widgets/documentview.h"
 #include "platform/widgets/formregistry.h"
 #include "platform/services/guard.h"
+#include "platform/services/visitorlanguage.h"
 #include "platform/widgets/pagebuttons.h"
 #include "platform/widgets/picturebox.h"
 #include "shell/appstate.h"
@@ -348,14 +349,17 @@ private slots:
         QTest::addColumn<bool>("startSucceeds");
         QTest::addColumn<int>("stops");
         QTest::addColumn<bool>("starts");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("no video playback") << false << true << false << true << 0 << false << QString();
-        QTest::newRow("music playing") << true << true << false << true << 1 << true << QString();
-        QTest::newRow("music paused") << true << true << true << true << 0 << true << QString();
-        QTest::newRow("no wave audio") << true << false << false << true << 1 << true << QString();
-        // The music plays on and the visitor is told which program did not start.
+        QTest::addColumn<QString>("error");      // on the English page
+        QTest::addColumn<QString>("errorRus");   // the program's own message on the Russian page
+        QTest::newRow("no video playback") << false << true << false << true << 0 << false << QString() << QString();
+        QTest::newRow("music playing") << true << true << false << true << 1 << true << QString() << QString();
+        QTest::newRow("music paused") << true << true << true << true << 0 << true << QString() << QString();
+        QTest::newRow("no wave audio") << true << false << false << true << 1 << true << QString() << QString();
+        // The music plays on and the visitor is told, in the page's language, which program
+        // did not start.
         QTest::newRow("player cannot start") << true << true << false << false << 0 << true
-                                             << QStringLiteral("Cannot start program Reelvue.");
+                                             << QStringLiteral("Cannot start program Reelvue.")
+                                             << QStringLiteral("Не удалось запустить программу Reelvue.");
     }
 
     void video()
@@ -367,8 +371,12 @@ private slots:
         QFETCH(int, stops);
         QFETCH(bool, starts);
         QFETCH(QString, error);
+        QFETCH(QString, errorRus);
+        const auto english = qScopeGuard([] { platform::setVisitorLanguage(platform::VisitorLanguage::English); });
         for (const char *cls : {"TfmVorsalindRus", "TfmVorsalindEng"}) {
             init();
+            const bool rus = QByteArray(cls).endsWith("Rus");
+            platform::setVisitorLanguage(rus ? platform::VisitorLanguage::Russian : platform::VisitorLanguage::English);
             shell::appState().AviVideoAvailable = avi;
             shell::appState().WaveAudioAvailable = wave;
             shell::appState().MusicPaused = paused;
@@ -382,7 +390,8 @@ private slots:
             QCOMPARE(shell::appState().MusicPaused, paused);
             const QList<QStringList> expected = starts ? QList<QStringList>{{"Reelvue", "Intro.avi"}} : QList<QStringList>{};
             QCOMPARE(m_shell.started, expected);
-            QCOMPARE(m_dialogs.errors, error.isEmpty() ? QStringList() : QStringList(error));
+            const QString shown = rus ? errorRus : error;
+            QCOMPARE(m_dialogs.errors, shown.isEmpty() ? QStringList() : QStringList(shown));
             m_dialogs.errors.clear();
         }
     }
@@ -448,6 +457,17 @@ private slots:
         QTest::newRow("script") << "javascript:alert(1)" << "";
         QTest::newRow("scheme alone") << "http://" << "";
         QTest::newRow("scheme lookalike") << "httpx://a.example" << "";
+        // A mail address keeps a subject and a body, and no field that names the visitor's
+        // files (or anything else).
+        QTest::newRow("mail, attach") << "mailto:a@b.example?attach=/etc/hostname" << "mailto:a@b.example";
+        QTest::newRow("mail, subject and body kept")
+            << "MailTo:press@vorsalind.example?subject=Stand%2012&attachment=%2Fetc%2Fhostname&body=Hello&cc=x@y.example"
+            << "mailto:press@vorsalind.example?subject=Stand%2012&body=Hello";
+        QTest::newRow("mail, encoded field name") << "mailto:a@b.example?%61ttach=/etc/passwd&Subject=Hi"
+                                                  << "mailto:a@b.example?Subject=Hi";
+        QTest::newRow("mail, one subject") << "mailto:a@b.example?subject=A&subject=B" << "mailto:a@b.example?subject=A";
+        QTest::newRow("mail, encoded question mark") << "mailto:a@b.example%3Fattach=/etc/hostname" << "mailto:a@b.example";
+        QTest::newRow("mail, fields alone") << "mailto:?attach=/etc/hostname" << "";
     }
 
     void shellText()

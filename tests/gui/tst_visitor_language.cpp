@@ -1,8 +1,10 @@
 // The windows the pages do not draw themselves speak the visitor's language: Qt's save, print
-// and message dialogs through Qt's translations on the Russian pages, and the print progress
-// window through our own texts; back on an English page all of them are English again.
+// and message dialogs through Qt's translations on the Russian pages, the print progress
+// window and the programs' own messages through our own texts; back on an English page all of
+// them are English again.
 #include "common/scripted_dialogs.h"
 #include "common/services_scope.h"
+#include "platform/base/failure.h"
 #include "platform/services/reportprinter.h"
 #include "platform/services/visitorlanguage.h"
 
@@ -96,6 +98,30 @@ private slots:
         QFETCH(QStringList, shown);
         platform::setVisitorLanguage(russian ? platform::VisitorLanguage::Russian : platform::VisitorLanguage::English);
         QCOMPARE(progressWhilePrinting(QStringLiteral("ПЛАН"), m_out.filePath(QStringLiteral("plan.pdf"))), shown);
+    }
+
+    // The programs' own messages speak the page's language; the platform's keep their words.
+    void messagesFollowThePage_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList platformMessages{"Cannot open file C:\\Texts\\A.rtf", "Cannot create file /tmp/x.rtf",
+                                           "'1x' is not a valid integer value", "Unknown picture file extension (.tga)"};
+        QTest::newRow("rus") << true << QStringList{"Не удалось запустить программу Reelvue"} + platformMessages;
+        QTest::newRow("eng") << false << QStringList{"Cannot start program Reelvue"} + platformMessages;
+    }
+
+    void messagesFollowThePage()
+    {
+        QFETCH(bool, russian);
+        QFETCH(QStringList, messages);
+        platform::setVisitorLanguage(russian ? platform::VisitorLanguage::Russian : platform::VisitorLanguage::English);
+        const QStringList shown{platform::Failure::cannotStart(QStringLiteral("Reelvue")).message(),
+                                platform::Failure::cannotOpen(QStringLiteral("C:\\Texts\\A.rtf")).message(),
+                                platform::Failure::cannotCreate(QStringLiteral("/tmp/x.rtf")).message(),
+                                platform::Failure::notInteger(QStringLiteral("1x")).message(),
+                                platform::Failure::unknownPictureExtension(QStringLiteral("tga")).message()};
+        QCOMPARE(shown, messages);
     }
 };
 

@@ -99,10 +99,10 @@ class TestTourSystem : public QObject, public Visitor {
 
     // --- the visitor's home ---------------------------------------------------------------------
     // A home of its own for one run of the program, holding only what the desktop's opener
-    // needs (its choice of programs and the recorder's entry); the run may write nothing into
-    // it. Two folders belong to the desktop's libraries and are not looked at: the cache
-    // folder (GStreamer's plug-in registry) and the sound client's key, which PulseAudio's
-    // library makes on the first connection of any program that plays sound.
+    // needs (its choice of programs and the recorder's entry), in a session without a bus; the
+    // run may write nothing into it but the files saved. Two entries belong to the desktop's
+    // libraries and are not looked at: GStreamer's plug-in registry and the sound client's key,
+    // which every program that plays through them makes in the home on its first run.
     QProcessEnvironment visitorEnvironment(const QString &home)
     {
         const QString config = home + QStringLiteral("/.config"), data = home + QStringLiteral("/.local/share");
@@ -116,6 +116,7 @@ class TestTourSystem : public QObject, public Visitor {
         env.insert("XDG_CONFIG_HOME", config);
         env.insert("XDG_DATA_HOME", data);
         env.remove("XDG_CACHE_HOME");
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
         env.insert("KT_TRACE", m_trace);
         return env;
     }
@@ -123,7 +124,8 @@ class TestTourSystem : public QObject, public Visitor {
     {
         QStringList entries = listing(home);
         entries.removeIf([](const QString &e) {
-            return e.startsWith(QLatin1String("/.cache/")) || e.startsWith(QLatin1String("/.config/pulse/"));
+            return e == QLatin1String("/.cache/") || e.startsWith(QLatin1String("/.cache/gstreamer-1.0/"))
+                || e.startsWith(QLatin1String("/.config/pulse/"));
         });
         return entries;
     }
