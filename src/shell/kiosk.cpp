@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -102,7 +103,7 @@ Kiosk::Kiosk(const KioskOptions &options, TfmTitle *title, std::function<void()>
 {
     m_idle.setSingleShot(true);
     m_idle.setInterval(options.idleMs);
-    connect(&m_idle, &QTimer::timeout, this, &Kiosk::returnToTitle);
+    connect(&m_idle, &platform::ClockTimer::timeout, this, &Kiosk::returnToTitle);
     appState().KioskMode = true;
     qApp->installEventFilter(this);
     m_title->setExitAction([this] { returnToTitle(); });

@@ -172,6 +172,7 @@ class TestCatalogueWords : public QObject {
     testing::TestDisc m_disc;
     ScriptedDialogs m_dialogs;
     RecordingDesktop m_shell;
+    testing::ServicesScope m_services;
     testing::HostedPage<TfmCatalogue> m_page{QStringLiteral("TfmCatalogue")};
 
     QString shown() const { return m_page->view()->document()->toPlainText(); }
@@ -189,18 +190,12 @@ private slots:
         m_disc.writePicture("Images/03eng_bg.bmp", {690, 499}, Qt::darkBlue);
         shell::resetAppState();
         shell::appState().AppDir = m_disc.path();
-        platform::setDialogs(&m_dialogs);
-        platform::setDesktopShell(&m_shell);
+        m_services.useDialogs(&m_dialogs);
+        m_services.useDesktop(&m_shell);
     }
 
     void init() { m_dialogs = ScriptedDialogs(); }
     void cleanup() { m_page.reset(); }
-
-    void cleanupTestCase()
-    {
-        platform::setDialogs(nullptr);
-        platform::setDesktopShell(nullptr);
-    }
 
     void queries_data()
     {

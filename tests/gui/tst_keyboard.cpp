@@ -6,6 +6,7 @@
 // press them; the mouse finds everything as before.
 #include "../common/demo_start.h"
 #include "../common/scripted_dialogs.h"
+#include "../common/services_scope.h"
 #include "../common/title_and_menus.h"
 #include "catalogue/cataloguepage.h"
 #include "catalogue/registration.h"
@@ -13,7 +14,6 @@
 #include "fairground/planpage.h"
 #include "fairground/registration.h"
 #include "pages/registration.h"
-#include "platform/services/dialogs.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/bevelframe.h"
 #include "platform/widgets/documentview.h"
@@ -88,6 +88,7 @@ class TestKeyboard : public QObject {
     QTemporaryDir m_work;
     QString m_disc;
     testing::ScriptedDialogs m_dialogs;
+    testing::ServicesScope m_services;
     testing::ScriptedMediaDevice *m_device = nullptr;
     testing::TitleAndMenus m_windows;
 
@@ -141,7 +142,7 @@ class TestKeyboard : public QObject {
 private slots:
     void initTestCase()
     {
-        platform::setDialogs(&m_dialogs);
+        m_services.useDialogs(&m_dialogs);
         shell::registerForms();
         pages::registerPages();
         catalogue::registerPages();
@@ -153,8 +154,6 @@ private slots:
     }
 
     void cleanup() { m_windows.reset(); }
-
-    void cleanupTestCase() { platform::setDialogs(nullptr); }
 
     void languages_data()
     {

@@ -2,13 +2,13 @@
 // and jumps, the Video key, Save, links, Print to a file, and the base page's failures, with
 // scripted dialogs, a recording desktop and a small content folder written here.
 #include "pages/registration.h"
+#include "common/hosted_page.h"
 #include "common/recording_desktop.h"
 #include "common/scripted_dialogs.h"
 #include "common/test_disc.h"
 #include "pages/allview.h"
 #include "pages/morvi.h"
 #include "platform/services/desktopshell.h"
-#include "platform/services/dialogs.h"
 #include "platform/widgets/documentview.h"
 #include "platform/widgets/formregistry.h"
 #include "platform/services/guard.h"
@@ -69,6 +69,7 @@ class TestPages : public QObject {
     RecordingDesktop m_shell;
     QStringList m_jumps[2];
     int m_musicStops = 0;
+    testing::ServicesScope m_services;
     std::unique_ptr<pages::TfmAllView> m_page;
 
     QString disc(const QString &rel) const { return m_disc.path() + rel; }
@@ -109,10 +110,10 @@ private slots:
         m_startDir = QDir::currentPath();
         QDir(m_disc.path()).mkpath(QStringLiteral("Images"));
         QDir(m_disc.path()).mkpath(QStringLiteral("Texts"));
-        platform::setDialogs(&m_dialogs);
-        platform::setDesktopShell(&m_shell);
-        shell::installPageSwitcher(Lang::Rus, [this](const QString &p) { m_jumps[0] << p; });
-        shell::installPageSwitcher(Lang::Eng, [this](const QString &p) { m_jumps[1] << p; });
+        m_services.useDialogs(&m_dialogs);
+        m_services.useDesktop(&m_shell);
+        testing::installPageSwitcher(m_services, Lang::Rus, [this](const QString &p) { m_jumps[0] << p; });
+        testing::installPageSwitcher(m_services, Lang::Eng, [this](const QString &p) { m_jumps[1] << p; });
         shell::installMusicOperations([] {}, [this] { ++m_musicStops; });
     }
 
@@ -143,12 +144,7 @@ private slots:
         QVERIFY2(m_dialogs.errors.isEmpty() || QTest::currentTestFailed(), qPrintable(m_dialogs.errors.join('|')));
     }
 
-    void cleanupTestCase()
-    {
-        platform::setDialogs(nullptr);
-        platform::setDesktopShell(nullptr);
-        QDir::setCurrent(m_startDir);
-    }
+    void cleanupTestCase() { QDir::setCurrent(m_startDir); }
 
     void show_data()
     {
@@ -420,11 +416,9 @@ private slots:
     // then beside this program; one found nowhere, or not executable, does not start.
     void programStartsInItsFolder()
     {
-        platform::setDesktopShell(nullptr);
-        struct Restore {
-            TestPages *t;
-            ~Restore() { platform::setDesktopShell(&t->m_shell); QDir::setCurrent(t->m_startDir); }
-        } restore{this};
+        testing::ServicesScope services;
+        services.useDesktop(nullptr);
+        const auto back = qScopeGuard([this] { QDir::setCurrent(m_startDir); });
         QTemporaryDir dir, elsewhere;
         const QString log = dir.filePath("args.log");
         writeFile(dir.filePath("Reelvue"), ("#!/bin/sh\nprintf '%s\\n' \"$@\" \"$(pwd)\" > '" + log + "'\n").toUtf8());

@@ -2,8 +2,9 @@
 // and message dialogs through Qt's translations on the Russian pages, the print progress
 // window and the programs' own messages through our own texts; back on an English page all of
 // them are English again.
+#include "common/scripted_dialogs.h"
+#include "common/services_scope.h"
 #include "platform/base/failure.h"
-#include "platform/services/dialogs.h"
 #include "platform/services/reportprinter.h"
 #include "platform/services/visitorlanguage.h"
 
@@ -18,26 +19,14 @@
 
 namespace {
 
-struct ConfirmingDialogs final : platform::Dialogs {
-    QString printTo;
-    void error(QWidget *, const QString &) override {}
-    void information(QWidget *, const QString &, const QString &) override {}
-    bool printerSetup(QWidget *, QPrinter &) override { return false; }
-    bool print(QWidget *, QPrinter &printer, const platform::PrintRequest &) override
-    {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printTo);
-        return true;
-    }
-    QString saveFile(QWidget *, const platform::SaveRequest &) override { return {}; }
-};
-
 // The line and the key of the progress window while the report's only band is drawn.
 QStringList progressWhilePrinting(const QString &job, const QString &pdf)
 {
-    ConfirmingDialogs dialogs;
+    testing::ScriptedDialogs dialogs;   // the visitor confirms the print dialog
+    dialogs.confirmPrint = true;
     dialogs.printTo = pdf;
-    platform::setDialogs(&dialogs);
+    testing::ServicesScope services;
+    services.useDialogs(&dialogs);
     QStringList seen;
     platform::Report report(job);
     report.addBand({20, [&seen](QPainter &, const platform::PageUnits &, const QRectF &) {
@@ -53,7 +42,6 @@ QStringList progressWhilePrinting(const QString &job, const QString &pdf)
     report.printer().setOutputFormat(QPrinter::PdfFormat);
     report.printer().setOutputFileName(pdf);
     report.print(nullptr);
-    platform::setDialogs(nullptr);
     return seen;
 }
 

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <sys/types.h>
+#include <utility>
 
 namespace platform {
 
@@ -137,9 +138,9 @@ DesktopShell &desktopShell()
     return g_replacement ? *g_replacement : real;
 }
 
-void setDesktopShell(DesktopShell *replacement)
+DesktopShell *setDesktopShell(DesktopShell *replacement)
 {
-    g_replacement = replacement;
+    return std::exchange(g_replacement, replacement);
 }
 
 } // namespace platform

@@ -25,7 +25,8 @@ public:
 };
 
 DesktopShell &desktopShell();
-void setDesktopShell(DesktopShell *replacement);  // nullptr restores the real one
+// nullptr restores the real one; returns the replacement it replaces (nullptr: the real one).
+DesktopShell *setDesktopShell(DesktopShell *replacement);
 
 // What open() hands to the desktop for a text: a web, ftp or mail address ("http:", "https:",
 // "ftp:", "mailto:", the scheme in lower case and the rest as written), a bare "www." address
