@@ -26,8 +26,16 @@ QImage loadPicture(const QString &path, const QString &displayPath)
 {
     if (!QFileInfo(path).isFile())
         throw Failure::cannotOpen(displayPath);
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
+    // The pages' pictures are bitmaps, which Qt reads itself. Asked for the format by content
+    // first, Qt loads every picture plugin (and the JPEG library) to ask each of them, which a
+    // start from an optical drive pays for before the title window shows; so a bitmap goes
+    // straight to Qt's own reader, and anything else is told by its content.
+    QImageReader bitmap(path, "bmp");
+    bitmap.setAutoDetectImageFormat(false);
+    const bool isBitmap = bitmap.canRead();
+    QImageReader byContent(path);
+    byContent.setDecideFormatFromContent(true);
+    QImageReader &reader = isBitmap ? bitmap : byContent;
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
         throw Failure::cannotOpen(displayPath);
