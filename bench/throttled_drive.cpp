@@ -1,10 +1,11 @@
-// throttled_drive IMAGE MOUNTPOINT [BYTES_PER_SECOND SEEK_MS]: serves IMAGE read-only as
+// throttled_drive IMAGE MOUNTPOINT [BYTES_PER_SECOND SEEK_MS [LOG]]: serves IMAGE read-only as
 // MOUNTPOINT/disc.iso at the pace of an optical drive: every read costs its bytes at the given
 // rate (3.6 MB/s, a 24x CD drive, unless told), and a read that does not start where the last
 // one ended costs a seek besides (90 ms unless told). MOUNTPOINT/counters tells, unthrottled,
 // what was read so far: "bytes seeks modelled_ms". Reads are served one at a time, as a drive
 // serves them. Run by bench_drive.sh; 0 and 0 serve the image at the hard disk's pace, still
-// counting.
+// counting. LOG, when given, gets a line "offset bytes" for every read, in the order served, so
+// that the benchmark can name the files that were read.
 #define FUSE_USE_VERSION 31
 #include <fuse3/fuse.h>
 
@@ -33,6 +34,7 @@ struct Drive {
     long long bytes = 0;
     long long seeks = 0;
     double modelledMs = 0;
+    FILE *log = nullptr;
 };
 
 Drive g_drive;
@@ -110,6 +112,10 @@ int read(const char *path, char *buf, size_t size, off_t offset, fuse_file_info 
     g_drive.next = offset + n;
     g_drive.bytes += n;
     g_drive.modelledMs += ms;
+    if (g_drive.log) {
+        std::fprintf(g_drive.log, "%lld %zd\n", static_cast<long long>(offset), n);
+        std::fflush(g_drive.log);
+    }
     if (ms > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(long(ms * 1000)));
     return int(n);
@@ -119,8 +125,8 @@ int read(const char *path, char *buf, size_t size, off_t offset, fuse_file_info 
 
 int main(int argc, char **argv)
 {
-    if (argc != 3 && argc != 5) {
-        std::fprintf(stderr, "usage: throttled_drive IMAGE MOUNTPOINT [BYTES_PER_SECOND SEEK_MS]\n");
+    if (argc < 3 || argc == 4 || argc > 6) {
+        std::fprintf(stderr, "usage: throttled_drive IMAGE MOUNTPOINT [BYTES_PER_SECOND SEEK_MS [LOG]]\n");
         return 2;
     }
     g_drive.fd = ::open(argv[1], O_RDONLY);
@@ -131,9 +137,13 @@ int main(int argc, char **argv)
     struct stat st;
     fstat(g_drive.fd, &st);
     g_drive.size = st.st_size;
-    if (argc == 5) {
+    if (argc >= 5) {
         g_drive.bytesPerSecond = std::atof(argv[3]);
         g_drive.seekMs = std::atof(argv[4]);
+    }
+    if (argc == 6 && !(g_drive.log = std::fopen(argv[5], "w"))) {
+        std::perror(argv[5]);
+        return 1;
     }
     fuse_operations ops{};
     ops.getattr = getattr;
