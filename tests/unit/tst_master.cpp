@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 ProgramRun runDisctool(const QStringList &arguments)
@@ -165,6 +167,17 @@ void TestMaster::programFolderIsComplete()
                                "fonts/DejaVuSans.ttf", "fonts/fonts.conf", "alsa/alsa.conf"})
         QVERIFY2(targets.contains(QLatin1String(wanted)), wanted);
     QVERIFY(!QStringList(targets.cbegin(), targets.cend()).filter(QRegularExpression("^lib/libicuuc\\.so\\.")).isEmpty());
+    // Where the build cuts ICU's data down (tools/icudata), the folder carries that library,
+    // accounted for under the licence of the machine's library it was cut from.
+    if (QFileInfo::exists(KT_BIN_DIR "/icu")) {
+        const auto icuData = std::find_if(folder.files.cbegin(), folder.files.cend(), [](const disctool::ProgramFile &f) {
+            return f.target.startsWith("lib/libicudata.so.");
+        });
+        QVERIFY(icuData != folder.files.cend());
+        QVERIFY2(icuData->source.startsWith(KT_BIN_DIR "/icu/"), qPrintable(icuData->source));
+        QVERIFY2(QFileInfo(icuData->madeFrom).isFile(), qPrintable(icuData->madeFrom));
+        QVERIFY(QFileInfo(icuData->source).size() * 10 < QFileInfo(icuData->madeFrom).size());
+    }
     // The clip's codec is the player's own: no general codec library, nor what it loads.
     for (const char *unwanted : {"gstreamer/libgstlibav.so", "lib/libavcodec.so.59", "lib/libx265.so.199", "lib/ld-linux-x86-64.so.2"})
         QVERIFY2(!targets.contains(QLatin1String(unwanted)), unwanted);

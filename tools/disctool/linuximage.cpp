@@ -20,7 +20,7 @@ QList<LicenceInput> licenceInputs(const QList<ProgramFile> &files)
         if (file.package == QLatin1String(kOwnPackage))
             inputs << LicenceInput{file.target, {}, QLatin1String(kOwnPackage), QStringLiteral(KT_VERSION), QLatin1String(kOwnNotice)};
         else
-            inputs << LicenceInput{file.target, file.source, {}, {}, {}};
+            inputs << LicenceInput{file.target, file.madeFrom.isEmpty() ? file.source : file.madeFrom, {}, {}, {}};
     }
     return inputs;
 }

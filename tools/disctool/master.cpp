@@ -207,7 +207,7 @@ qint64 writeImage(IsoImage *image, const Options &options)
 
 QString megabytes(qint64 bytes)
 {
-    return QString::number(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MB");
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MiB");
 }
 
 int refuse(const QString &message)

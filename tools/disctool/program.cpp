@@ -267,9 +267,16 @@ ProgramFolder collectProgramFolder(const QString &binDir, const QStringList &ext
     }
     addCLibrary(folder, ldd);
     folder.problems << ldd.missing;
-    for (auto it = ldd.libraries.cbegin(); it != ldd.libraries.cend(); ++it)
-        if (it.key() != QLatin1String(kLoader))   // beside the programs
-            folder.files << ProgramFile{QStringLiteral("lib/") + it.key(), resolved(it.value()), {}, false, {}};
+    const QDir trimmed = QFileInfo(backend).dir().filePath(QLatin1String(kTrimmedLibraryFolder));
+    for (auto it = ldd.libraries.cbegin(); it != ldd.libraries.cend(); ++it) {
+        if (it.key() == QLatin1String(kLoader))   // beside the programs
+            continue;
+        const QString target = QStringLiteral("lib/") + it.key();
+        if (!backend.isEmpty() && QFileInfo::exists(trimmed.filePath(it.key())))
+            folder.files << ProgramFile{target, resolved(trimmed.filePath(it.key())), {}, false, {}, resolved(it.value())};
+        else
+            folder.files << ProgramFile{target, resolved(it.value()), {}, false, {}};
+    }
 
     for (const QString &font : fontFiles(folder.problems))
         folder.files << ProgramFile{QStringLiteral("fonts/") + QFileInfo(font).fileName(), resolved(font), {}, false, {}};

@@ -28,6 +28,9 @@ struct ProgramFile {
     bool executable = false;
     QString package;     // the Debian package it comes from when the collector knows it (the
                          // catalogue's own files: kOwnPackage); found with dpkg otherwise
+    QString madeFrom = {};   // for a file the build made out of one of this machine's (the ICU data
+                             // trimmed to what the programs use): that file, whose package's
+                             // licence it is under
 };
 
 struct ProgramFolder {
@@ -37,10 +40,15 @@ struct ProgramFolder {
 };
 
 // Collects the folder from the programs in binDir (where this build put catalogue and Reelvue)
-// and from the libraries this machine's Qt and GStreamer load, as the dynamic linker finds them;
+// and from the libraries this machine's Qt and GStreamer load, as the dynamic linker finds them
+// (a library the build trimmed, in icu/ beside the media back end, in place of the machine's);
 // extraGstPlugins are GStreamer plugins (by name: "libav") that the disc's own clip or music
 // needs beyond the ones every disc carries.
 ProgramFolder collectProgramFolder(const QString &binDir, const QStringList &extraGstPlugins = {});
+
+// The folder of the libraries the build trimmed to what the programs use, beside the media
+// back end: "icu".
+inline constexpr char kTrimmedLibraryFolder[] = "icu";
 
 // Whether a library belongs to the C library (glibc): its loader and its libraries must be of
 // one version, so a program folder carries them together and starts through that loader.
