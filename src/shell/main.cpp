@@ -225,8 +225,10 @@ int main(int argc, char **argv)
     windows.fmTitle->hide();
     windows.kiosk.reset();
     if (splash) {
+        // The splash shows again as the program ends, rolled open and closed within a second:
+        // the visitor asked to leave and is not held behind it for the six seconds of the start.
         splash->disconnect(&app);
-        splash->showAndWait();
+        splash->showAndWait(platform::SplashTiming{250, 300, 150});
     }
     windows.others.clear();
     return rc;

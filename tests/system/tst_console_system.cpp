@@ -1,18 +1,22 @@
 // A visitor's run of the real programs prints nothing on the console, also on a desktop that
 // sets no runtime folder: Qt's diagnostics go to the trace. The catalogue runs on the demo
-// disc without a sound server from its title window to its red dot, and the player plays the
-// demo clip to its end.
+// disc without a sound server from its title window to its red dot, also after playing the
+// clip, and the player plays the demo clip to its end.
 // Needs: DISPLAY (Xvfb), PulseAudio (PULSE_SERVER) for the player.
 #include "../common/run_program.h"
+#include "../common/visitor.h"
+
+#include <QElapsedTimer>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestConsoleSystem : public QObject {
+class TestConsoleSystem : public QObject, public Visitor {
     Q_OBJECT
     QTemporaryDir m_work;
     QString m_disc;
@@ -77,6 +81,41 @@ private slots:
         // What Qt had to say went to the trace instead.
         QVERIFY2(traced(trace).contains(QLatin1String("\nqt\t")) || traced(trace).startsWith(QLatin1String("qt\t")),
                  qPrintable(traced(trace)));
+    }
+
+    // With no sound server the clip plays (pictures without sound) and the music cannot; the
+    // red dot then ends the program promptly, its splash rolled open and closed on the way out.
+    // The bound is three times the second the end may take, well below the six seconds of the
+    // start's splash that the end once repeated.
+    void redDotAfterClipWithoutSoundServer()
+    {
+        m_trace = m_work.path() + QStringLiteral("/clip-trace.log");
+        QProcess app;
+        app.setProcessEnvironment(quietDesktop(m_trace, true));
+        app.start("unshare", {"-m", "--propagation", "private", "sh", "-c",
+                              QStringLiteral("mount --bind '%1' '%1' && cd '%1' && exec '%2'")
+                                  .arg(m_disc, QStringLiteral(KT_BIN_DIR "/catalogue"))});
+        QVERIFY(app.waitForStarted());
+        const auto cleanup = qScopeGuard([this] { endProcessesOfTrace(); });
+        QVERIFY(step("title", waitTitle(30000)));
+        QTest::qWait(1500);
+        QVERIFY(step("language choice", chooseLanguage(true)));
+        QVERIFY(step("venue key", openPage(keys::venue, "pagVorsalindRus", "\\Texts\\VorsalindRus.rtf")));
+        clickKey(keys::column(374));
+        QVERIFY(step("video key", waitTrace("start", QStringLiteral(KT_BIN_DIR "/Reelvue Intro.avi"), 8000)));
+        QVERIFY(step("player window", waitWindowOf("Reelvue", true)));
+        QVERIFY(step("player ends by itself", waitWindowOf("Reelvue", false, 60000)));
+        QVERIFY(step("venue back", openPage(keys::column(452), "abcPage1")));
+        clickKey(keys::exit);
+        QVERIFY(step("menu exit key", waitNoWindow(QSize(690, 499))));
+        QElapsedTimer sinceDot;
+        sinceDot.start();
+        clickExitDot();
+        QVERIFY2(app.waitForFinished(3000), "the catalogue did not end within 3 s of the red dot");
+        qInfo("the catalogue ended %lld ms after the red dot was clicked", sinceDot.elapsed());
+        QCOMPARE(app.exitCode(), 0);
+        const QStringList errors = errorLines();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
     }
 
     void playerRunPrintsNothing()

@@ -134,13 +134,27 @@ void Splash::keepAbove(bool otherVisible)
         raise();
 }
 
-void Splash::showAndWait()
+void Splash::showAndWait(SplashTiming timing)
 {
     QEventLoop loop;
     connect(this, &Splash::finished, &loop, &QEventLoop::quit);
-    start();
+    if (isRunning()) {
+        closeNow();
+    } else {
+        m_timing = timing;
+        start();
+    }
     if (isRunning())
         loop.exec();
+}
+
+// Rolls closed from where it is, as a click on it does.
+void Splash::closeNow()
+{
+    if (m_roll)
+        m_roll->close();
+    else if (m_phase == Phase::Opening || m_phase == Phase::Staying)
+        enter(Phase::Closing);
 }
 
 void Splash::enter(Phase phase)
@@ -200,8 +214,7 @@ void Splash::applyMask()
 
 void Splash::mousePressEvent(QMouseEvent *)
 {
-    if (m_phase == Phase::Opening || m_phase == Phase::Staying)
-        enter(Phase::Closing);
+    closeNow();
 }
 
 void Splash::paintEvent(QPaintEvent *)

@@ -3,7 +3,9 @@
 // its picture inside a 5-pixel bevel, kept above the program's other windows with or without
 // a window manager. It rolls open from left to right, stays, closes early on
 // a click, and rolls closed from left to right. Whoever shows it goes on working meanwhile;
-// showAndWait() is for the end of the program, which waits until it has closed.
+// showAndWait() is for the end of the program, which waits until it has closed: there it rolls
+// by a quicker timing of its own, and one still up from the start rolls closed at once, so
+// that a visitor who asked to leave is not held behind it.
 //
 // Where the display server can roll it by itself (splashroll.h) it does, from a thread of its
 // own, so that the roll keeps its time while the user-interface thread is busy making the
@@ -41,7 +43,8 @@ public:
     ~Splash() override;
 
     void start();          // shows it; returns at once
-    void showAndWait();    // shows it and returns once it has closed
+    // Shows it by timing, or closes it where it is still up, and returns once it has closed.
+    void showAndWait(SplashTiming timing);
     bool isRunning() const { return m_phase != Phase::Idle; }
     // How far it is open, 0..width (for drawing and for tests).
     int revealedFrom() const;
@@ -63,6 +66,7 @@ private:
     void keepAbove(bool otherVisible);
     void enter(Phase phase);
     void applyMask();
+    void closeNow();
     bool startRoll();
     void paintFace(QPainter &p);
 
