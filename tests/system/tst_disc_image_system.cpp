@@ -216,6 +216,15 @@ private slots:
         QVERIFY(step("mail key", QTest::qWaitFor([&] { return openedLines(openLog).size() > opened; }, 15000)));
         QVERIFY2(openedLines(openLog).constLast().startsWith("mailto:"), qPrintable(openedLines(openLog).constLast()));
         QVERIFY(step("catalogue back", openPage(keys::column(460), "abcPage1")));
+        // fontconfig found its fonts through the cache on the image, made when it was mastered:
+        // it read no font to make a cache of its own in the temporary folder.
+        const QStringList made = QDir(tmp).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(made.size(), 1);
+        const QDir ownCache(tmp + "/" + made.first() + "/cache/fontconfig");
+        QVERIFY2(ownCache.isEmpty(), qPrintable(ownCache.entryList().join(' ')));
+        QFile maps(QString("/proc/%1/maps").arg(cataloguePid()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY2(maps.readAll().contains(QFile::encodeName(m_mount + "/program/fonts/")), "the catalogue has no font of the image open");
         finish();
         // The temporary folder the script made is gone again.
         QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());

@@ -48,6 +48,12 @@ LinuxImage prepareLinuxImage(const QString &disc, const QString &binDir, const Q
     image.problems << image.media.problems;
     ProgramFolder program = collectProgramFolder(binDir, image.media.plugins);
     image.problems << program.problems;
+    if (program.problems.isEmpty()) {
+        const FontCache fonts = makeFontCache(program.files, workDir);
+        image.problems << fonts.problems;
+        image.fontFolderTime = fonts.folderTime;
+        program.files << fonts.files;
+    }
     for (ProgramFile file : std::as_const(program.files)) {
         file.target = QLatin1String(kProgramFolder) + QLatin1Char('/') + file.target;
         image.files << file;

@@ -2,6 +2,7 @@
 // What an image carries for visitors on Linux: the program folder (programs without their
 // debug information, which goes beside the image), its licences, and at the image's root the
 // start script and the removable-media autorun files that start it.
+#include "fontcache.h"
 #include "licences.h"
 #include "mediacodecs.h"
 #include "program.h"
@@ -16,6 +17,7 @@ struct LinuxImage {
     MediaNeeds media;           // what the disc's clip and music are coded in
     Licences licences;
     qint64 programBytes = 0;
+    qint64 fontFolderTime = 0;  // the time the image gives program/fonts, which its font cache was made for
     QStringList debugFiles;     // written beside the image
     QStringList problems;       // any: no image is written
 };

@@ -166,7 +166,9 @@ bool validLabel(const QString &label)
     return allowed.match(label).hasMatch();
 }
 
-qint64 writeImage(IsoImage *image, const Options &options)
+// fileTime, when given, is the time of every file and folder of the image (the time the font
+// cache was made for, which fontconfig compares with its folder's); otherwise the recording's.
+qint64 writeImage(IsoImage *image, const Options &options, qint64 fileTime)
 {
     IsoWriteOpts *rawOpts = nullptr;
     require(iso_write_opts_new(&rawOpts, options.level1 ? 0 : 2), QStringLiteral("write options"));
@@ -177,6 +179,10 @@ qint64 writeImage(IsoImage *image, const Options &options)
         iso_write_opts_set_joliet(rawOpts, 1);
         // Permissions as the tree sets them (programs 0555, everything else 0444), owned by root.
         iso_write_opts_set_replace_mode(rawOpts, 1, 0, 1, 1);
+        if (fileTime > 0) {
+            iso_write_opts_set_replace_timestamps(rawOpts, 2);
+            iso_write_opts_set_default_timestamp(rawOpts, time_t(fileTime));
+        }
     }
     burn_source *source = nullptr;
     require(iso_image_create_burn_source(image, rawOpts, &source), QStringLiteral("image"));
@@ -331,7 +337,7 @@ int runMaster(const QStringList &arguments)
             else
                 addFile(rawImage, file.target, file.source);
         }
-        const qint64 size = writeImage(rawImage, options);
+        const qint64 size = writeImage(rawImage, options, linuxPart.fontFolderTime);
         out() << "wrote " << QDir::toNativeSeparators(options.out) << ": " << size << " bytes (" << megabytes(size) << "), of which the program folder "
               << megabytes(linuxPart.programBytes) << "\n";
         if (!options.level1)

@@ -2,6 +2,8 @@
 // the way its dynamic linker, Qt and GStreamer find them.
 #include "program.h"
 
+#include "fontcache.h"
+
 #include "platform/base/fonts.h"
 #include "platform/services/mediabackend.h"
 
@@ -134,16 +136,17 @@ QStringList fontFiles(QStringList &problems)
     return files;
 }
 
-// fontconfig reads only the fonts beside this file and keeps its cache in the temporary
+// fontconfig reads only the fonts beside this file, under a fixed name wherever the disc is
+// mounted, so that the cache master made on the disc is found (the start script names its
+// folder first, fontcache.h); should it not serve, fontconfig keeps a new one in the temporary
 // folder the start script points XDG_CACHE_HOME at.
-const char kFontsConf[] = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir prefix="relative">.</dir>
-  <cachedir prefix="xdg">fontconfig</cachedir>
-  <config><rescan><int>0</int></rescan></config>
-</fontconfig>
-)";
+QByteArray fontsConf()
+{
+    return QByteArrayLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
+                             "  <remap-dir prefix=\"relative\" as-path=\"") + kFontFolderName + QByteArrayLiteral("\">.</remap-dir>\n"
+                             "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+                             "  <config><rescan><int>0</int></rescan></config>\n</fontconfig>\n");
+}
 
 // Qt reads qt.conf beside the program: the plugins come from the program folder, and nothing
 // leaks into the environment of the programs the catalogue opens.
@@ -280,7 +283,7 @@ ProgramFolder collectProgramFolder(const QString &binDir, const QStringList &ext
 
     for (const QString &font : fontFiles(folder.problems))
         folder.files << ProgramFile{QStringLiteral("fonts/") + QFileInfo(font).fileName(), resolved(font), {}, false, {}};
-    folder.files << ProgramFile{QStringLiteral("fonts/fonts.conf"), {}, kFontsConf, false, QLatin1String(kOwnPackage)};
+    folder.files << ProgramFile{QStringLiteral("fonts/fonts.conf"), {}, fontsConf(), false, QLatin1String(kOwnPackage)};
     folder.files << ProgramFile{QStringLiteral("qt.conf"), {}, kQtConf, false, QLatin1String(kOwnPackage)};
     folder.files << ProgramFile{QStringLiteral("bin/xdg-open"), {}, kOpener, true, QLatin1String(kOwnPackage)};
 
@@ -318,7 +321,11 @@ export GST_PLUGIN_SYSTEM_PATH_1_0="$program/gstreamer"
 export GST_PLUGIN_PATH_1_0=
 export GST_REGISTRY_1_0="$tmp/gstreamer-registry.bin"
 export GST_REGISTRY_FORK=no
-export FONTCONFIG_FILE="$program/fonts/fonts.conf"
+# fontconfig reads the fonts' cache made when the disc was mastered, then their configuration.
+xml() { printf '%s' "$1" | sed 's/&/\&amp;/g; s/</\&lt;/g; s/>/\&gt;/g'; }
+printf '<?xml version="1.0"?>\n<fontconfig>\n  <cachedir>%s</cachedir>\n  <include>%s</include>\n</fontconfig>\n' \
+  "$(xml "$program/fontcache")" "$(xml "$program/fonts/fonts.conf")" > "$tmp/fonts.conf"
+export FONTCONFIG_FILE="$tmp/fonts.conf"
 export XDG_CACHE_HOME="$tmp/cache"
 export ALSA_CONFIG_DIR="$program/alsa"
 export ALSA_CONFIG_PATH="$program/alsa/alsa.conf"
