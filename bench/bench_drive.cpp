@@ -106,9 +106,15 @@ public:
                 }
             }
         }
-        endProcessesOfTrace();
+        // The catalogue, started by the script, may be waiting on the drive when it is told to
+        // end: the drive is unmounted only once nothing of the start holds it.
         app.kill();
         app.waitForFinished(5000);
+        if (!QTest::qWaitFor([this] {
+                endProcessesOfTrace();
+                return processesOfTrace().isEmpty();
+            }, 30000))
+            fprintf(stderr, "bench_drive: a process of the start did not end; the drive stays mounted\n");
         QTest::qWait(500);
         run("fusermount", {"-u", mountDisc});
         run("fusermount", {"-u", mountDrive});

@@ -7,6 +7,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 runs=${2:-3}
 bin=$build/bin
+if [ ! -x "$bin/throttled_drive" ] || [ ! -x "$bin/bench_drive" ]; then
+  echo "bench_drive.sh: $bin has no throttled_drive: the build makes it where libfuse3-dev is installed" >&2
+  exit 2
+fi
+command -v fuseiso >/dev/null || { echo "bench_drive.sh: needs fuseiso" >&2; exit 2; }
 work=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; sleep 0.3; rm -rf "$work"' EXIT
