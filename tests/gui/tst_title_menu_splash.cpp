@@ -73,10 +73,24 @@ private slots:
         QTimer::singleShot(200, &splash, [&] { QTest::mouseClick(&splash, Qt::LeftButton); });
         QElapsedTimer clock;
         clock.start();
-        splash.showAndWait();
+        splash.showAndWait({50, 5000, 100});
         QVERIFY(!splash.isRunning());
         QVERIFY(clock.elapsed() >= 300);     // the click, then the roll closed
         QVERIFY(clock.elapsed() < 3000);     // long before the stay would have ended
+    }
+
+    // The end does not wait for a splash still up from the start: it rolls closed at once.
+    void endClosesTheStartsSplash()
+    {
+        platform::Splash splash(filled({380, 75}, Qt::blue), {50, 5000, 100});
+        splash.start();
+        QTRY_COMPARE_WITH_TIMEOUT(splash.revealedTo(), splash.width(), 2000);
+        QElapsedTimer clock;
+        clock.start();
+        splash.showAndWait({50, 5000, 100});
+        QVERIFY(!splash.isRunning());
+        QVERIFY(!splash.isVisible());
+        QVERIFY(clock.elapsed() < 3000);     // long before the start's stay would have ended
     }
 };
 
