@@ -1054,13 +1054,12 @@ QImage Reader::boxImage(QSize size)
 
 void Reader::insertPicture()
 {
-    const QImage image = decodePicture(m_picture);
-    const QSizeF shown = pictureSize(m_picture, image.size());
-    const double width = shown.width();
-    const double height = shown.height();
+    const ShownPicture shown = showPicture(m_picture);
+    const double width = shown.size.width();
+    const double height = shown.size.height();
 
     QString name;
-    if (image.isNull()) {
+    if (shown.image.isNull()) {
         // Pictures we can neither decode nor play keep their place as an empty box. The box
         // is drawn at the picture's size from a bitmap of at most kMaxBoxBitmap pixels a side.
         const QSize size = QSizeF(width, height).toSize().boundedTo(QSize(kMaxBoxBitmap, kMaxBoxBitmap)).expandedTo(QSize(1, 1));
@@ -1072,8 +1071,7 @@ void Reader::insertPicture()
             m_boxes.insert(key, name);
         }
     } else {
-        name = QStringLiteral("rtf-picture-%1").arg(++m_pictureCount);
-        m_doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
+        name = addPicture(m_doc, ++m_pictureCount, m_picture, shown);
     }
     QTextImageFormat format;
     format.merge(charFormat());
