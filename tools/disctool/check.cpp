@@ -64,6 +64,12 @@ QString sizeText(QSize size)
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 
+// A metafile the player drew only as far as its bounds allow, and why.
+QString partlyDrawn(const QStringList &shortfalls)
+{
+    return QStringLiteral("is drawn only in part: it ") + shortfalls.join(QStringLiteral("; it "));
+}
+
 // ----- files that the pages name -----
 
 void checkPictureSize(const Disc &disc, const QString &path, QSize size, const content::ManifestEntry &entry, Report &report)
@@ -127,12 +133,14 @@ void checkDocument(const Disc &disc, const QString &path, const content::Manifes
         report.add(disc.shown(path), QStringLiteral("%1 (%2)").arg(problem, entry.usedBy));
         return;
     }
+    QTextDocument doc;
+    rtf::read(readAll(path), &doc, options);
+    if (const QStringList shortfalls = rtf::pictureShortfalls(&doc); !shortfalls.isEmpty())
+        report.add(disc.shown(path), QStringLiteral("has a metafile picture that %1 (%2)").arg(partlyDrawn(shortfalls), entry.usedBy));
     if (!entry.size.isValid())
         return;
     // A table or picture wider than the view is cut at its right edge: the views have no
     // horizontal scroll bar.
-    QTextDocument doc;
-    rtf::read(readAll(path), &doc, options);
     const int room = content::documentTextWidth(entry.size);
     doc.setDocumentMargin(0);
     doc.setTextWidth(room);
@@ -214,8 +222,12 @@ QString logoProblem(const QString &path, const QString &name)
     const bool metafile = name.contains(QLatin1Char('.')) && (ext == QLatin1String("wmf") || ext == QLatin1String("emf"));
     QString complaint;
     try {
-        if (!content::decodeLogo(name, readAll(path)).isNull())
+        content::MetafileReport drawn;
+        if (!content::decodeLogo(name, readAll(path), &drawn).isNull()) {
+            if (!drawn.whole())
+                return partlyDrawn(drawn.shortfalls);
             return metafile ? QString() : bitmapCutShort(path);
+        }
     } catch (const platform::Failure &failure) {
         complaint = failure.message();
     }
