@@ -152,8 +152,6 @@ void EmfPlayer::text(const Bytes &r, qsizetype at, bool wide, bool advanced)
     if (wide) {
         const QByteArray raw = r.view(offString, chars * 2);
         string = QString(reinterpret_cast<const QChar *>(raw.constData()), raw.size() / 2);
-        if (m_dc.font().charset == kSymbolCharset)
-            string = symbolText(string);
     } else {
         string = decodeAnsi(r.view(offString, chars), m_dc.font().charset);
     }

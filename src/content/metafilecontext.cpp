@@ -1316,7 +1316,9 @@ void DeviceContext::text(QPointF reference, const QString &string, const TextOpt
     if (!std::isfinite(pixels) || pixels > 16384)
         return;   // letters far taller than any picture
     pixels = std::max(pixels, 0.5);
-    QFont font(s.font.face.isEmpty() ? QStringLiteral("Arial") : s.font.face);
+    // The Symbol font's codes become ordinary characters, drawn in a font that has them.
+    const bool symbol = isSymbolFace(s.font.face);
+    QFont font(s.font.face.isEmpty() ? QStringLiteral("Arial") : symbol ? QStringLiteral("serif") : s.font.face);
     font.setPointSizeF(pixels * 72.0 / m_target.logicalDpiY());
     font.setWeight(QFont::Weight(std::clamp(s.font.weight ? s.font.weight : 400, 1, 1000)));
     font.setItalic(s.font.italic);
@@ -1334,7 +1336,7 @@ void DeviceContext::text(QPointF reference, const QString &string, const TextOpt
         stretch = s.font.width * k / metrics.averageCharWidth();
     textToTarget = QTransform::fromScale(stretch, 1) * textToTarget * QTransform::fromTranslate(origin.x(), origin.y());
 
-    const QString shown = s.font.charset == kSymbolCharset ? symbolText(string) : string;
+    const QString shown = symbol ? symbolText(string) : string;
     // Where each character starts along the baseline, in text units.
     QList<double> starts;
     double width = 0;

@@ -60,16 +60,17 @@ QChar symbolChar(char16_t code)
 
 QString decodeAnsi(QByteArrayView bytes, int charset)
 {
-    if (charset == kSymbolCharset) {
-        QString text(bytes.size(), Qt::Uninitialized);
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            text[i] = symbolChar(uchar(bytes[i]));
-        return text;
-    }
+    if (charset == kSymbolCharset)
+        return QString::fromLatin1(bytes.data(), bytes.size());
     QStringDecoder decoder(codePage(charset));
     if (!decoder.isValid())
         decoder = QStringDecoder("windows-1252");
     return decoder.decode(bytes);
+}
+
+bool isSymbolFace(const QString &face)
+{
+    return face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
 }
 
 QString symbolText(const QString &text)

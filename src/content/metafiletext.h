@@ -1,7 +1,8 @@
 #pragma once
 // Text of metafile records in Unicode. decodeAnsi is the one place that picks a Windows code
-// page for the bytes of a record (from the character set its font names); the Symbol set's
-// bytes become the Greek letters and mathematical signs that font shows.
+// page for the bytes of a record (from the character set its font names); a symbol set's bytes
+// stay the codes they are. The Symbol font's codes become the Greek letters and mathematical
+// signs it shows, so that any font can draw them.
 #include <QByteArrayView>
 #include <QString>
 
@@ -11,8 +12,10 @@ constexpr int kSymbolCharset = 2;
 
 QString decodeAnsi(QByteArrayView bytes, int charset);
 
-// Wide-character text of a Symbol-set font: its private-use form (U+F020..U+F0FF) and the bare
-// codes U+0020..U+00FF are the Symbol encoding, as decodeAnsi reads it.
+// The Symbol font (by its name), whose codes symbolText maps.
+bool isSymbolFace(const QString &face);
+// Text in the Symbol font: its codes U+0020..U+00FF and their private-use form U+F020..U+F0FF
+// as the characters they show.
 QString symbolText(const QString &text);
 
 } // namespace content::gdi

@@ -544,15 +544,29 @@ void TestMetafile::codePagesAndTheSymbolFont()
     QCOMPARE(decodeAnsi("\xcf\xf0\xe8\xe2\xe5\xf2", 204), QString::fromUtf8("Привет"));
     QCOMPARE(decodeAnsi("\xe8\x9a", 238), QString::fromUtf8("čš"));
     QCOMPARE(decodeAnsi("caf\xe9", 0), QString::fromUtf8("café"));
-    QCOMPARE(decodeAnsi("DpS\xb1", 2), QString::fromUtf8("ΔπΣ±"));
+    QCOMPARE(decodeAnsi("DpS\xb1", 2), QString::fromLatin1("DpS\xb1"));
+    QCOMPARE(content::gdi::symbolText(QString::fromLatin1("DpS\xb1")), QString::fromUtf8("ΔπΣ±"));
     QCOMPARE(content::gdi::symbolText(QString::fromUtf16(u"\xF044\xF070")), QString::fromUtf8("Δπ"));
-    // A Symbol-font letter is drawn as the Greek letter it shows, not as the Latin one.
-    auto drawn = [](int charset) {
-        return content::Metafile(wmf100([=](Wmf &w) {
-            w.font(-60, charset == 2 ? "Symbol" : "Arial", 400, charset).select(0).bkMode(1).textOut(20, 20, "D");
-        })).render({100, 100});
-    };
-    QVERIFY(drawn(2) != drawn(0));
+    // A Symbol-font letter is drawn as the Greek letter it shows: a Δ is wider at its foot than
+    // at its head, a D is not.
+    for (bool enhanced : {false, true}) {
+        const QByteArray file = enhanced ? emf100([](Emf &e) {
+            e.font(1, -80, QStringLiteral("Symbol"), 400, 2).select(1).bkMode(1).textAlign(24).text({20, 90}, QString(QChar(0xF044)));
+        })
+                                         : wmf100([](Wmf &w) { w.font(-80, "Symbol", 400, 2).select(0).bkMode(1).textOut(20, 10, "D"); });
+        const QImage image = content::Metafile(file).render({100, 100});
+        const QRect ink = inkBox(image);
+        QVERIFY(ink.height() > 30);
+        auto rowWidth = [&](int y) {
+            QRect row;
+            for (int x = 0; x < 100; ++x)
+                if (qAlpha(image.pixel(x, y)) > 128)
+                    row |= QRect(x, y, 1, 1);
+            return row.width();
+        };
+        QVERIFY2(rowWidth(ink.top() + 3) * 2 < rowWidth(ink.bottom() - 3),
+                 qPrintable(QStringLiteral("%1 %2").arg(rowWidth(ink.top() + 3)).arg(rowWidth(ink.bottom() - 3))));
+    }
 }
 
 void TestMetafile::drawnSharpAtTheSizeShown()
