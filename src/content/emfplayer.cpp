@@ -322,6 +322,7 @@ void EmfPlayer::play(quint32 type, const Bytes &r)
     case 19: m_dc.setFillMode(r.i32(8)); break;
     case 20: m_dc.setRop2(r.i32(8)); break;
     case 22: m_dc.setTextAlign(r.i32(8)); break;
+    case 21: m_dc.setStretchMode(r.i32(8)); break;
     case 24: m_dc.setTextColour(colorRef(r.u32(8))); break;
     case 25: m_dc.setBkColour(colorRef(r.u32(8))); break;
     case 57: m_dc.setArcDirection(r.i32(8)); break;

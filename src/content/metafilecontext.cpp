@@ -373,7 +373,7 @@ DeviceContext::DeviceContext(QImage &target, const Setup &setup)
     }
     m_state.font.face = QStringLiteral("Arial");
     m_painter.begin(&m_target);
-    m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
 }
 
 DeviceContext::~DeviceContext()
@@ -1484,6 +1484,7 @@ void DeviceContext::blit(const Blit &b)
         return;
     m_painter.setTransform(toTarget);
     m_painter.setOpacity(b.constantAlpha / 255.0);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, m_state.stretchMode == 4);
     m_painter.drawImage(source, image, source);
     m_painter.setOpacity(1);
 }

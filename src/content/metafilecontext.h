@@ -176,6 +176,7 @@ public:
     void setTextCharExtra(int extra) { m_state.charExtra = extra; }
     void setTextJustification(int extra, int count) { m_state.breakExtra = extra; m_state.breakCount = count; }
     void setBrushOrigin(QPointF p) { m_state.brushOrigin = p; }
+    void setStretchMode(int mode) { m_state.stretchMode = mode; }
     QPointF currentPosition() const { return m_state.current; }
 
     // ---- clipping ----
@@ -246,6 +247,7 @@ private:
         bool clockwise = false;
         double miterLimit = 10;
         int charExtra = 0, breakExtra = 0, breakCount = 0;
+        int stretchMode = 1;   // bitmaps stretched without smoothing, unless HALFTONE (4)
         QPointF current;
         QPointF brushOrigin;
         std::optional<QRegion> clip;       // target pixels; none: the whole picture

@@ -200,6 +200,7 @@ void WmfPlayer::play(quint16 function, const Bytes &r, qsizetype words)
     case 0x0106: m_dc.setFillMode(r.u16(0)); break;
     case 0x0104: m_dc.setRop2(r.u16(0)); break;
     case 0x012E: m_dc.setTextAlign(r.u16(0)); break;
+    case 0x0107: m_dc.setStretchMode(r.u16(0)); break;
     case 0x0108: m_dc.setTextCharExtra(r.i16(0)); break;
     case 0x020A: m_dc.setTextJustification(r.i16(2), r.i16(0)); break;
     case 0x001E: m_dc.save(); break;

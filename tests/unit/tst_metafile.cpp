@@ -220,6 +220,14 @@ void TestMetafile::recordsDrawWhereTheyMust_data()
     QTest::newRow("bitmap stretched onto its rectangle")
         << wmf100([](Wmf &w) { w.stretchDib(QRect(20, 20, 60, 40), redBlue()); })
         << Probes{{{30, 40}, red}, {{70, 40}, blue}, {{10, 40}, kNone}, {{50, 70}, kNone}};
+    // Without HALFTONE a stretched bitmap shows its pixels whole, as a photo's or an icon's
+    // pixels are meant to be; with it they blend where they meet.
+    QTest::newRow("bitmap stretched: its pixels kept whole")
+        << wmf100([](Wmf &w) { w.rec(0x0107, {3}).stretchDib(QRect(20, 20, 60, 40), redBlue()); })
+        << Probes{{{46, 40}, red}, {{54, 40}, blue}};
+    QTest::newRow("bitmap stretched with HALFTONE: its pixels blended")
+        << wmf100([](Wmf &w) { w.rec(0x0107, {4}).stretchDib(QRect(20, 20, 60, 40), redBlue()); })
+        << Probes{{{50, 40}, QColor(128, 0, 128)}, {{22, 40}, red}, {{78, 40}, blue}};
     QTest::newRow("bitmap mirrored by a negative width")
         << wmf100([](Wmf &w) { w.stretchDib(QRect(80, 20, -60, 40), redBlue()); })
         << Probes{{{30, 40}, blue}, {{70, 40}, red}};
@@ -390,6 +398,12 @@ void TestMetafile::recordsDrawWhereTheyMust_data()
     QTest::newRow("EMF stretched bitmap")
         << emf100([](Emf &e) { e.stretchDibits(QRect(20, 20, 60, 40), redBlue()); })
         << Probes{{{30, 40}, red}, {{70, 40}, blue}, {{50, 70}, kNone}};
+    QTest::newRow("EMF bitmap stretched with HALFTONE and without")
+        << emf100([](Emf &e) {
+               e.raw(21, Le().d(4).bytes).stretchDibits(QRect(20, 20, 60, 40), redBlue());
+               e.raw(21, Le().d(3).bytes).stretchDibits(QRect(20, 60, 60, 40), redBlue());
+           })
+        << Probes{{{50, 40}, QColor(128, 0, 128)}, {{46, 80}, red}, {{54, 80}, blue}};
     QTest::newRow("EMF stretch-blit and pattern blit")
         << emf100([](Emf &e) {
                e.stretchBlt(QRect(0, 0, 100, 50), redBlue());
