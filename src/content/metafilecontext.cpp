@@ -933,6 +933,13 @@ void DeviceContext::strokeFigures(const QList<Figure> &figures)
         for (double d : cosmeticDashes(pen.style))
             pattern << d * m_setup.pixelScale;
     }
+    const double natural = width / m_setup.pixelScale;
+    const double half = qRound(natural) % 2 ? m_setup.pixelScale / 2 : 0;
+    // Qt strokes a cosmetic pen of one pixel or less in time of its pixels; wider ones it fills.
+    if (width <= 1 && !pen.geometric && (m_state.rop2 == 13 || m_state.rop2 == 1 || m_state.rop2 == 16 || m_state.rop2 == 4)) {
+        strokeThin(figures, width, half, pattern);
+        return;
+    }
     Paint paint;
     paint.kind = Paint::Kind::Solid;
     paint.colour = pen.colour.rgb();
@@ -961,10 +968,6 @@ void DeviceContext::strokeFigures(const QList<Figure> &figures)
             flush();
     };
     const bool thin = width < 2 && !pen.geometric;
-    // Windows lights the pixel right of and below a point for a pen of one pixel (of three,
-    // ...): such a line lies on the middle of the pixels, not on the border between two rows.
-    const double natural = width / m_setup.pixelScale;
-    const double half = qRound(natural) % 2 ? m_setup.pixelScale / 2 : 0;
     for (const Figure &figure : figures) {
         if (m_exhausted)
             return;
@@ -1008,6 +1011,76 @@ void DeviceContext::strokeFigures(const QList<Figure> &figures)
         take(clipPolylines({line}, rect), false);
     }
     flush();
+}
+
+// Lines of one pixel, dashed or not, through Qt's cosmetic pen, whose cost is the pixels it
+// lights. Each run inside the picture is drawn with the dash pattern moved on by the length
+// of the line before it, so that the dashes go on where the line comes back into view.
+void DeviceContext::strokeThin(const QList<Figure> &figures, double width, double half, const QList<double> &pattern)
+{
+    if (!setPainterClip())
+        return;
+    QColor colour = m_state.pen.colour;
+    if (m_state.rop2 == 1 || m_state.rop2 == 16)
+        colour = m_state.rop2 == 1 ? Qt::black : Qt::white;
+    else if (m_state.rop2 == 4)
+        colour = QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue());
+    QPen qpen(colour, width);
+    qpen.setCosmetic(true);
+    qpen.setCapStyle(Qt::FlatCap);
+    double period = 0;
+    if (!pattern.isEmpty()) {
+        QList<qreal> dashes;
+        for (double d : pattern) {
+            dashes << d / width;
+            period += d;
+        }
+        qpen.setDashPattern(dashes);
+    }
+    m_painter.resetTransform();
+    m_painter.setBrush(Qt::NoBrush);
+    const QRectF rect = QRectF(m_target.rect()).adjusted(-2, -2, 2, 2);
+    for (const Figure &figure : figures) {
+        QPolygonF line = figure.points;
+        if (figure.closed && line.size() > 2)
+            line << line.first();
+        line.translate(half, half);
+        double along = 0;   // the length of the line before the current segment
+        QPolygonF run;
+        double runStart = 0;
+        auto draw = [&] {
+            if (run.size() >= 2) {
+                if (period > 0)
+                    qpen.setDashOffset(std::fmod(runStart, period) / width);
+                m_painter.setPen(qpen);
+                m_painter.drawPolyline(run);
+            }
+            run.clear();
+        };
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            const QPointF a = line.at(i - 1), b = line.at(i);
+            const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+            if (!std::isfinite(length))
+                break;
+            double t0 = 0, t1 = 1;
+            if (clipSegment(a, b, rect, t0, t1) && length > 0) {
+                if (!charge(qint64(length * (t1 - t0)) + 2))
+                    return;
+                if (run.isEmpty() || t0 > 0) {
+                    draw();
+                    run << a + (b - a) * t0;
+                    runStart = along + length * t0;
+                }
+                run << a + (b - a) * t1;
+                if (t1 < 1)
+                    draw();
+            } else {
+                draw();
+            }
+            along += length;
+        }
+        draw();
+    }
 }
 
 double DeviceContext::sweepOf(const QRectF &box, QPointF start, QPointF end, double *from) const

@@ -268,6 +268,7 @@ private:
     void shape(QList<Figure> figures, bool fill, bool stroke);
     void fillPolygons(const QList<QPolygonF> &polygons, FillRule rule, const Paint &paint);
     void strokeFigures(const QList<Figure> &figures);
+    void strokeThin(const QList<Figure> &figures, double width, double half, const QList<double> &pattern);
     QList<QPolygonF> strokeOutline(const QList<QPolygonF> &lines, double width, bool closed) const;
     void compositeRow(const CoverageRow &row, const Paint &paint);
     void compositeRegion(const QRegion &region, const Paint &paint);

@@ -667,7 +667,7 @@ inline QList<Hostile> hostile(double scale = 1.0)
         Wmf w;
         w.window(0, 0, side, side).pen(2, 1, kRed).select(0);
         w.polyline(zigzag(points, side, side));
-        shapes.append({"zigzag polyline, dotted", w.bytes(bbox, 96), false});
+        shapes.append({"zigzag polyline, dotted", w.bytes(bbox, 96), true});
     }
     {
         Emf e;
