@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPainter>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kMaxPictureSide = 4000; // pixels
 constexpr qint64 kMaxPicturePixels = 4000LL * 4000LL;
+constexpr int kMaxBoxBitmap = 256;
 
 QImage decodeImage(const QByteArray &bytes, const char *format)
 {
@@ -52,6 +54,16 @@ QImage decodeDib(const QByteArray &dib)
             file.append(char((v >> (8 * k)) & 0xFF));
     file.append(dib);
     return decodeImage(file, "BMP");
+}
+
+QImage boxImage(QSize size)
+{
+    QImage box(size, QImage::Format_RGB32);
+    box.fill(Qt::white);
+    QPainter painter(&box);
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+    return box;
 }
 
 } // namespace
@@ -197,6 +209,30 @@ QSizeF pictureSize(const Picture &p, QSize decoded)
     width = std::clamp(width * p.scaleX / 100.0, 1.0, double(kMaxPictureSide));
     height = std::clamp(height * p.scaleY / 100.0, 1.0, double(kMaxPictureSide));
     return {width, height};
+}
+
+QString PictureResources::add(const Picture &picture, QSizeF *shown)
+{
+    const ShownPicture picked = showPicture(picture);
+    *shown = picked.size;
+    if (picked.image.isNull())
+        return box(*shown);
+    return addPicture(m_doc, ++m_count, picture, picked);
+}
+
+// Pictures we can neither decode nor play keep their place as an empty box. The box is drawn
+// at the picture's size from a bitmap of at most kMaxBoxBitmap pixels a side.
+QString PictureResources::box(QSizeF shown)
+{
+    const QSize size = shown.toSize().boundedTo(QSize(kMaxBoxBitmap, kMaxBoxBitmap)).expandedTo(QSize(1, 1));
+    const quint64 key = quint64(size.width()) << 32 | quint64(size.height());
+    QString name = m_boxes.value(key);
+    if (!name.isEmpty())
+        return name;
+    name = QStringLiteral("rtf-box-%1x%2").arg(size.width()).arg(size.height());
+    m_doc->addResource(QTextDocument::ImageResource, QUrl(name), boxImage(size));
+    m_boxes.insert(key, name);
+    return name;
 }
 
 } // namespace rtf

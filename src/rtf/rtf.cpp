@@ -1,6 +1,7 @@
 #include "rtf/rtf.h"
 
 #include "platform/base/failure.h"
+#include "rtf/codepages.h"
 #include "rtf/reader.h"
 #include "rtf/writer.h"
 

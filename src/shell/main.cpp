@@ -5,8 +5,12 @@
 // Start-up shows a picture as early as it can: the splash is painted before anything else is
 // made, and the title window is painted before the menus, the picture viewer and the printed
 // plans are made and before the media probe loads Qt Multimedia's back end.
+#include "platform/base/programstart.h"
 #include "platform/base/trace.h"
 #include "platform/services/dialogs.h"
+#include "platform/services/singleinstance.h"
+#include "platform/services/visitorhome.h"
+#include "platform/widgets/windowactivation.h"
 #include "platform/base/fonts.h"
 #include "catalogue/registration.h"
 #include "fairground/registration.h"
@@ -83,6 +87,7 @@ struct Windows {
 
     shell::KioskOptions kioskOptions;
     std::unique_ptr<shell::Kiosk> kiosk;
+    platform::SingleInstance *instance = nullptr;
 
     void createMenus()
     {
@@ -127,6 +132,8 @@ struct Windows {
         fmTitle->setLaterWindows([this] { createAfterTitle(); });
         QObject::connect(fmTitle.get(), &shell::TfmTitle::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         reportFirstPaint(fmTitle.get());
+        if (instance)
+            instance->setWindow(fmTitle.get());
         fmTitle->show();
         if (kioskOptions.enabled)
             startKiosk();
@@ -148,14 +155,27 @@ void restartScaledForKiosk(QApplication &app, char **argv)
     const QByteArray scale = QByteArray::number(shell::kioskScale(screen->size(), shell::TfmContainer::kSize), 'g', 8);
     qputenv(shell::kKioskScaleVariable, scale);
     qputenv("QT_SCALE_FACTOR", scale);
-    ::execv("/proc/self/exe", argv);
+    // The same program with the same arguments, through the C library loader it was started
+    // through, if any: a disc's program folder starts its programs that way.
+    const platform::ProgramCommand command = platform::programCommand(platform::ownProgramPath(), app.arguments().mid(1));
+    QList<QByteArray> words{QFile::encodeName(command.program)};
+    for (const QString &argument : command.arguments)
+        words << QFile::encodeName(argument);
+    std::vector<char *> newArgv;
+    newArgv.push_back(argv[0]);   // the name the process was started under
+    for (qsizetype i = 1; i < words.size(); ++i)
+        newArgv.push_back(words[i].data());
+    newArgv.push_back(nullptr);
+    ::execv(words.first().constData(), newArgv.data());
     // Should the new start fail, this one goes on unscaled.
     qunsetenv("QT_SCALE_FACTOR");
 }
 
 int main(int argc, char **argv)
 {
+    platform::keepProgramName();
     platform::routeQtMessagesToTrace();
+    platform::keepOutOfTheVisitorsHome();
     QApplication app(argc, argv);
     const shell::KioskOptions kiosk = shell::kioskOptions(app.arguments());
     if (!kiosk.error.isEmpty()) {
@@ -167,6 +187,14 @@ int main(int argc, char **argv)
     app.setApplicationName(platform::applicationTitle());
     app.setApplicationDisplayName(platform::applicationTitle());
     app.setQuitOnLastWindowClosed(false);
+    // One catalogue per session, as one player: a second start brings the running one forward.
+    platform::SingleInstance instance(QStringLiteral("catalogue"));
+    if (!instance.isFirst()) {
+        instance.bringRunningCopyForward();
+        return 0;
+    }
+    platform::handOutFocusWhereNobodyDoes();
+    QObject::connect(&instance, &platform::SingleInstance::broughtForward, &platform::takeFocus);
     platform::installFontSubstitutions();
     registerForms();
     const QStringList missing = unregisteredForms();
@@ -178,10 +206,11 @@ int main(int argc, char **argv)
 
     Windows windows;
     windows.kioskOptions = kiosk;
+    windows.instance = &instance;
     std::unique_ptr<platform::Splash> splash;
     if (!platform::splashSuppressed(app.arguments())) {
         splash = std::make_unique<platform::Splash>(
-            platform::splashPicture(app.applicationFilePath(), shell::storedSplashPicture()));
+            platform::splashPicture(platform::ownProgramPath(), shell::storedSplashPicture()));
         // The title window is made behind the splash once the splash is on the screen (or,
         // should it never be drawn, once it has closed).
         for (auto signal : {&platform::Splash::painted, &platform::Splash::finished})

@@ -167,6 +167,12 @@ public:
         m_title = title.geometry.topLeft();
         return true;
     }
+    // The menu's keys, drawn a second after the menu shows: the trace says when. A click before
+    // that would land on the bare background.
+    bool waitMenuKeys(bool rus)
+    {
+        return waitTrace(QStringLiteral("keys drawn"), rus ? QStringLiteral("fmContainerRus") : QStringLiteral("fmContainerEng"));
+    }
     // The language picture on the title window opens the menu; its place is remembered.
     bool chooseLanguage(bool rus)
     {
@@ -175,10 +181,7 @@ public:
         if (!waitWindow(QSize(690, 499), &menu))
             return false;
         m_menu = menu.geometry.topLeft();
-        // The keys are drawn a second after the menu shows, with no outward sign; a click before
-        // that would land on the bare background.
-        QTest::qWait(1300);
-        return true;
+        return waitMenuKeys(rus);
     }
     // A key that makes a page active; the page's show handler loads its first document
     // (when it has one) before the page becomes active.

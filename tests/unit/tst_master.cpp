@@ -1,8 +1,15 @@
 // disctool master before it writes: the refusals (a disc with problems, named as check names
-// them; a bad label; arguments), and the program folder it would put beside the content, read
-// back with objdump: every library any of its programs and plugins needs is in it, and the C
-// library is not; and the installed programs, which an installed disc tool masters. The image
-// itself is mounted and run by the system tests.
+// them; a bad label; arguments; no contact for the source offer), and the program folder it
+// would put beside the content, read back with objdump: every library any of its programs and
+// plugins needs is in it, the C library and its loader among them; the codecs of a disc's clip
+// and music and the plugins they add; every file of the folder accounted for with its package
+// and licence notice; debug information split off; and the installed programs, which an
+// installed disc tool masters. The image itself is mounted and run by the system tests.
+#include "debuginfo.h"
+#include "demoavi.h"
+#include "licences.h"
+#include "linuximage.h"
+#include "mediacodecs.h"
 #include "program.h"
 
 #include "common/run_program.h"
@@ -46,6 +53,16 @@ private slots:
     void cLibrary_data();
     void cLibrary();
     void programFolderIsComplete();
+    void clipInAnotherCodecAddsItsPlugin();
+    void mediaNeeds_data();
+    void mediaNeeds();
+    void everyFileAccountedFor();
+    void licenceInputs_data();
+    void licenceInputs();
+    void licenceNames_data();
+    void licenceNames();
+    void debugInformationSplitOff();
+    void refusesWithoutContact();
     void installedProgramsAreMastered();
 };
 
@@ -139,29 +156,261 @@ void TestMaster::programFolderIsComplete()
         QVERIFY2(!targets.contains(file.target), qPrintable(file.target));
         targets.insert(file.target);
         QVERIFY2(file.source.isEmpty() || QFileInfo(file.source).isFile(), qPrintable(file.source));
-        QVERIFY2(!file.target.startsWith("lib/") || !disctool::isCLibrary(file.target), qPrintable(file.target));
     }
-    for (const char *wanted : {"catalogue", "Reelvue", "qt.conf", "plugins/platforms/libqxcb.so",
+    for (const char *wanted : {"catalogue", "Reelvue", "qt.conf", "ld-linux-x86-64.so.2", "lib/libc.so.6", "lib/libm.so.6",
+                               "lib/libnss_files.so.2", "plugins/platforms/libqxcb.so",
                                "plugins/multimedia/libgstreamermediaplugin.so", "lib/libQt6Core.so.6", "lib/libstdc++.so.6",
-                               "gstreamer/libgstlibav.so", "gstreamer/libgstavi.so", "gstreamer/libgstwavparse.so",
+                               "gstreamer/libgstavi.so", "gstreamer/libgstwavparse.so",
                                "gstreamer/libgstpulseaudio.so", "gstreamer/libgstalsa.so", "fonts/LiberationSans-Regular.ttf",
                                "fonts/DejaVuSans.ttf", "fonts/fonts.conf", "alsa/alsa.conf"})
         QVERIFY2(targets.contains(QLatin1String(wanted)), wanted);
     QVERIFY(!QStringList(targets.cbegin(), targets.cend()).filter(QRegularExpression("^lib/libicuuc\\.so\\.")).isEmpty());
+    // The clip's codec is the player's own: no general codec library, nor what it loads.
+    for (const char *unwanted : {"gstreamer/libgstlibav.so", "lib/libavcodec.so.59", "lib/libx265.so.199", "lib/ld-linux-x86-64.so.2"})
+        QVERIFY2(!targets.contains(QLatin1String(unwanted)), unwanted);
 
     // Every library that a program, a plugin or a library of the folder names is in it: a gap
-    // here is a program that does not start on the visitor's machine.
+    // here is a program that does not start on the visitor's machine. The loader they name is
+    // the one beside them, through which the start script starts them.
     QStringList gaps;
     for (const disctool::ProgramFile &file : folder.files) {
         if (file.source.isEmpty() || file.target.startsWith("fonts/") || file.target.startsWith("alsa/"))
             continue;
         for (const QString &library : needed(file.source))
-            if (!disctool::isCLibrary(library) && !targets.contains("lib/" + library))
+            if (!targets.contains("lib/" + library) && library != QLatin1String(disctool::kLoader))
                 gaps << file.target + " needs " + library;
     }
     gaps.removeDuplicates();
     QVERIFY2(gaps.isEmpty(), qPrintable(gaps.join('\n')));
     QVERIFY(folder.bytes() > 20 * 1024 * 1024);
+}
+
+void TestMaster::clipInAnotherCodecAddsItsPlugin()
+{
+    const disctool::ProgramFolder folder = disctool::collectProgramFolder(QStringLiteral(KT_BIN_DIR), {"libav", "mulaw"});
+    QVERIFY2(folder.problems.isEmpty(), qPrintable(folder.problems.join('\n')));
+    QStringList targets;
+    for (const disctool::ProgramFile &file : folder.files)
+        targets << file.target;
+    for (const char *wanted : {"gstreamer/libgstlibav.so", "gstreamer/libgstmulaw.so", "lib/libavcodec.so.59"})
+        QVERIFY2(targets.contains(QLatin1String(wanted)), wanted);
+    const disctool::ProgramFolder unknown = disctool::collectProgramFolder(QStringLiteral(KT_BIN_DIR), {"nosuchcodec"});
+    QVERIFY2(unknown.problems.filter("libgstnosuchcodec.so is not installed here").size() == 1,
+             qPrintable(unknown.problems.join('\n')));
+}
+
+namespace {
+
+// The demo disc's kind of clip: MS Video 1 pictures and PCM sound; its picture codec's four
+// characters replaced by fourcc.
+QByteArray clip(const QByteArray &fourcc)
+{
+    disctool::demo::AviClip avi;
+    avi.width = 16;
+    avi.height = 16;
+    disctool::demo::MsVideo1Encoder encoder(16, 16);
+    QImage black(16, 16, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    avi.frames << encoder.encode(black, true);
+    avi.keyFrames << true;
+    avi.sound = QVector<qint16>(2205, 0);
+    QByteArray bytes = disctool::demo::aviBytes(avi);
+    bytes.replace("CRAM", fourcc);
+    return bytes;
+}
+
+QByteArray wave(quint16 tag)
+{
+    QByteArray bytes("RIFF\0\0\0\0WAVEfmt \x10\0\0\0", 20);
+    bytes.append(char(tag & 0xFF)).append(char(tag >> 8));
+    bytes.append(QByteArray(14, '\1'));
+    bytes.append("data\4\0\0\0\0\0\0\0", 12);
+    return bytes;
+}
+
+} // namespace
+
+void TestMaster::mediaNeeds_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("codecs");    // kind: codec, per stream
+    QTest::addColumn<QStringList>("plugins");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("demo clip") << clip("CRAM") << QStringList{"pictures: MS Video 1", "sound: PCM"} << QStringList() << true;
+    QTest::newRow("lower-case msvc") << clip("msvc") << QStringList{"pictures: MS Video 1", "sound: PCM"} << QStringList() << true;
+    QTest::newRow("Cinepak clip") << clip("cvid") << QStringList{"pictures: \"cvid\"", "sound: PCM"} << QStringList{"libav"} << true;
+    QTest::newRow("PCM music") << wave(1) << QStringList{"sound: PCM"} << QStringList() << true;
+    QTest::newRow("mu-law music") << wave(7) << QStringList{"sound: mu-law"} << QStringList{"mulaw"} << true;
+    QTest::newRow("MP3 in WAVE") << wave(0x55) << QStringList{"sound: MP3"} << QStringList{"mpg123"} << true;
+    QTest::newRow("IMA ADPCM") << wave(0x11) << QStringList{"sound: format 0x0011"} << QStringList{"libav"} << true;
+    QTest::newRow("not RIFF") << QByteArray("ID3\x03 an MP3 file") << QStringList() << QStringList() << false;
+}
+
+void TestMaster::mediaNeeds()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, codecs);
+    QFETCH(QStringList, plugins);
+    QFETCH(bool, readable);
+    const QTemporaryDir dir;
+    QFile f(dir.filePath("media"));
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(file) == file.size());
+    f.close();
+    const disctool::MediaNeeds needs = disctool::mediaNeeds({f.fileName()});
+    QStringList found;
+    for (const disctool::MediaStream &stream : needs.streams)
+        found << stream.kind + ": " + stream.codec;
+    QCOMPARE(found, codecs);
+    QCOMPARE(needs.plugins, plugins);
+    QCOMPARE(needs.problems.isEmpty(), readable);
+}
+
+// Every file master puts in the program folder and beside it is accounted for: its package and
+// version in the index, its package's notice in the licence folder, the common licence texts
+// the notices point to, and the written offer of the GPL and LGPL sources with the contact.
+void TestMaster::everyFileAccountedFor()
+{
+    const QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("disc")));
+    const disctool::LinuxImage image = disctool::prepareLinuxImage(dir.filePath("disc"), KT_BIN_DIR, dir.filePath("work"),
+                                                                   dir.filePath("debug"), "Orbanta Ltd, catalogue@orbanta.example");
+    QVERIFY2(image.problems.isEmpty(), qPrintable(image.problems.join('\n')));
+    QMap<QString, QByteArray> written;
+    for (const disctool::ProgramFile &file : image.files)
+        written.insert(file.target, file.source.isEmpty() ? file.content : QByteArray("(copied)"));
+    const QStringList index = QString::fromUtf8(written.value("program/licences/INDEX.txt")).split('\n', Qt::SkipEmptyParts);
+    QMap<QString, QStringList> rows;
+    for (const QString &line : index)
+        if (!line.startsWith('#'))
+            rows.insert(line.section('\t', 0, 0), line.split('\t'));
+    for (const disctool::ProgramFile &file : image.files) {
+        if (file.target.startsWith("program/licences/"))
+            continue;
+        QVERIFY2(rows.contains(file.target), qPrintable(file.target));
+        const QStringList row = rows.value(file.target);
+        QCOMPARE(row.size(), 6);
+        QVERIFY2(!row[1].isEmpty() && !row[2].isEmpty() && !row[3].isEmpty(), qPrintable(row.join(' ')));
+        QVERIFY2(written.contains(row[5]), qPrintable(row[5]));
+    }
+    QCOMPARE(rows.value("program/lib/libQt6Core.so.6").mid(1, 1), QStringList{"libqt6core6"});
+    QCOMPARE(rows.value("program/lib/libQt6Core.so.6").value(3), QStringLiteral("qt6-base"));
+    QCOMPARE(rows.value("program/lib/libc.so.6").value(3), QStringLiteral("glibc"));
+    QCOMPARE(rows.value("program/catalogue").value(1), QStringLiteral("kavor-tarnivel"));
+    QCOMPARE(rows.value("start.sh").value(1), QStringLiteral("kavor-tarnivel"));
+    QVERIFY(written.contains("program/licences/common-licenses/LGPL-2.1"));
+    QVERIFY(written.contains("program/licences/common-licenses/GPL-3"));
+    const QString offer = QString::fromUtf8(written.value("program/licences/SOURCE-OFFER.txt"));
+    QVERIFY2(offer.contains("Ask: Orbanta Ltd, catalogue@orbanta.example"), qPrintable(offer));
+    for (const char *source : {"qt6-base ", "glibc ", "gstreamer1.0 ", "gcc-12 "})
+        QVERIFY2(offer.contains(QLatin1String(source)), source);
+    QVERIFY2(!offer.contains("fonts-dejavu") && !offer.contains("kavor-tarnivel"), qPrintable(offer));
+    for (const char *licence : {"LGPL-2.1+", "GPL-3", "proprietary"})
+        QVERIFY2(image.licences.licences.contains(QLatin1String(licence)), qPrintable(image.licences.licences.join(", ")));
+}
+
+void TestMaster::licenceInputs_data()
+{
+    QTest::addColumn<QString>("machineFile");   // FIXTURE stands for a file the test writes
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<QString>("copyright");
+    QTest::addColumn<QString>("problem");       // empty: accounted for
+    QTest::addColumn<QString>("indexed");       // package column of the index
+    QTest::newRow("installed by a package") << "/usr/share/alsa/alsa.conf" << "" << "" << "" << "libasound2-data";
+    QTest::newRow("C library below /usr") << "/usr/lib/x86_64-linux-gnu/libc.so.6" << "" << "" << "" << "libc6";
+    QTest::newRow("no package installed it") << "FIXTURE" << "" << "" << "no Debian package installed" << "";
+    QTest::newRow("built from a source package") << "" << "qt6-base" << "/usr/share/doc/libqt6core6/copyright" << "" << "qt6-base";
+    QTest::newRow("its notice missing") << "" << "mingw-w64" << "/nonexistent/copyright" << "cannot be read" << "";
+}
+
+void TestMaster::licenceInputs()
+{
+    QFETCH(QString, machineFile);
+    QFETCH(QString, package);
+    QFETCH(QString, copyright);
+    QFETCH(QString, problem);
+    QFETCH(QString, indexed);
+    const QTemporaryDir dir;
+    if (machineFile == "FIXTURE") {
+        machineFile = dir.filePath("libhomemade.so.1");
+        QFile f(machineFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const disctool::Licences licences = disctool::accountForFiles(
+        {disctool::LicenceInput{"windows/file", machineFile, package, package.isEmpty() ? "" : "6.4.2", copyright}}, "program",
+        "the organisers");
+    if (problem.isEmpty()) {
+        QVERIFY2(licences.problems.isEmpty(), qPrintable(licences.problems.join('\n')));
+        QCOMPARE(licences.files.size(), 1);
+        QCOMPARE(licences.files[0].package, indexed);
+        QVERIFY(licences.files[0].notice.startsWith("program/licences/"));
+    } else {
+        QCOMPARE(licences.problems.size(), 1);
+        QVERIFY2(licences.problems[0].startsWith("windows/file: ") && licences.problems[0].contains(problem),
+                 qPrintable(licences.problems[0]));
+        QVERIFY(licences.files.isEmpty());
+    }
+}
+
+void TestMaster::licenceNames_data()
+{
+    QTest::addColumn<QByteArray>("copyright");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("references");
+    QTest::newRow("machine-readable") << QByteArray("Format: x\n\nFiles: *\nLicense: LGPL-3 or GPL-2\n text\n\nFiles: a\n b\nLicense: BSD-3-clause\n")
+                                      << QStringList{"LGPL-3", "GPL-2", "BSD-3-clause"} << QStringList();
+    // The packaging's files are not on a disc; a licence paragraph only holds a text.
+    QTest::newRow("packaging and texts") << QByteArray("Format: x\n\nFiles: *\nLicense: MIT\n\nFiles: debian/*\nLicense: GPL-2+\n\n"
+                                                       "License: GPL-2+\n See /usr/share/common-licenses/GPL-2.\n")
+                                         << QStringList{"MIT"} << QStringList{"GPL-2"};
+    QTest::newRow("and, with a comma") << QByteArray("Format: x\n\nFiles: *\nLicense: (MIT and Zlib), ISC\n") << QStringList{"MIT", "Zlib", "ISC"} << QStringList();
+    QTest::newRow("free text") << QByteArray("On Debian systems see /usr/share/common-licenses/LGPL-2.1.\nAnd /usr/share/common-licenses/GPL-2\n")
+                               << QStringList() << QStringList{"LGPL-2.1", "GPL-2"};
+}
+
+void TestMaster::licenceNames()
+{
+    QFETCH(QByteArray, copyright);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, references);
+    QCOMPARE(disctool::licenceNames(copyright), names);
+    QCOMPARE(disctool::commonLicenceReferences(copyright), references);
+}
+
+// The build's programs carry debug information; the disc's copies do not, and the split-off
+// file beside the image holds it, named in the copy.
+void TestMaster::debugInformationSplitOff()
+{
+    QVERIFY(disctool::hasDebugInformation(KT_BIN_DIR "/catalogue"));
+    QVERIFY(!disctool::hasDebugInformation("/usr/lib/x86_64-linux-gnu/libc.so.6"));
+    QVERIFY(!disctool::hasDebugInformation(KT_SOURCE_DIR "/README.md"));
+    const QTemporaryDir dir;
+    QList<disctool::ProgramFile> files{{"program/Reelvue", KT_BIN_DIR "/Reelvue", {}, true, "kavor-tarnivel"},
+                                       {"program/lib/libc.so.6", "/usr/lib/x86_64-linux-gnu/libc.so.6", {}, false, {}}};
+    QStringList problems;
+    const QStringList debug = disctool::splitDebugInformation(files, dir.filePath("work"), dir.filePath("debug"), problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    QCOMPARE(debug, QStringList{dir.filePath("debug/program/Reelvue.debug")});
+    QCOMPARE(files[0].source, dir.filePath("work/program/Reelvue"));
+    QCOMPARE(files[1].source, QStringLiteral("/usr/lib/x86_64-linux-gnu/libc.so.6"));
+    QVERIFY(!disctool::hasDebugInformation(files[0].source));
+    QVERIFY(disctool::hasDebugInformation(debug[0]));
+    QVERIFY(QFileInfo(files[0].source).isExecutable());
+    QVERIFY(QFileInfo(files[0].source).size() * 3 < QFileInfo(KT_BIN_DIR "/Reelvue").size());
+    QProcess readelf;
+    readelf.start("readelf", {"--string-dump=.gnu_debuglink", files[0].source});
+    QVERIFY(readelf.waitForFinished(60000));
+    QVERIFY(readelf.readAllStandardOutput().contains("Reelvue.debug"));
+}
+
+void TestMaster::refusesWithoutContact()
+{
+    const QTemporaryDir dir;
+    const ProgramRun demo = runDisctool({"demo", dir.filePath("disc")});
+    QVERIFY2(demo.status == 0, qPrintable(demo.err));
+    const ProgramRun master = runDisctool({"master", dir.filePath("disc"), dir.filePath("disc.iso")});
+    QCOMPARE(master.status, 1);
+    QVERIFY2(master.err.contains("--contact is missing"), qPrintable(master.err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"disc"});
 }
 
 // cmake --install puts the programs, the desktop entry and its icon in place, and a disc tool

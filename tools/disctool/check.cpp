@@ -7,6 +7,7 @@
 #include "content/recordformat.h"
 #include "platform/base/contentpath.h"
 #include "platform/base/failure.h"
+#include "platform/widgets/documentview.h"
 #include "rtf/rtf.h"
 
 #include <QDir>
@@ -16,8 +17,9 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QTextDocument>
-#include <QtMath>
 #include <QtEndian>
+
+#include <memory>
 
 namespace disctool {
 
@@ -133,21 +135,20 @@ void checkDocument(const Disc &disc, const QString &path, const content::Manifes
         report.add(disc.shown(path), QStringLiteral("%1 (%2)").arg(problem, entry.usedBy));
         return;
     }
-    QTextDocument doc;
-    rtf::read(readAll(path), &doc, options);
-    if (const QStringList shortfalls = rtf::pictureShortfalls(&doc); !shortfalls.isEmpty())
+    // Read as the pages' own view reads it, so that its width below is measured as they show it.
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDefaultFont(platform::DocumentView::defaultFont());
+    rtf::read(readAll(path), doc.get(), options);
+    if (const QStringList shortfalls = rtf::pictureShortfalls(doc.get()); !shortfalls.isEmpty())
         report.add(disc.shown(path), QStringLiteral("has a metafile picture that %1 (%2)").arg(partlyDrawn(shortfalls), entry.usedBy));
     if (!entry.size.isValid())
         return;
     // A table or picture wider than the view is cut at its right edge: the views have no
-    // horizontal scroll bar.
-    const int room = content::documentTextWidth(entry.size);
-    doc.setDocumentMargin(0);
-    doc.setTextWidth(room);
-    const int needed = qCeil(doc.idealWidth());
-    if (needed > room)
+    // horizontal scroll bar. Measured on the pages' own view at the page's size.
+    const platform::DocumentView::Fit fit = platform::DocumentView::measureFit(doc.release(), entry.size);
+    if (fit.needed > fit.room)
         report.add(disc.shown(path), QStringLiteral("its tables or pictures are %1 pixels wide; the view of the %2 has room for %3")
-                                         .arg(needed).arg(entry.usedBy).arg(room));
+                                         .arg(fit.needed).arg(entry.usedBy).arg(fit.room));
 }
 
 void checkPlainText(const Disc &disc, const QString &path, Report &report)
@@ -428,6 +429,20 @@ int runCheck(const QStringList &arguments)
     else
         out() << problems.size() << (problems.size() == 1 ? " problem\n" : " problems\n");
     return problems.isEmpty() ? 0 : 1;
+}
+
+QStringList discMediaFiles(const QString &dir)
+{
+    const Disc disc(dir);
+    QStringList files;
+    for (const content::ManifestEntry &entry : content::distinctFiles()) {
+        if (entry.kind != content::FileKind::Sound && entry.kind != content::FileKind::Video)
+            continue;
+        const QString path = entry.base == content::Base::VolumeRoot ? findVideo(disc, entry) : disc.resolve(entry.relPath);
+        if (!path.isEmpty() && QFileInfo(path).isFile() && !files.contains(path))
+            files << path;
+    }
+    return files;
 }
 
 QStringList discProblems(const QString &dir)

@@ -1,10 +1,11 @@
-// disctool master DISC OUT.iso [--label NAME] [--level1]: the ISO 9660 image that visitors get.
-// The content folder is the image's root (so video/Intro.avi is at the volume root, where the
-// player looks), the program folder, start script and desktop entry lie beside it. The image
-// is written by libisofs with Rock Ridge and Joliet names; a disc that check finds problems in
-// is refused before anything is written.
+// disctool master DISC OUT.iso [--label NAME] [--contact TEXT] [--level1]: the ISO 9660 image
+// that visitors get. The content folder is the image's root (so video/Intro.avi is at the volume
+// root, where the player looks); the program folder with its licences, the start script and the
+// autorun files lie beside it. The image is written by libisofs with Rock Ridge and Joliet
+// names; a disc that check finds problems in, or whose program folder holds a file whose
+// licence is not known, is refused before anything is written.
 #include "commands.h"
-#include "program.h"
+#include "linuximage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 // The image is read back through libisofs' own burn_source, without libburn.
 #define LIBISOFS_WITHOUT_LIBBURN
@@ -152,6 +154,7 @@ struct Options {
     QString disc;
     QString out;
     QString label = QStringLiteral("KAVOR_TARNIVEL_2002");
+    QString contact;   // who gives the source of the disc's GPL and LGPL parts
     bool level1 = false;
 };
 
@@ -213,6 +216,37 @@ int refuse(const QString &message)
     return 1;
 }
 
+// Which codecs the image's player decodes for the disc's clip and music, and what that costs.
+void reportMedia(const MediaNeeds &media, const QString &disc)
+{
+    for (const MediaStream &stream : media.streams) {
+        out() << "plays " << QDir(disc).relativeFilePath(stream.file) << ": " << stream.kind << " in " << stream.codec;
+        if (stream.plugin == QLatin1String(kGeneralCodecPlugin))
+            out() << ", which only GStreamer's general codec library decodes here: the program folder carries its plugin "
+                     "\"libav\" and the hundred libraries it loads, which make it several times larger; re-coded as MS Video 1 "
+                     "pictures and PCM sound the clip needs none of them";
+        else if (!stream.plugin.isEmpty())
+            out() << " (GStreamer's plugin \"" << stream.plugin << "\")";
+        out() << "\n";
+    }
+}
+
+QString debugFolder(const QString &image)
+{
+    const QFileInfo info(image);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("-debug"));
+}
+
+void reportLicences(const LinuxImage &linuxPart, const QString &image)
+{
+    out() << "licences: " << linuxPart.licences.files.size() << " files accounted for in " << kProgramFolder << "/" << kLicenceIndex
+          << ", under " << linuxPart.licences.licences.size() << " licences; the GPL and LGPL parts with the written offer of "
+          << "their source in " << kProgramFolder << "/" << kSourceOffer << "\n";
+    if (!linuxPart.debugFiles.isEmpty())
+        out() << "debug information for crash reports, kept beside the image, not on it: "
+              << QDir::toNativeSeparators(debugFolder(image)) << "\n";
+}
+
 } // namespace
 
 int runMaster(const QStringList &arguments)
@@ -222,6 +256,8 @@ int runMaster(const QStringList &arguments)
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--label") && i + 1 < arguments.size())
             options.label = arguments[++i];
+        else if (arguments[i] == QLatin1String("--contact") && i + 1 < arguments.size())
+            options.contact = arguments[++i].trimmed();
         else if (arguments[i] == QLatin1String("--level1"))
             options.level1 = true;
         else if (arguments[i].startsWith(QLatin1String("--")))
@@ -230,7 +266,7 @@ int runMaster(const QStringList &arguments)
             positional << arguments[i];
     }
     if (positional.size() != 2) {
-        err() << "usage: disctool master DISC OUT.iso [--label NAME] [--level1]\n";
+        err() << "usage: disctool master DISC OUT.iso [--label NAME] [--contact TEXT] [--level1]\n";
         return 2;
     }
     options.disc = QFileInfo(positional[0]).absoluteFilePath();
@@ -252,7 +288,8 @@ int runMaster(const QStringList &arguments)
                           .arg(positional[0]).arg(problems.size()).arg(problems.size() == 1 ? "problem" : "problems"));
     }
 
-    ProgramFolder program;
+    LinuxImage linuxPart;
+    QTemporaryDir work;   // the programs without their debug information, until the image is written
     if (options.level1) {
         // Level 1 cuts names to 8.3, which the libraries' names do not survive: such an image
         // carries the content only, for machines that have the catalogue.
@@ -260,17 +297,21 @@ int runMaster(const QStringList &arguments)
         for (const QString &name : lost)
             err() << "disctool master: " << name << " does not fit ISO 9660 level 1 (8.3) and may get another name\n";
     } else {
-        program = collectProgramFolder(QCoreApplication::applicationDirPath());
-        if (!program.problems.isEmpty()) {
-            for (const QString &line : program.problems)
-                err() << line << "\n";
-            return refuse(QStringLiteral("the program folder is incomplete; nothing written"));
-        }
-        for (const char *name : {kProgramFolder, kStartScript, kDesktopEntry}) {
-            const QString path = QDir(options.disc).filePath(QLatin1String(name));
-            if (QFileInfo::exists(path))
+        if (options.contact.isEmpty())
+            return refuse(QStringLiteral("--contact is missing: who gives the source of the disc's GPL and LGPL libraries "
+                                         "to those who ask, as the written offer on the disc promises (a postal or mail address)"));
+        for (const QString &name : linuxRootNames()) {
+            if (QFileInfo::exists(QDir(options.disc).filePath(name)))
                 return refuse(QStringLiteral("%1 is in the disc; the image keeps that name for the program").arg(name));
         }
+        linuxPart = prepareLinuxImage(options.disc, QCoreApplication::applicationDirPath(), work.path(), debugFolder(options.out),
+                                  options.contact);
+        if (!linuxPart.problems.isEmpty()) {
+            for (const QString &line : std::as_const(linuxPart.problems))
+                err() << line << "\n";
+            return refuse(QStringLiteral("the program folder is incomplete or holds files whose licence is not known; nothing written"));
+        }
+        reportMedia(linuxPart.media, options.disc);
     }
 
     IsoLibrary library;
@@ -284,20 +325,17 @@ int runMaster(const QStringList &arguments)
         iso_tree_set_follow_symlinks(rawImage, 1);
         require(iso_tree_add_dir_rec(rawImage, iso_image_get_root(rawImage), QFile::encodeName(options.disc).constData()),
                 options.disc);
-        for (const ProgramFile &file : std::as_const(program.files)) {
-            const QString path = QLatin1String(kProgramFolder) + QLatin1Char('/') + file.target;
+        for (const ProgramFile &file : std::as_const(linuxPart.files)) {
             if (file.source.isEmpty())
-                addWritten(rawImage, path, file.content, file.executable);
+                addWritten(rawImage, file.target, file.content, file.executable);
             else
-                addFile(rawImage, path, file.source);
-        }
-        if (!options.level1) {
-            addWritten(rawImage, QLatin1String(kStartScript), startScript(), true);
-            addWritten(rawImage, QLatin1String(kDesktopEntry), desktopEntry(), true);
+                addFile(rawImage, file.target, file.source);
         }
         const qint64 size = writeImage(rawImage, options);
         out() << "wrote " << QDir::toNativeSeparators(options.out) << ": " << size << " bytes (" << megabytes(size) << "), of which the program folder "
-              << megabytes(program.bytes()) << "\n";
+              << megabytes(linuxPart.programBytes) << "\n";
+        if (!options.level1)
+            reportLicences(linuxPart, options.out);
         if (size > kCdBytes)
             out() << "the image is larger than a 700 MB CD: write it to a DVD or a memory stick\n";
         return 0;

@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QSettings>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -117,9 +119,9 @@ Dialogs &dialogs()
     return g_replacement ? *g_replacement : real;
 }
 
-void setDialogs(Dialogs *replacement)
+Dialogs *setDialogs(Dialogs *replacement)
 {
-    g_replacement = replacement;
+    return std::exchange(g_replacement, replacement);
 }
 
 } // namespace platform

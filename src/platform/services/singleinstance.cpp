@@ -2,10 +2,12 @@
 
 #include "platform/services/closenotice.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -24,11 +26,22 @@ QString runtimeFolder()
     return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }
 
+// One copy per graphical session: the same user on another display (a second seat, a remote
+// desktop) has a copy of his own there, which a copy on this display could not bring forward.
+QString sessionOfDisplay()
+{
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("DISPLAY");
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    return display.replace(unsafe, QStringLiteral("_"));
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent)
 {
-    const QString base = runtimeFolder() + QStringLiteral("/%1-%2").arg(name).arg(getuid());
+    const QString base = runtimeFolder() + QStringLiteral("/%1-%2-%3").arg(name).arg(getuid()).arg(sessionOfDisplay());
     m_socketName = base + QStringLiteral(".socket");
     m_lock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
     // A lock is stale only when the copy that took it is gone, never because it is old: a
@@ -51,8 +64,14 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(p
             }
             // One byte is the whole request; it may arrive with the connection or just after.
             auto answer = [this, socket] {
-                if (socket->read(1) == QByteArray(1, kComeForward) && m_window)
-                    bringForward(m_window);
+                if (socket->read(1) != QByteArray(1, kComeForward) || !m_window)
+                    return;
+                bringForward(m_window);
+                // A modal window over it (a menu, a box) comes forward above it.
+                QWidget *modal = QApplication::activeModalWidget();
+                if (modal && modal != m_window)
+                    bringForward(modal);
+                emit broughtForward(modal ? modal : m_window.data());
             };
             connect(socket, &QLocalSocket::readyRead, this, answer);
             if (socket->bytesAvailable() > 0)
