@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPaintDevice>
 #include <QPixmap>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QUrl>
@@ -26,6 +27,19 @@ QImage resourceImage(QTextDocument *doc, const QString &name)
     if (v.typeId() == QMetaType::QPixmap)
         return v.value<QPixmap>().toImage();
     return {};
+}
+
+// Whether doc shows a metafile picture: a walk over its text, far cheaper than the layout that
+// registering the handler makes at once.
+bool hasMetafilePicture(const QTextDocument *doc)
+{
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat() && isMetafileName(format.toImageFormat().name()))
+                return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -97,7 +111,7 @@ QImage PictureHandler::atResolution(QTextDocument *doc, const QString &name, QSi
 
 void keepPicturesSharp(QTextDocument *doc)
 {
-    if (doc->findChild<PictureHandler *>(QString(), Qt::FindDirectChildrenOnly))
+    if (doc->findChild<PictureHandler *>(QString(), Qt::FindDirectChildrenOnly) || !hasMetafilePicture(doc))
         return;
     doc->documentLayout()->registerHandler(QTextFormat::ImageObject, new PictureHandler(doc));
 }

@@ -34,7 +34,8 @@ QString plainText(const QTextDocument *doc);
 
 // Lets doc draw its metafile pictures from their records at the resolution of the device that
 // shows or prints them (a screen scaled up, a printer), so that they are sharp there too.
-// read() does it for the documents it reads; a copy of one (clone()) needs it again.
+// read() does it for the documents it reads; a copy of one (clone()) needs it again. A document
+// without metafile pictures is left as it is: the handler would lay it out at once.
 void keepPicturesSharp(QTextDocument *doc);
 
 // Why metafile pictures of doc, as read() read it, are drawn only in part (each reason once:
