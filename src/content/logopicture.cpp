@@ -46,12 +46,12 @@ QImage readAs(const QByteArray &data, const char *format)
     return reader.read();
 }
 
-QImage decodeByContent(const QByteArray &data)
+QImage decodeByContent(const QByteArray &data, MetafileReport *report)
 {
     if (isEmf(data))
-        return playEmf(data);
+        return playEmf(data, report);
     if (isWmf(data))
-        return playWmf(data);
+        return playWmf(data, report);
     return readAs(data, nullptr);
 }
 
@@ -67,7 +67,7 @@ void requireLogoExtension(const QString &logoName)
     kindOf(logoName);
 }
 
-QImage decodeLogo(const QString &logoName, const QByteArray &data)
+QImage decodeLogo(const QString &logoName, const QByteArray &data, MetafileReport *report)
 {
     const Kind kind = kindOf(logoName);
     QImage picture;
@@ -82,15 +82,15 @@ QImage decodeLogo(const QString &logoName, const QByteArray &data)
         complaint = &platform::OwnMessages::invalidIcon;
         break;
     case Kind::Wmf:
-        picture = playWmf(data);
+        picture = playWmf(data, report);
         complaint = &platform::OwnMessages::invalidMetafile;
         break;
     case Kind::Emf:
-        picture = playEmf(data);
+        picture = playEmf(data, report);
         complaint = &platform::OwnMessages::invalidMetafile;
         break;
     case Kind::ByContent:
-        return decodeByContent(data);
+        return decodeByContent(data, report);
     }
     if (picture.isNull())
         throw platform::Failure(platform::ownMessages().*complaint);

@@ -3,6 +3,8 @@
 // .emf, letter case ignored); a name without one is decoded by its content, which may be any
 // picture Qt reads or a metafile. Any other extension is refused before the file is opened.
 // The catalogue page and the disc tool's check both decide here, so they never disagree.
+#include "content/metafile.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -19,8 +21,9 @@ void requireLogoExtension(const QString &logoName);
 // The logo decoded from the file's bytes at its natural size. Throws platform::Failure with the
 // decoder's complaint ("Bitmap image is not valid", "Metafile is not valid", ...) when a named
 // format does not decode; returns a null image when a name without extension holds nothing
-// that decodes (the caller names the file).
-QImage decodeLogo(const QString &logoName, const QByteArray &data);
+// that decodes (the caller names the file). A metafile drawn only in part (past the player's
+// bounds) says why in report.
+QImage decodeLogo(const QString &logoName, const QByteArray &data, MetafileReport *report = nullptr);
 
 // The logo of the content folder appDir at its natural size; throws platform::Failure
 // ("Cannot open file %s", "Unknown picture file extension (.%s)", or the decoder's complaint).

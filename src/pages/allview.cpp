@@ -40,6 +40,7 @@ namespace {
 void printWhole(const QTextDocument &doc, QPrinter &printer)
 {
     std::unique_ptr<QTextDocument> copy(doc.clone());
+    rtf::keepPicturesSharp(copy.get());   // metafiles drawn again at the printer's dots
     copy->documentLayout()->setPaintDevice(&printer);
     copy->setDocumentMargin(0);
     const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();

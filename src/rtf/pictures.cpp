@@ -1,5 +1,7 @@
 #include "rtf/pictures.h"
 
+#include "rtf/rtf.h"
+
 #include "content/metafile.h"
 
 #include "rtf/tokenizer.h"
@@ -129,6 +131,64 @@ QImage decodePicture(const Picture &picture)
     }
 }
 
+ShownPicture showPicture(const Picture &picture)
+{
+    ShownPicture shown;
+    const bool wmf = picture.type == Picture::Wmf && content::isWmf(picture.data);
+    const bool emf = picture.type == Picture::Emf && content::isEmf(picture.data);
+    if (!wmf && !emf) {
+        if (!picture.isMetafile())
+            shown.image = decodePicture(picture);
+        shown.size = pictureSize(picture, shown.image.size());
+        return shown;
+    }
+    // A metafile is drawn at the size it is shown at, not scaled from its natural size.
+    const content::Metafile metafile(picture.data);
+    shown.size = pictureSize(picture, metafile.naturalSize());
+    if (metafile.isValid())
+        shown.image = metafile.render(QSize(qRound(shown.size.width()), qRound(shown.size.height())).expandedTo(QSize(1, 1)),
+                                      &shown.report);
+    return shown;
+}
+
+namespace {
+
+const char kShortfalls[] = "rtfPictureShortfalls";
+
+} // namespace
+
+QString addPicture(QTextDocument *doc, int number, const Picture &picture, const ShownPicture &shown)
+{
+    const bool metafile = picture.isMetafile() && !shown.image.isNull();
+    const QString name = (metafile ? QStringLiteral("rtf-metafile-%1") : QStringLiteral("rtf-picture-%1")).arg(number);
+    doc->addResource(QTextDocument::ImageResource, QUrl(name), shown.image);
+    if (metafile)
+        doc->addResource(QTextDocument::UserResource, QUrl(metafileRecordsName(name)), picture.data);
+    if (!shown.report.whole()) {
+        QStringList all = doc->property(kShortfalls).toStringList();
+        for (const QString &reason : shown.report.shortfalls)
+            if (!all.contains(reason))
+                all << reason;
+        doc->setProperty(kShortfalls, all);
+    }
+    return name;
+}
+
+bool isMetafileName(const QString &name)
+{
+    return name.startsWith(QLatin1String("rtf-metafile-"));
+}
+
+QString metafileRecordsName(const QString &name)
+{
+    return name + QStringLiteral("-records");
+}
+
+QStringList pictureShortfalls(const QTextDocument *doc)
+{
+    return doc->property(kShortfalls).toStringList();
+}
+
 QSizeF pictureSize(const Picture &p, QSize decoded)
 {
     double width = 0;
@@ -153,13 +213,11 @@ QSizeF pictureSize(const Picture &p, QSize decoded)
 
 QString PictureResources::add(const Picture &picture, QSizeF *shown)
 {
-    const QImage image = decodePicture(picture);
-    *shown = pictureSize(picture, image.size());
-    if (image.isNull())
+    const ShownPicture picked = showPicture(picture);
+    *shown = picked.size;
+    if (picked.image.isNull())
         return box(*shown);
-    const QString name = QStringLiteral("rtf-picture-%1").arg(++m_count);
-    m_doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
-    return name;
+    return addPicture(m_doc, ++m_count, picture, picked);
 }
 
 // Pictures we can neither decode nor play keep their place as an empty box. The box is drawn

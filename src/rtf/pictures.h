@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of an RTF document: the properties a \pict group gathers, its decoding into an
 // image and the size it is shown at, and the document resources pictures become.
+#include "content/metafile.h"
 #include "rtf/controlwords.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QTextDocument;
 
@@ -31,8 +33,26 @@ struct Picture {
 quint32 dibPixelOffset(QByteArrayView dib);
 
 // The picture's image, null when it cannot be decoded: PNG, JPEG and DIB through Qt's readers,
-// Windows metafiles (WMF and EMF) played by the catalogue's metafile player.
+// Windows metafiles (WMF and EMF) played by the catalogue's metafile player at their natural
+// size.
 QImage decodePicture(const Picture &picture);
+
+// A picture as the document shows it: the size it takes, and its image, a metafile drawn at
+// that size (null when it does not decode).
+struct ShownPicture {
+    QImage image;
+    QSizeF size;
+    content::MetafileReport report;
+};
+ShownPicture showPicture(const Picture &picture);
+
+// Puts the shown picture into doc as an image resource and returns its name, the number-th of
+// the document. A metafile's name says so (isMetafileName) and its records stay in doc under
+// metafileRecordsName(name), so that it can be drawn again for devices of other resolutions
+// (keepPicturesSharp); what stopped a metafile short is kept for pictureShortfalls.
+QString addPicture(QTextDocument *doc, int number, const Picture &picture, const ShownPicture &shown);
+bool isMetafileName(const QString &name);
+QString metafileRecordsName(const QString &name);
 
 // The size in pixels the picture is shown at: its goal size when it gives one, else the
 // decoded image's size, else its own size (hundredths of a millimetre for metafiles), each

@@ -43,10 +43,12 @@ static void readPlain(const QByteArray &data, QTextDocument *doc, const ReadOpti
 
 void read(const QByteArray &data, QTextDocument *doc, const ReadOptions &options)
 {
-    if (looksLikeRtf(data))
+    if (looksLikeRtf(data)) {
         readRtf(data, doc, options);
-    else
+        keepPicturesSharp(doc);
+    } else {
         readPlain(data, doc, options);
+    }
 }
 
 QByteArray write(const QTextDocument *doc)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QTextDocument;
 
@@ -30,6 +31,16 @@ void saveToFile(const QTextDocument *doc, const QString &path);
 // The plain text the view shows for doc, one line per paragraph (a table row is one line, its
 // cells separated by tabs; list items carry their marker).
 QString plainText(const QTextDocument *doc);
+
+// Lets doc draw its metafile pictures from their records at the resolution of the device that
+// shows or prints them (a screen scaled up, a printer), so that they are sharp there too.
+// read() does it for the documents it reads; a copy of one (clone()) needs it again. A document
+// without metafile pictures is left as it is: the handler would lay it out at once.
+void keepPicturesSharp(QTextDocument *doc);
+
+// Why metafile pictures of doc, as read() read it, are drawn only in part (each reason once:
+// a bound of the metafile player it went past); empty when every picture is drawn whole.
+QStringList pictureShortfalls(const QTextDocument *doc);
 
 // Why the document file at path would not load as rich text ("Cannot open file ...", "not
 // rich text ...", "Failed to Load Stream", unclosed groups), or an empty string when it loads.

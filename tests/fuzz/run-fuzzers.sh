@@ -36,13 +36,14 @@ for source in "$top"/tests/fuzz/fuzz_*.cpp; do
     if [ -d "$seeds" ]; then cp -r "$seeds/." "$corpus/"; fi
   done
   log="$work/$name/log"
-  # The logo target draws metafile text in whatever fonts the input asks for. Qt's font engines,
-  # with the FreeType and HarfBuzz data under them, now and then stay behind an input there, and
-  # their stacks (system libraries without frame pointers) cannot be told apart by suppression.
-  # The logo loader has no allocation of its own; its leaks are checked by the sanitizer build's
-  # logo tests instead.
+  # The logo and metafile targets draw metafile text in whatever fonts the input asks for. Qt's
+  # font engines, with the FreeType and HarfBuzz data under them, now and then stay behind an
+  # input there, and their stacks (system libraries without frame pointers) cannot be told apart
+  # by suppression.
+  # The logo loader and the player keep no allocation of their own; their leaks are checked by
+  # the sanitizer build's logo and metafile tests instead.
   leaks=1
-  if [ "$name" = fuzz_logo ]; then leaks=0; fi
+  if [ "$name" = fuzz_logo ] || [ "$name" = fuzz_metafile ]; then leaks=0; fi
   echo "== $name: $(ls "$corpus" | wc -l) seeds, $seconds s"
   if ! "$build/bin/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=65536 \
        -detect_leaks="$leaks" -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1; then

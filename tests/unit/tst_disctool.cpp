@@ -71,6 +71,16 @@ const char kTable[] =
     "Бета\t\t\t\t\tБеларусь\tЭнергетика;Связь\r\n"
     "Гамма\tg@g.by\t\tgamma\tКоротко\t\t\r\n";
 
+// A metafile that saves its drawing state more often than the player keeps states.
+QByteArray tooManyStates()
+{
+    testmeta::Wmf w;
+    w.window(0, 0, 10, 10);
+    for (int i = 0; i < 10001; ++i)
+        w.save();
+    return w.bytes(QRect(0, 0, 10, 10), 96);
+}
+
 } // namespace
 
 class TestDisctool : public QObject {
@@ -263,6 +273,8 @@ void TestDisctool::checkDamagedCopy()
     writeBytes(disc + "/TEXTS/Partnerse.rtf", "{\\rtf1\\ansi {\\b Partners");
     writeBytes(disc + "/TEXTS/Tremholt_E.rtf",
                "{\\rtf1\\ansi Wide\\par\\trowd\\cellx4500\\cellx9000\\pard\\intbl Year\\cell Subject\\cell\\row\\pard End\\par}");
+    writeBytes(disc + "/TEXTS/Zintaro.rtf", "{\\rtf1\\ansi Plan:{\\pict\\wmetafile8\\picwgoal1500\\pichgoal1500 "
+                                              + tooManyStates().toHex() + "}\\par}");
     // A table of the view's width whose first column holds a word wider than the column: the
     // view breaks lines between words only, so the word widens the table past the view.
     writeBytes(disc + "/TEXTS/Partners.rtf",
@@ -279,6 +291,7 @@ void TestDisctool::checkDamagedCopy()
         "^TEXTS/History\\.rtf: not rich text \\(shown as plain text\\) \\(Russian venue page\\)$",
         "^TEXTS/Partnerse\\.rtf: broken rich text: \\d group\\(s\\) not closed \\(English venue page\\)$",
         "^TEXTS/Tremholt_E\\.rtf: its tables or pictures are 6\\d\\d pixels wide; the view of the English information page has room for 4\\d\\d$",
+        "^TEXTS/Zintaro\\.rtf: has a metafile picture that is drawn only in part: it saves more than 10000 drawing states \\(.+\\)$",
         "^TEXTS/Partners\\.rtf: its tables or pictures are [5-9]\\d\\d pixels wide; the view of the Russian venue page has room for 4\\d\\d$",
         "^logos/" + QRegularExpression::escape(logo) + ": does not decode .*\\(logo of firm \\d+ \".*\", dAT/ex_r\\.dat at byte \\d+\\)$",
         "^dat/0_c_e\\.dat: missing \\(firms of country 0 \".+\"\\)$",
@@ -289,7 +302,7 @@ void TestDisctool::checkDamagedCopy()
     const Run check = disctool({"check", disc});
     QCOMPARE(check.status, 1);
     QStringList lines = check.out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.takeLast(), QStringLiteral("%1 problems").arg(expected.size()));
+    QVERIFY2(lines.takeLast() == QStringLiteral("%1 problems").arg(expected.size()), qPrintable(check.out));
     QCOMPARE(lines.size(), expected.size());
     for (const QString &pattern : expected) {
         const QRegularExpression re(pattern);
@@ -351,6 +364,8 @@ void TestDisctool::checkLogoRules_data()
     QTest::newRow("extension selects the format") << "g.bmp" << picture("PNG") << "does not decode";
     QTest::newRow("broken metafile") << "h.emf" << QByteArray("EMF?") << "is not a Windows metafile";
     QTest::newRow("metafile of no size") << "i.wmf" << emptyWmf() << "is not a Windows metafile";
+    QTest::newRow("metafile past the player's bounds") << "j.wmf" << tooManyStates()
+                                                       << "is drawn only in part: it saves more than 10000 drawing states";
     QTest::newRow("no extension, no picture") << "plain" << QByteArray("text") << "does not decode";
     QTest::newRow("missing, other letter case on the disc") << "Case.BMP" << picture("BMP") << "";
     QTest::newRow("missing") << "gone.bmp" << QByteArray() << "missing";

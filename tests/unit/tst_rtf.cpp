@@ -1,6 +1,7 @@
 // The RTF reader and writer: a table of small documents, each written to catch one fault,
 // the formats they must produce, broken input, the round trip through our own writer, and
 // the round trip of every document on the demo disc.
+#include "content/metafile.h"
 #include "platform/base/failure.h"
 #include "rtf/rtf.h"
 #include "../common/metafiles.h"
@@ -10,9 +11,12 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -177,6 +181,10 @@ private slots:
     void picturesKeepTheirSize();
     void metafilePicturesAreDrawn_data();
     void metafilePicturesAreDrawn();
+    void metafilesAreDrawnAtTheSizeShown();
+    void metafilesStaySharpOnDevicesOfMoreDots_data();
+    void metafilesStaySharpOnDevicesOfMoreDots();
+    void metafilesDrawnInPartAreNamed();
     void notRtfIsPlainText();
     void unreadableHeaderFailsAndKeepsTheDocument();
     void brokenInputNeverCrashesOrHangs_data();
@@ -607,6 +615,108 @@ void TestRtf::metafilePicturesAreDrawn()
     const QImage reread = again.resource(QTextDocument::ImageResource, QUrl(g.name())).value<QImage>();
     QCOMPARE(at(reread, 0.25, 0.5), QColor(Qt::red));
     QCOMPARE(at(reread, 0.75, 0.5), QColor(Qt::blue));
+}
+
+namespace {
+
+// A WMF picture shown at four times its natural 100 x 50 pixels: 400 x 200.
+QByteArray largeMetafile()
+{
+    return "{\\rtf1{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal6000\\pichgoal3000 " + testmeta::wmf(false, 0).toHex() + "}}";
+}
+
+// Pixels of two pictures that differ by more than a rounding.
+int differing(const QImage &a, const QImage &b)
+{
+    int n = 0;
+    for (int y = 0; y < qMin(a.height(), b.height()); ++y)
+        for (int x = 0; x < qMin(a.width(), b.width()); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            n += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q)) > 12;
+        }
+    return n;
+}
+
+// The metafile drawn at size over white, as a page shows it.
+QImage onWhite(const QImage &picture)
+{
+    QImage page(picture.size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.drawImage(0, 0, picture);
+    return page;
+}
+
+} // namespace
+
+void TestRtf::metafilesAreDrawnAtTheSizeShown()
+{
+    // Drawn at 400 x 200 from its records, not drawn at 100 x 50 and stretched.
+    QTextDocument doc;
+    rtf::read(largeMetafile(), &doc);
+    const QTextImageFormat f = formatAt(doc, QString(QChar::ObjectReplacementCharacter)).toImageFormat();
+    const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+    QCOMPARE(image.size(), QSize(400, 200));
+    QCOMPARE(differing(image, content::Metafile(testmeta::wmf(false, 0)).render({400, 200})), 0);
+    // The circle's edge on its middle row: from none to full within two pixels.
+    int partial = 0;
+    for (int x = 200; x < 400; ++x)
+        partial += qAlpha(image.pixel(x, 100)) > 10 && qAlpha(image.pixel(x, 100)) < 245;
+    QVERIFY2(partial <= 2, qPrintable(QString::number(partial)));
+}
+
+void TestRtf::metafilesStaySharpOnDevicesOfMoreDots_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("a screen of three times the dots") << false;
+    QTest::newRow("a printer's copy of the document at 288 dots an inch") << true;
+}
+
+// On a device of three times the dots, the picture is the metafile drawn at three times its
+// shown size, not the picture of the screen stretched.
+void TestRtf::metafilesStaySharpOnDevicesOfMoreDots()
+{
+    QFETCH(bool, printed);
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    rtf::read(largeMetafile(), &doc);
+    QImage device(QSize(1200, 600), QImage::Format_RGB32);
+    device.fill(Qt::white);
+    if (printed) {
+        // As the page prints: a copy laid out in the printer's dots.
+        device.setDotsPerMeterX(qRound(288 / 0.0254));
+        device.setDotsPerMeterY(qRound(288 / 0.0254));
+        std::unique_ptr<QTextDocument> copy(doc.clone());
+        rtf::keepPicturesSharp(copy.get());
+        copy->documentLayout()->setPaintDevice(&device);
+        copy->setDocumentMargin(0);
+        copy->setTextWidth(1200);
+        QPainter painter(&device);
+        copy->drawContents(&painter);
+    } else {
+        device.setDevicePixelRatio(3);
+        QPainter painter(&device);
+        doc.drawContents(&painter);
+    }
+    device.setDevicePixelRatio(1);
+    const QImage expected = onWhite(content::Metafile(testmeta::wmf(false, 0)).render({1200, 600}));
+    QVERIFY2(differing(device, expected) < 50, qPrintable(QString::number(differing(device, expected))));
+}
+
+void TestRtf::metafilesDrawnInPartAreNamed()
+{
+    testmeta::Wmf w;
+    w.window(0, 0, 10, 10);
+    for (int i = 0; i < 10001; ++i)
+        w.save();
+    QTextDocument doc;
+    rtf::read("{\\rtf1 a{\\pict\\wmetafile8\\picwgoal150\\pichgoal150 " + w.bytes(QRect(0, 0, 10, 10), 96).toHex()
+                  + "}b{\\pict\\emfblip\\picwgoal1500\\pichgoal750 " + testmeta::emf().toHex() + "}}",
+              &doc);
+    QCOMPARE(rtf::pictureShortfalls(&doc), QStringList{"saves more than 10000 drawing states"});
+    QTextDocument whole;
+    rtf::read(largeMetafile(), &whole);
+    QVERIFY(rtf::pictureShortfalls(&whole).isEmpty());
 }
 
 void TestRtf::notRtfIsPlainText()

@@ -19,6 +19,8 @@
 #include <QTextDocument>
 #include <QtEndian>
 
+#include <memory>
+
 namespace disctool {
 
 namespace {
@@ -62,6 +64,12 @@ QByteArray readAll(const QString &path)
 QString sizeText(QSize size)
 {
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// A metafile the player drew only as far as its bounds allow, and why.
+QString partlyDrawn(const QStringList &shortfalls)
+{
+    return QStringLiteral("is drawn only in part: it ") + shortfalls.join(QStringLiteral("; it "));
 }
 
 // ----- files that the pages name -----
@@ -127,14 +135,17 @@ void checkDocument(const Disc &disc, const QString &path, const content::Manifes
         report.add(disc.shown(path), QStringLiteral("%1 (%2)").arg(problem, entry.usedBy));
         return;
     }
+    // Read as the pages' own view reads it, so that its width below is measured as they show it.
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDefaultFont(platform::DocumentView::defaultFont());
+    rtf::read(readAll(path), doc.get(), options);
+    if (const QStringList shortfalls = rtf::pictureShortfalls(doc.get()); !shortfalls.isEmpty())
+        report.add(disc.shown(path), QStringLiteral("has a metafile picture that %1 (%2)").arg(partlyDrawn(shortfalls), entry.usedBy));
     if (!entry.size.isValid())
         return;
     // A table or picture wider than the view is cut at its right edge: the views have no
     // horizontal scroll bar. Measured on the pages' own view at the page's size.
-    auto *doc = new QTextDocument;
-    doc->setDefaultFont(platform::DocumentView::defaultFont());
-    rtf::read(readAll(path), doc, options);
-    const platform::DocumentView::Fit fit = platform::DocumentView::measureFit(doc, entry.size);
+    const platform::DocumentView::Fit fit = platform::DocumentView::measureFit(doc.release(), entry.size);
     if (fit.needed > fit.room)
         report.add(disc.shown(path), QStringLiteral("its tables or pictures are %1 pixels wide; the view of the %2 has room for %3")
                                          .arg(fit.needed).arg(entry.usedBy).arg(fit.room));
@@ -212,8 +223,12 @@ QString logoProblem(const QString &path, const QString &name)
     const bool metafile = name.contains(QLatin1Char('.')) && (ext == QLatin1String("wmf") || ext == QLatin1String("emf"));
     QString complaint;
     try {
-        if (!content::decodeLogo(name, readAll(path)).isNull())
+        content::MetafileReport drawn;
+        if (!content::decodeLogo(name, readAll(path), &drawn).isNull()) {
+            if (!drawn.whole())
+                return partlyDrawn(drawn.shortfalls);
             return metafile ? QString() : bitmapCutShort(path);
+        }
     } catch (const platform::Failure &failure) {
         complaint = failure.message();
     }
