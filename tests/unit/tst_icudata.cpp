@@ -3,6 +3,7 @@
 // RTF document, a record file or a metafile in that code page reads as the wrong letters on the
 // disc alone. The test starts itself again with the trimmed library found first and compares
 // what the two decode.
+#include "content/metafiletext.h"
 #include "content/recordformat.h"
 #include "rtf/codepages.h"
 
@@ -18,7 +19,8 @@ namespace {
 
 const char kChildOption[] = "--decode";
 
-// Every code page the RTF reader and the record files know by name (Qt decodes UTF-8 itself).
+// Every code page the RTF reader and the record files know by name (Qt decodes UTF-8 itself);
+// the metafiles' text is decoded by its font's character set below.
 QByteArrayList codecNames()
 {
     QByteArrayList names{catdata::codecName(catdata::Set::Rus), catdata::codecName(catdata::Set::Eng)};
@@ -43,6 +45,12 @@ QByteArray sample()
     return bytes;
 }
 
+QByteArray digest(const QString &text)
+{
+    return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char *>(text.utf16()), text.size() * 2),
+                                    QCryptographicHash::Sha256).toHex();
+}
+
 // name \t valid \t digest of the decoded text, one line a code page.
 QByteArray decodedDigests()
 {
@@ -51,9 +59,11 @@ QByteArray decodedDigests()
     for (const QByteArray &name : codecNames()) {
         QStringDecoder decoder(name.constData());
         const QString text = decoder.isValid() ? decoder.decode(bytes) : QString();
-        const QByteArray digest = QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char *>(text.utf16()), text.size() * 2),
-                                                           QCryptographicHash::Sha256).toHex();
-        lines += name + '\t' + (decoder.isValid() ? "valid" : "invalid") + '\t' + digest + '\n';
+        lines += name + '\t' + (decoder.isValid() ? "valid" : "invalid") + '\t' + digest(text) + '\n';
+    }
+    for (int charset = 0; charset < 256; ++charset) {
+        lines += "metafile character set " + QByteArray::number(charset) + "\tvalid\t"
+                 + digest(content::gdi::decodeAnsi(bytes, charset)) + '\n';
     }
     return lines;
 }
