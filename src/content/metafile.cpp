@@ -1,11 +1,12 @@
 #include "content/metafile.h"
 
+#include "platform/base/codepage.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStack>
-#include <QStringDecoder>
 #include <QtEndian>
 
 #include <cstring>
@@ -413,7 +414,7 @@ void playWmfRecord(Player &p, WmfObjects &objects, int &charset, quint16 functio
         QByteArray face = r.mid(18, 32);
         face.truncate(face.indexOf('\0') < 0 ? face.size() : face.indexOf('\0'));
         objects.add(makeFont(r.i16(0), r.i16(8), r.u8(10), r.u8(11), r.u8(12),
-                             QStringDecoder(codecForCharset(fontCharset)).decode(face)),
+                             platform::CodePageDecoder(codecForCharset(fontCharset)).decode(face)),
                     fontCharset);
         break;
     }
@@ -457,7 +458,7 @@ void playWmfRecord(Player &p, WmfObjects &objects, int &charset, quint16 functio
     case 0x0521: {
         const int length = qMax(0, int(r.i16(0)));
         const qsizetype after = 2 + ((length + 1) & ~1);
-        const QString text = QStringDecoder(codecForCharset(charset)).decode(r.mid(2, length));
+        const QString text = platform::CodePageDecoder(codecForCharset(charset)).decode(r.mid(2, length));
         p.text(QPointF(r.i16(after + 2), r.i16(after)), text);
         break;
     }
@@ -465,7 +466,7 @@ void playWmfRecord(Player &p, WmfObjects &objects, int &charset, quint16 functio
         const int length = qMax(0, int(r.i16(4)));
         const quint16 options = r.u16(6);
         const qsizetype textPos = (options & 0x0006) ? 16 : 8;
-        const QString text = QStringDecoder(codecForCharset(charset)).decode(r.mid(textPos, length));
+        const QString text = platform::CodePageDecoder(codecForCharset(charset)).decode(r.mid(textPos, length));
         p.text(point(0), text);
         break;
     }

@@ -1,13 +1,13 @@
 #include "content/records.h"
 
 #include "content/recordformat.h"
+#include "platform/base/codepage.h"
 #include "platform/base/contentpath.h"
 #include "platform/base/failure.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <QStringDecoder>
 
 namespace catdata {
 
@@ -79,7 +79,7 @@ private:
 
 QStringList decodeNames(const QList<QByteArray> &records, Set set, qsizetype width)
 {
-    QStringDecoder decoder(codecName(set));
+    platform::CodePageDecoder decoder(codecName(set));
     QStringList names;
     names.reserve(records.size());
     for (const QByteArray &record : records)
@@ -134,14 +134,14 @@ QStringList RecordFiles::productFirmNames(int k) const
 
 // A number field's text. Digits and signs are ASCII, the same in both code pages, so a field of
 // ASCII bytes is taken as it is; any other goes through the decoder as every text field does.
-static QString numberText(QStringDecoder &decoder, QByteArrayView field)
+static QString numberText(platform::CodePageDecoder &decoder, QByteArrayView field)
 {
     const QByteArrayView bytes = textFieldView(field);
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
     return ascii ? QString::fromLatin1(bytes) : decoder.decode(bytes);
 }
 
-static int firmNumberIn(QStringDecoder &decoder, QByteArrayView bytes)
+static int firmNumberIn(platform::CodePageDecoder &decoder, QByteArrayView bytes)
 {
     const QString text = numberText(decoder, bytes);
     const int firm = decodeNumber(text);
@@ -155,14 +155,14 @@ static int firmNumberAt(const QString &appDir, const QString &relPath, int j, Se
     if (j < 0)
         throw invalidFirmNumber(QString::number(j));
     RecordFile file(appDir, relPath);
-    QStringDecoder decoder(codecName(set));
+    platform::CodePageDecoder decoder(codecName(set));
     return firmNumberIn(decoder, file.field(qint64(j) * kPlaceEntry + kNameRecord, kFirmNumberWidth));
 }
 
 static QList<int> firmNumbersOf(const QString &appDir, const QString &relPath, Set set)
 {
     RecordFile file(appDir, relPath);
-    QStringDecoder decoder(codecName(set));
+    platform::CodePageDecoder decoder(codecName(set));
     const QByteArray entries = file.wholeRecords(kPlaceEntry);
     QList<int> numbers;
     numbers.reserve(entries.size() / kPlaceEntry);
@@ -191,7 +191,7 @@ QList<int> RecordFiles::productFirmNumbers(int k) const
     return firmNumbersOf(m_appDir, placeFile(k, QLatin1Char('p'), m_set), m_set);
 }
 
-static qint64 offsetIn(RecordFile &file, QStringDecoder &decoder, int firm)
+static qint64 offsetIn(RecordFile &file, platform::CodePageDecoder &decoder, int firm)
 {
     const QString text = numberText(decoder, file.field(qint64(firm) * kIndexEntry, kOffsetWidth));
     const int offset = decodeNumber(text);
@@ -205,7 +205,7 @@ qint64 RecordFiles::recordOffset(int firm) const
     if (firm < 0)
         throw invalidFirmNumber(QString::number(firm));
     RecordFile file(m_appDir, relPath(QStringLiteral("exhead")));
-    QStringDecoder decoder(codecName(m_set));
+    platform::CodePageDecoder decoder(codecName(m_set));
     return offsetIn(file, decoder, firm);
 }
 
@@ -213,7 +213,7 @@ QList<qint64> RecordFiles::recordOffsets(int count) const
 {
     RecordFile file(m_appDir, relPath(QStringLiteral("exhead")));
     file.mapWhole();
-    QStringDecoder decoder(codecName(m_set));
+    platform::CodePageDecoder decoder(codecName(m_set));
     QList<qint64> offsets;
     offsets.reserve(qMax(0, count));
     for (int firm = 0; firm < count; ++firm)
@@ -229,7 +229,7 @@ static QByteArrayView part(QByteArrayView bytes, qsizetype pos, qsizetype width)
     return bytes.sliced(pos, qMin(width, bytes.size() - pos));
 }
 
-static FirmRecord readRecord(RecordFile &file, QStringDecoder &decoder, qint64 offset)
+static FirmRecord readRecord(RecordFile &file, platform::CodePageDecoder &decoder, qint64 offset)
 {
     if (offset < 0)
         throw invalidRecordOffset(QString::number(offset));
@@ -261,7 +261,7 @@ FirmRecord RecordFiles::recordAt(qint64 offset) const
     if (offset < 0)
         throw invalidRecordOffset(QString::number(offset));
     RecordFile file(m_appDir, relPath(QStringLiteral("ex")));
-    QStringDecoder decoder(codecName(m_set));
+    platform::CodePageDecoder decoder(codecName(m_set));
     return readRecord(file, decoder, offset);
 }
 
@@ -270,7 +270,7 @@ void RecordFiles::readRecords(const QList<qint64> &offsets,
 {
     RecordFile file(m_appDir, relPath(QStringLiteral("ex")));
     file.mapWhole();
-    QStringDecoder decoder(codecName(m_set));
+    platform::CodePageDecoder decoder(codecName(m_set));
     for (int i = 0; i < offsets.size(); ++i)
         take(i, readRecord(file, decoder, offsets[i]));
 }

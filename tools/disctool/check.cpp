@@ -5,6 +5,7 @@
 
 #include "content/logopicture.h"
 #include "content/recordformat.h"
+#include "platform/base/codepage.h"
 #include "platform/base/contentpath.h"
 #include "platform/base/failure.h"
 #include "rtf/rtf.h"
@@ -391,7 +392,7 @@ private:
     const Disc &m_disc;
     catdata::Set m_set;
     Report &m_report;
-    QStringDecoder m_decoder;
+    platform::CodePageDecoder m_decoder;
     QStringList m_firmNames;
     QSet<QString> &m_logosSeen;
 };

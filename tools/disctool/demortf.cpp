@@ -1,6 +1,7 @@
 #include "demortf.h"
 
-#include <QStringEncoder>
+#include "platform/base/codepage.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -41,7 +42,7 @@ public:
     void text(const QString &s, int charset)
     {
         const char *codec = charset == 204 ? "windows-1251" : charset == 238 ? "windows-1250" : "windows-1252";
-        QStringEncoder enc(codec);
+        platform::CodePageEncoder enc(codec);
         for (const QChar ch : s) {
             const ushort u = ch.unicode();
             if (u == '\\' || u == '{' || u == '}') {
