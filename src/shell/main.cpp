@@ -8,6 +8,7 @@
 #include "platform/base/trace.h"
 #include "platform/services/dialogs.h"
 #include "platform/base/fonts.h"
+#include "platform/base/restart.h"
 #include "catalogue/registration.h"
 #include "fairground/registration.h"
 #include "pages/registration.h"
@@ -27,9 +28,9 @@
 #include <QScreen>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
@@ -137,20 +138,23 @@ struct Windows {
 
 // The kiosk shows every window at the one scale at which the largest, the menu, fills the
 // screen. Qt takes its scale from the environment when it starts, so a first start that finds
-// the screen's size starts the program again with that scale set.
-void restartScaledForKiosk(QApplication &app, char **argv)
+// the screen's size starts the program again with that scale set; the exit status that run
+// ends with, when this one is to end with it.
+std::optional<int> restartScaledForKiosk(QApplication &app, char **argv)
 {
     if (qEnvironmentVariableIsSet(shell::kKioskScaleVariable))
-        return;
+        return std::nullopt;
     const QScreen *screen = app.primaryScreen();
     if (!screen)
-        return;
+        return std::nullopt;
     const QByteArray scale = QByteArray::number(shell::kioskScale(screen->size(), shell::TfmContainer::kSize), 'g', 8);
     qputenv(shell::kKioskScaleVariable, scale);
     qputenv("QT_SCALE_FACTOR", scale);
-    ::execv("/proc/self/exe", argv);
+    if (const std::optional<int> status = platform::runAgain(argv))
+        return status;
     // Should the new start fail, this one goes on unscaled.
     qunsetenv("QT_SCALE_FACTOR");
+    return std::nullopt;
 }
 
 int main(int argc, char **argv)
@@ -162,8 +166,10 @@ int main(int argc, char **argv)
         fprintf(stderr, "catalogue: %s\n", qPrintable(kiosk.error));
         return 2;
     }
-    if (kiosk.enabled)
-        restartScaledForKiosk(app, argv);
+    if (kiosk.enabled) {
+        if (const std::optional<int> status = restartScaledForKiosk(app, argv))
+            return *status;
+    }
     app.setApplicationName(platform::applicationTitle());
     app.setApplicationDisplayName(platform::applicationTitle());
     app.setQuitOnLastWindowClosed(false);

@@ -1,15 +1,11 @@
 #include "platform/services/singleinstance.h"
 
-#include "platform/services/closenotice.h"
+#include "platform/services/localuser.h"
 
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QWidget>
-
-#include <unistd.h>
 
 namespace platform {
 
@@ -18,19 +14,13 @@ namespace {
 constexpr int kConnectMs = 200;
 constexpr char kComeForward = 'F';
 
-QString runtimeFolder()
-{
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
-}
-
 } // namespace
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent)
 {
-    const QString base = runtimeFolder() + QStringLiteral("/%1-%2").arg(name).arg(getuid());
-    m_socketName = base + QStringLiteral(".socket");
-    m_lock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
+    const QString base = QStringLiteral("%1-%2").arg(name, localUserKey());
+    m_socketName = localServerName(base + QStringLiteral(".socket"));
+    m_lock = std::make_unique<QLockFile>(localLockFolder() + QLatin1Char('/') + base + QStringLiteral(".lock"));
     // A lock is stale only when the copy that took it is gone, never because it is old: a
     // clip may play for longer than any fixed age.
     m_lock->setStaleLockTime(0);
