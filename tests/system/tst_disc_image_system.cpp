@@ -58,6 +58,7 @@ class TestDiscImageSystem : public QObject, public Visitor {
     QString m_disc;
     QString m_image;
     QString m_mount;
+    bool m_withWindows = false;   // the build gave master the Windows programs (KT_WINDOWS_PROGRAM)
     QStringList m_mounts;   // unmounted at the end
     QProcess m_app;
     bool m_music = false;
@@ -119,6 +120,7 @@ private slots:
         QVERIFY2(demo.status == 0, qPrintable(demo.err));
         const ProgramRun master = runToEnd(KT_BIN_DIR "/disctool", {"master", m_disc, m_image, "--label", "KAVOR_DEMO"});
         QVERIFY2(master.status == 0, qPrintable(master.err));
+        m_withWindows = !master.out.contains("the image runs on Linux only");
         const qint64 size = QFileInfo(m_image).size();
         qInfo("%s", qPrintable(master.out.trimmed()));
         QVERIFY2(master.out.contains(QStringLiteral("%1 bytes").arg(size)), qPrintable(master.out));
@@ -135,12 +137,16 @@ private slots:
         for (auto it = disc.cbegin(); it != disc.cend(); ++it)
             QVERIFY2(image.value(it.key()) == it.value(), qPrintable(it.key()));
         QVERIFY(image.contains("video/Intro.avi"));
-        // Beside it only the program: its folder, the start script and the desktop entry.
+        // Beside it only the programs: the Linux folder, the start script and the desktop entry,
+        // and, from a build that has them, the Windows folder, its launcher and autorun.inf.
         QSet<QString> extra;
         for (auto it = image.cbegin(); it != image.cend(); ++it)
             if (!disc.contains(it.key()))
                 extra.insert(it.key().section('/', 0, 0));
-        QCOMPARE(extra, (QSet<QString>{"program", "start.sh", "catalogue.desktop"}));
+        QSet<QString> expected{"program", "start.sh", "catalogue.desktop"};
+        if (m_withWindows)
+            expected += QSet<QString>{"windows", "Start.exe", "autorun.inf"};
+        QCOMPARE(extra, expected);
         QVERIFY(QFileInfo(m_mount + "/start.sh").isExecutable());
         QVERIFY(QFileInfo(m_mount + "/program/catalogue").isExecutable());
         QVERIFY(QFileInfo(m_mount + "/program/Reelvue").isExecutable());

@@ -1,9 +1,11 @@
 // disctool master before it writes: the refusals (a disc with problems, named as check names
 // them; a bad label; arguments), and the program folder it would put beside the content, read
 // back with objdump: every library any of its programs and plugins needs is in it, and the C
-// library is not; and the installed programs, which an installed disc tool masters. The image
+// library is not; the installed programs, which an installed disc tool masters; and the Windows
+// programs' tree, which master takes only whole and with every file's licence named. The image
 // itself is mounted and run by the system tests.
 #include "program.h"
+#include "windowsprogram.h"
 
 #include "common/run_program.h"
 
@@ -47,6 +49,8 @@ private slots:
     void cLibrary();
     void programFolderIsComplete();
     void installedProgramsAreMastered();
+    void windowsProgramTree_data();
+    void windowsProgramTree();
 };
 
 void TestMaster::refusesADiscWithProblems()
@@ -184,6 +188,89 @@ void TestMaster::installedProgramsAreMastered()
     QVERIFY2(folder.problems.isEmpty(), qPrintable(folder.problems.join('\n')));
     QCOMPARE(folder.files.value(0).source, prefix.filePath("bin/catalogue"));
     QCOMPARE(folder.files.value(1).source, prefix.filePath("bin/Reelvue"));
+}
+
+namespace {
+
+// A Windows build's install tree, written by the test: the launcher and autorun.inf for the
+// root, the two programs, a DLL and a plugin, and the licence index naming the four.
+void writeWindowsTree(const QString &root, const QString &index)
+{
+    const QDir dir(root);
+    for (const char *file : {"Start.exe", "autorun.inf", "windows/catalogue.exe", "windows/Reelvue.exe",
+                             "windows/Qt6Core.dll", "windows/plugins/platforms/qwindows.dll",
+                             "windows/licences/qt6-base.copyright"}) {
+        QVERIFY(dir.mkpath(QFileInfo(dir.filePath(file)).path()));
+        QFile f(dir.filePath(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    QFile f(dir.filePath("windows/licences/index.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(index.toUtf8());
+}
+
+const QString kFullIndex = "# every file\n"
+                           "catalogue.exe\tthis catalogue\tits own\n"
+                           "Reelvue.exe\tthis catalogue\tits own\n"
+                           "Qt6Core.dll\tqt6-base 6.4.2\tqt6-base.copyright\n"
+                           "plugins/platforms/qwindows.dll\tqt6-base 6.4.2\tqt6-base.copyright\n";
+
+} // namespace
+
+void TestMaster::windowsProgramTree_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("remove");        // a file of the tree the case takes away
+    QTest::addColumn<QString>("inDisc");        // a name the content folder already holds
+    QTest::addColumn<QString>("problem");       // empty: the tree goes on the image whole
+    QTest::newRow("whole") << kFullIndex << "" << "" << "";
+    QTest::newRow("a DLL no licence names") << QString(kFullIndex).remove("Qt6Core.dll\tqt6-base 6.4.2\tqt6-base.copyright\n")
+                                            << "" << "" << "windows/Qt6Core.dll: no licence in windows/licences/index.txt";
+    QTest::newRow("a line without its licence") << kFullIndex + "Qt6Gui.dll\tqt6-base 6.4.2\n" << "" << ""
+                                                << "a line that names no origin and licence: Qt6Gui.dll";
+    QTest::newRow("no index") << kFullIndex << "windows/licences/index.txt" << "" << "has no licence index";
+    QTest::newRow("no launcher") << kFullIndex << "Start.exe" << "" << "Start.exe is not there";
+    QTest::newRow("no player") << kFullIndex << "windows/Reelvue.exe" << "" << "windows/Reelvue.exe is not there";
+    QTest::newRow("disc has autorun.inf") << kFullIndex << "" << "autorun.inf"
+                                          << "autorun.inf is in the disc; the image keeps that name";
+    QTest::newRow("disc has a windows folder") << kFullIndex << "" << "windows/readme.txt"
+                                               << "windows is in the disc; the image keeps that name";
+}
+
+void TestMaster::windowsProgramTree()
+{
+    QFETCH(QString, index);
+    QFETCH(QString, remove);
+    QFETCH(QString, inDisc);
+    QFETCH(QString, problem);
+    const QTemporaryDir dir;
+    const QString tree = dir.filePath("tree"), disc = dir.filePath("disc");
+    writeWindowsTree(tree, index);
+    if (!remove.isEmpty())
+        QVERIFY(QFile::remove(QDir(tree).filePath(remove)));
+    QVERIFY(QDir().mkpath(disc));
+    if (!inDisc.isEmpty()) {
+        QVERIFY(QDir(disc).mkpath(QFileInfo(inDisc).path()));
+        QFile f(QDir(disc).filePath(inDisc));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const disctool::ProgramFolder folder = disctool::collectWindowsProgram(tree, disc);
+    if (!problem.isEmpty()) {
+        QVERIFY2(folder.problems.join('\n').contains(problem), qPrintable(folder.problems.join('\n')));
+        return;
+    }
+    QVERIFY2(folder.problems.isEmpty(), qPrintable(folder.problems.join('\n')));
+    QStringList targets;
+    for (const disctool::ProgramFile &file : folder.files) {
+        targets << file.target;
+        QVERIFY2(QFileInfo(file.source).isFile(), qPrintable(file.source));
+        QCOMPARE(file.executable, file.target.endsWith(".exe"));
+    }
+    targets.sort();
+    QCOMPARE(targets, (QStringList{"Start.exe", "autorun.inf", "windows/Qt6Core.dll", "windows/Reelvue.exe",
+                                   "windows/catalogue.exe", "windows/licences/index.txt",
+                                   "windows/licences/qt6-base.copyright", "windows/plugins/platforms/qwindows.dll"}));
 }
 
 QTEST_GUILESS_MAIN(TestMaster)

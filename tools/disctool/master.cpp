@@ -5,6 +5,7 @@
 // is refused before anything is written.
 #include "commands.h"
 #include "program.h"
+#include "windowsprogram.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -153,6 +154,7 @@ struct Options {
     QString out;
     QString label = QStringLiteral("KAVOR_TARNIVEL_2002");
     bool level1 = false;
+    QString windows = defaultWindowsProgramTree();   // the Windows build's install tree; none: Linux only
 };
 
 // The volume label as ISO 9660 allows it: upper-case letters, digits and underscores, at most
@@ -207,6 +209,23 @@ QString megabytes(qint64 bytes)
     return QString::number(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MB");
 }
 
+int refuse(const QString &message);
+
+// The Windows programs from options.windows into windows; a non-zero exit status when master
+// must refuse. Without a tree the image runs on Linux only, which master says.
+int addWindowsProgram(const Options &options, ProgramFolder &windows)
+{
+    if (options.windows.isEmpty()) {
+        out() << "no Windows programs given (--windows, or a build configured with KT_WINDOWS_PROGRAM): "
+                 "the image runs on Linux only\n";
+        return 0;
+    }
+    windows = collectWindowsProgram(options.windows, options.disc);
+    for (const QString &line : std::as_const(windows.problems))
+        err() << line << "\n";
+    return windows.problems.isEmpty() ? 0 : refuse(QStringLiteral("the Windows programs cannot be put on the image; nothing written"));
+}
+
 int refuse(const QString &message)
 {
     err() << "disctool master: " << message << "\n";
@@ -224,13 +243,15 @@ int runMaster(const QStringList &arguments)
             options.label = arguments[++i];
         else if (arguments[i] == QLatin1String("--level1"))
             options.level1 = true;
+        else if (arguments[i] == QLatin1String("--windows") && i + 1 < arguments.size())
+            options.windows = QFileInfo(arguments[++i]).absoluteFilePath();
         else if (arguments[i].startsWith(QLatin1String("--")))
             positional << QString() << QString() << QString();   // an unknown option: the usage text
         else
             positional << arguments[i];
     }
     if (positional.size() != 2) {
-        err() << "usage: disctool master DISC OUT.iso [--label NAME] [--level1]\n";
+        err() << "usage: disctool master DISC OUT.iso [--label NAME] [--level1] [--windows TREE]\n";
         return 2;
     }
     options.disc = QFileInfo(positional[0]).absoluteFilePath();
@@ -253,6 +274,7 @@ int runMaster(const QStringList &arguments)
     }
 
     ProgramFolder program;
+    ProgramFolder windows;
     if (options.level1) {
         // Level 1 cuts names to 8.3, which the libraries' names do not survive: such an image
         // carries the content only, for machines that have the catalogue.
@@ -271,6 +293,8 @@ int runMaster(const QStringList &arguments)
             if (QFileInfo::exists(path))
                 return refuse(QStringLiteral("%1 is in the disc; the image keeps that name for the program").arg(name));
         }
+        if (const int refused = addWindowsProgram(options, windows))
+            return refused;
     }
 
     IsoLibrary library;
@@ -295,9 +319,14 @@ int runMaster(const QStringList &arguments)
             addWritten(rawImage, QLatin1String(kStartScript), startScript(), true);
             addWritten(rawImage, QLatin1String(kDesktopEntry), desktopEntry(), true);
         }
+        for (const ProgramFile &file : std::as_const(windows.files))
+            addFile(rawImage, file.target, file.source);
         const qint64 size = writeImage(rawImage, options);
         out() << "wrote " << QDir::toNativeSeparators(options.out) << ": " << size << " bytes (" << megabytes(size) << "), of which the program folder "
-              << megabytes(program.bytes()) << "\n";
+              << megabytes(program.bytes());
+        if (!windows.files.isEmpty())
+            out() << " and the Windows programs " << megabytes(windows.bytes());
+        out() << "\n";
         if (size > kCdBytes)
             out() << "the image is larger than a 700 MB CD: write it to a DVD or a memory stick\n";
         return 0;
