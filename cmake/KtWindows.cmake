@@ -97,6 +97,9 @@ install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION windows/
 install(FILES /usr/share/doc/qt6-translations-l10n/copyright DESTINATION windows/licences
         RENAME qt6-translations.copyright)
 
+find_program(KT_MINGW_STRIP x86_64-w64-mingw32-strip REQUIRED)
+find_program(KT_MINGW_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
+
 # The DLLs the programs and plugins load, as the system's loader finds them: Qt's from the Qt
 # for Windows, the C++ and thread runtime from MinGW; the system's own DLLs are not carried.
 # Then every file is stripped, and licences/index.txt names each file with its package and the
@@ -104,7 +107,7 @@ install(FILES /usr/share/doc/qt6-translations-l10n/copyright DESTINATION windows
 install(CODE "
   set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
   set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-  set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND x86_64-w64-mingw32-objdump)
+  set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${KT_MINGW_OBJDUMP})
   set(windows \"\${CMAKE_INSTALL_PREFIX}/windows\")
   file(GET_RUNTIME_DEPENDENCIES
        EXECUTABLES \"\${windows}/catalogue.exe\" \"\${windows}/Reelvue.exe\"
@@ -119,7 +122,7 @@ install(CODE "
   file(INSTALL \${dlls} DESTINATION \"\${windows}\" FOLLOW_SYMLINK_CHAIN)
   file(GLOB_RECURSE binaries \"\${windows}/*.exe\" \"\${windows}/*.dll\")
   foreach(binary \${binaries} \"\${CMAKE_INSTALL_PREFIX}/Start.exe\")
-    execute_process(COMMAND ${CMAKE_STRIP} --strip-all \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${KT_MINGW_STRIP} --strip-all \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
   set(index \"# Every file of this folder: its path, where it comes from, and the licence text beside this index.\\n\")
   file(GLOB_RECURSE files RELATIVE \"\${windows}\" \"\${windows}/*\")
