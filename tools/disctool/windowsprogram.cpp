@@ -49,8 +49,8 @@ ProgramFolder collectWindowsProgram(const QString &tree, const QString &disc)
     }
     const QDir root(tree);
     const QString windows = QLatin1String(kWindowsFolder);
-    for (const QString &needed : {QLatin1String(kWindowsLauncher), QLatin1String(kAutorun), windows + "/catalogue.exe",
-                                  windows + "/Reelvue.exe"}) {
+    for (const QString &needed : QStringList{QLatin1String(kWindowsLauncher), QLatin1String(kAutorun),
+                                             windows + "/catalogue.exe", windows + "/Reelvue.exe"}) {
         if (!QFileInfo(root.filePath(needed)).isFile())
             folder.problems << QStringLiteral("%1 is not there: the Windows programs come from a Windows build's "
                                               "install tree").arg(root.filePath(needed));
