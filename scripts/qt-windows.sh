@@ -63,35 +63,45 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
+# A build that was cut short (a machine stopped, a session ended) goes on where it stopped: its
+# configuration is the same, since the key is. Anything else starts afresh.
 work=$cache/work-$key
-rm -rf "$work" "$prefix"
-mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
 started=$(date +%s)
+rm -rf "$prefix"
+if [ -f "$work/.configured" ]; then
+  echo "== going on with the build of Qt $version for Windows ($work/build)"
+else
+  rm -rf "$work"
+  mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
 
-# Debian's source package through a list of our own, so the machine's apt setup stays as it is.
-cat >"$work/apt/debian.sources" <<'EOF'
+  # Debian's source package through a list of our own, so the machine's apt setup stays as it is.
+  cat >"$work/apt/debian.sources" <<'EOF'
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
-apt_private=(-o "Dir::Etc::SourceList=$work/apt/debian.sources" -o Dir::Etc::SourceParts=/dev/null
-  -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache" -o APT::Sandbox::User=root)
-echo "== fetching Debian's qt6-base $version source"
-apt-get "${apt_private[@]}" update -qq
-(cd "$work/src" && apt-get "${apt_private[@]}" source --download-only -qq "$package")
-# apt checked the files against the signed index it fetched; dpkg-source has no key of its own.
-dpkg-source --no-check -x "$work"/src/qt6-base_*.dsc "$work/src/qtbase" >/dev/null
+  apt_private=(-o "Dir::Etc::SourceList=$work/apt/debian.sources" -o Dir::Etc::SourceParts=/dev/null
+    -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache" -o APT::Sandbox::User=root)
+  echo "== fetching Debian's qt6-base $version source"
+  apt-get "${apt_private[@]}" update -qq
+  (cd "$work/src" && apt-get "${apt_private[@]}" source --download-only -qq "$package")
+  # apt checked the files against the signed index it fetched; dpkg-source has no key of its own.
+  dpkg-source --no-check -x "$work"/src/qt6-base_*.dsc "$work/src/qtbase" >/dev/null
 
-echo "== configuring Qt $version for Windows ($work/build)"
-cmake -S "$work/src/qtbase" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_INSTALL_PREFIX="$prefix" "${configuration[@]}" >"$work/configure.log"
+  echo "== configuring Qt $version for Windows ($work/build)"
+  cmake -S "$work/src/qtbase" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "${configuration[@]}" >"$work/configure.log"
+  touch "$work/.configured"
+fi
 echo "== building Qt $version for Windows (log: $work/build.log)"
-cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log"
+cmake --build "$work/build" --parallel "$(nproc)" >>"$work/build.log"
 cmake --install "$work/build" >/dev/null
-# What the disc carries of Qt is licensed as Debian's package says; keep that beside it.
+# What the disc carries of Qt is licensed as Debian's package says; keep that beside it, with
+# the source package it was built from.
 cp "$work/src/qtbase/debian/copyright" "$prefix/copyright"
+echo "$package" >"$prefix/source-package"
 echo "$(($(date +%s) - started)) seconds, $(grep -c '^\[' "$work/build.log" || true) steps" >"$prefix/build-time"
 touch "$prefix/.complete"
 rm -rf "$work"

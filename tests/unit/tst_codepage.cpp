@@ -31,7 +31,7 @@ void TestCodePage::decodes_data()
                               << QStringLiteral("Ворсалинд № 1");
     QTest::newRow("Central European") << QByteArray("windows-1250") << QByteArray("\xA5\xB9 \x8A\x9A \xD8\xF8")
                                       << QStringLiteral("Ąą Šš Řř");
-    QTest::newRow("Western") << QByteArray("windows-1252") << QByteArray("\x80 \x93Caf\xE9\x94 \x85")
+    QTest::newRow("Western") << QByteArray("windows-1252") << QByteArray("\x80 \x93" "Caf\xE9\x94 \x85")
                              << QStringLiteral("€ “Café” …");
     QTest::newRow("name in other case") << QByteArray("Windows-1251") << QByteArray("\xC0\xFF") << QStringLiteral("Ая");
     QTest::newRow("Greek") << QByteArray("windows-1253") << QByteArray("\xC1\xE1") << QStringLiteral("Αα");

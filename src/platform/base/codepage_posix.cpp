@@ -1,4 +1,6 @@
-// Code pages through Qt's own converters, which Debian's Qt backs with ICU.
+// Code pages through Qt's own converters, which Debian's Qt backs with ICU. Qt 6.4's
+// resetState() leaves the error flag set; after an error a fresh converter clears it, as the
+// callers expect.
 #include "platform/base/codepage.h"
 
 #include <QStringDecoder>
@@ -7,10 +9,11 @@
 namespace platform {
 
 struct CodePageDecoder::Private {
+    QByteArray name;
     QStringDecoder decoder;
 };
 
-CodePageDecoder::CodePageDecoder(const char *name) : d(new Private{QStringDecoder(name)}) {}
+CodePageDecoder::CodePageDecoder(const char *name) : d(new Private{name, QStringDecoder(name)}) {}
 CodePageDecoder::~CodePageDecoder() = default;
 CodePageDecoder::CodePageDecoder(CodePageDecoder &&) noexcept = default;
 CodePageDecoder &CodePageDecoder::operator=(CodePageDecoder &&) noexcept = default;
@@ -32,14 +35,18 @@ bool CodePageDecoder::hasError() const
 
 void CodePageDecoder::resetState()
 {
-    d->decoder.resetState();
+    if (d->decoder.hasError())
+        d->decoder = QStringDecoder(d->name.constData());
+    else
+        d->decoder.resetState();
 }
 
 struct CodePageEncoder::Private {
+    QByteArray name;
     QStringEncoder encoder;
 };
 
-CodePageEncoder::CodePageEncoder(const char *name) : d(new Private{QStringEncoder(name)}) {}
+CodePageEncoder::CodePageEncoder(const char *name) : d(new Private{name, QStringEncoder(name)}) {}
 CodePageEncoder::~CodePageEncoder() = default;
 CodePageEncoder::CodePageEncoder(CodePageEncoder &&) noexcept = default;
 CodePageEncoder &CodePageEncoder::operator=(CodePageEncoder &&) noexcept = default;
@@ -61,7 +68,10 @@ bool CodePageEncoder::hasError() const
 
 void CodePageEncoder::resetState()
 {
-    d->encoder.resetState();
+    if (d->encoder.hasError())
+        d->encoder = QStringEncoder(d->name.constData());
+    else
+        d->encoder.resetState();
 }
 
 } // namespace platform

@@ -124,7 +124,8 @@ bool CodePageDecoder::hasError() const
 
 void CodePageDecoder::resetState()
 {
-    d->qt.resetState();
+    if (d->qt.isValid())
+        d->qt = QStringDecoder(d->qt.name());
     d->error = false;
 }
 
@@ -195,7 +196,8 @@ bool CodePageEncoder::hasError() const
 
 void CodePageEncoder::resetState()
 {
-    d->qt.resetState();
+    if (d->qt.isValid())
+        d->qt = QStringEncoder(d->qt.name());
     d->error = false;
 }
 
