@@ -3,7 +3,9 @@
 #   Start.exe                 the root's launcher (src/launcher), which a visitor double-clicks
 #   autorun.inf               names the launcher and its icon for AutoPlay
 #   windows/                  catalogue.exe, Reelvue.exe, the Qt and MinGW runtime DLLs they
-#                             load, Qt's plugins and translations, qt.conf, and licences/
+#                             load, Qt's plugins and translations, qt.conf
+#   origins.txt, notices/     not for the image: where each file comes from, for master's
+#                             licences (windows/licences/ on the image)
 # Everything is stripped: debug information stays off the disc.
 
 set_target_properties(catalogue Reelvue PROPERTIES WIN32_EXECUTABLE ON)
@@ -61,20 +63,14 @@ configure_file(${CMAKE_SOURCE_DIR}/tests/windows/wine-run.sh.in ${CMAKE_BINARY_D
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
 
-# The Debian packages the shipped files come from, with their copyright files.
-function(kt_debian_package var package)
-  execute_process(COMMAND dpkg-query -W -f=\${Version} ${package} OUTPUT_VARIABLE version)
-  set(${var} "${package} ${version}" PARENT_SCOPE)
-endfunction()
-kt_debian_package(kt_gcc_package gcc-mingw-w64-x86-64-posix-runtime)
-kt_debian_package(kt_pthread_package mingw-w64-x86-64-dev)
-kt_debian_package(kt_l10n_package qt6-translations-l10n)
-set(kt_qt_package "qt6-base ${Qt6_VERSION} (Debian's source package, built by scripts/qt-windows.sh)")
-if(EXISTS ${kt_qt_prefix}/source-package)
-  file(READ ${kt_qt_prefix}/source-package kt_qt_source)
-  string(STRIP "${kt_qt_source}" kt_qt_source)
-  set(kt_qt_package "${kt_qt_source} (Debian's source package, built by scripts/qt-windows.sh)")
-endif()
+# Qt for Windows is built from Debian's source package (scripts/qt-windows.sh records which),
+# and is under that package's notice, which the script keeps beside it and the tree's notices/
+# keeps for master (not on the image: master writes the licences there).
+file(READ ${kt_qt_prefix}/source-package kt_qt_source)
+string(STRIP "${kt_qt_source}" kt_qt_source)
+string(REPLACE "=" ";" kt_qt_source "${kt_qt_source}")
+list(GET kt_qt_source 0 kt_qt_package)
+list(GET kt_qt_source 1 kt_qt_version)
 
 install(TARGETS catalogue Reelvue RUNTIME DESTINATION windows)
 install(TARGETS Start RUNTIME DESTINATION .)
@@ -90,20 +86,16 @@ install(FILES /usr/share/qt6/translations/qt_ru.qm /usr/share/qt6/translations/q
         DESTINATION windows/translations)
 file(WRITE ${CMAKE_BINARY_DIR}/qt.conf "[Paths]\nPrefix=.\nPlugins=plugins\nTranslations=translations\n")
 install(FILES ${CMAKE_BINARY_DIR}/qt.conf DESTINATION windows)
-install(FILES ${kt_qt_prefix}/copyright DESTINATION windows/licences RENAME qt6-base.copyright)
-install(FILES /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright DESTINATION windows/licences
-        RENAME gcc-mingw-w64.copyright)
-install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION windows/licences RENAME mingw-w64.copyright)
-install(FILES /usr/share/doc/qt6-translations-l10n/copyright DESTINATION windows/licences
-        RENAME qt6-translations.copyright)
-
+install(FILES ${kt_qt_prefix}/copyright DESTINATION notices RENAME ${kt_qt_package}.copyright)
 find_program(KT_MINGW_STRIP x86_64-w64-mingw32-strip REQUIRED)
 find_program(KT_MINGW_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 
 # The DLLs the programs and plugins load, as the system's loader finds them: Qt's from the Qt
 # for Windows, the C++ and thread runtime from MinGW; the system's own DLLs are not carried.
-# Then every file is stripped, and licences/index.txt names each file with its package and the
-# licence that covers it; master refuses a folder with a file the index does not name.
+# Then every file is stripped, and origins.txt beside windows/ says where each file comes from:
+# the catalogue's own, built from Qt's source package, or copied from a file of this machine
+# (whose package master finds). master writes the licences from it and refuses a file it does
+# not name.
 install(CODE "
   set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
   set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
@@ -124,28 +116,27 @@ install(CODE "
   foreach(binary \${binaries} \"\${CMAKE_INSTALL_PREFIX}/Start.exe\")
     execute_process(COMMAND ${KT_MINGW_STRIP} --strip-all \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
-  set(index \"# Every file of this folder: its path, where it comes from, and the licence text beside this index.\\n\")
-  file(GLOB_RECURSE files RELATIVE \"\${windows}\" \"\${windows}/*\")
-  list(SORT files)
-  foreach(file \${files})
-    if(file MATCHES \"^licences/\")
-      continue()
-    elseif(file MATCHES \"^(catalogue|Reelvue)\\\\.exe$\")
-      set(origin \"this catalogue\\tits own\")
-    elseif(file MATCHES \"^(Qt6|plugins/)\")
-      set(origin \"${kt_qt_package}\\tqt6-base.copyright\")
-    elseif(file MATCHES \"^translations/\")
-      set(origin \"${kt_l10n_package}\\tqt6-translations.copyright\")
-    elseif(file MATCHES \"^qt\\\\.conf$\")
-      set(origin \"this catalogue\\tits own\")
-    elseif(file MATCHES \"^lib(stdc|gcc_s)\")
-      set(origin \"${kt_gcc_package}\\tgcc-mingw-w64.copyright\")
-    elseif(file MATCHES \"^libwinpthread\")
-      set(origin \"${kt_pthread_package}\\tmingw-w64.copyright\")
-    else()
-      message(FATAL_ERROR \"The Windows program folder holds \${file}, which no licence accounts for\")
-    endif()
-    string(APPEND index \"\${file}\\t\${origin}\\n\")
+  set(origins \"# path in the image, file of this machine, source package, version, copyright file\\n\")
+  foreach(dll \${dlls})
+    get_filename_component(name \${dll} NAME)
+    set(machine_file_\${name} \${dll})
   endforeach()
-  file(WRITE \"\${windows}/licences/index.txt\" \"\${index}\")
+  file(GLOB_RECURSE files RELATIVE \"\${CMAKE_INSTALL_PREFIX}\" \"\${windows}/*\")
+  list(SORT files)
+  foreach(file Start.exe autorun.inf \${files})
+    get_filename_component(name \${file} NAME)
+    if(file MATCHES \"^(Start\\\\.exe|autorun\\\\.inf|windows/(catalogue\\\\.exe|Reelvue\\\\.exe|qt\\\\.conf))$\")
+      set(origin \"\\tkavor-tarnivel\\t\\t\")
+    elseif(file MATCHES \"^windows/(Qt6|plugins/)\")
+      set(origin \"\\t${kt_qt_package}\\t${kt_qt_version}\\tnotices/${kt_qt_package}.copyright\")
+    elseif(file MATCHES \"^windows/translations/\")
+      set(origin \"/usr/share/qt6/translations/\${name}\\t\\t\\t\")
+    elseif(DEFINED machine_file_\${name})
+      set(origin \"\${machine_file_\${name}}\\t\\t\\t\")
+    else()
+      message(FATAL_ERROR \"The Windows program folder holds \${file}, whose origin is not known\")
+    endif()
+    string(APPEND origins \"\${file}\\t\${origin}\\n\")
+  endforeach()
+  file(WRITE \"\${CMAKE_INSTALL_PREFIX}/origins.txt\" \"\${origins}\")
 ")

@@ -1,6 +1,7 @@
 // Reelvue: plays one clip from the "video" folder at the root of the volume it is started on.
 #include "player/reelplayer.h"
 
+#include "platform/base/programstart.h"
 #include "platform/base/trace.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/singleinstance.h"
@@ -25,6 +26,7 @@ void endWhenNoBoxIsOpen()
 
 int main(int argc, char **argv)
 {
+    platform::keepProgramName();
     platform::routeQtMessagesToTrace();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);

@@ -5,6 +5,7 @@
 // Start-up shows a picture as early as it can: the splash is painted before anything else is
 // made, and the title window is painted before the menus, the picture viewer and the printed
 // plans are made and before the media probe loads Qt Multimedia's back end.
+#include "platform/base/programstart.h"
 #include "platform/base/trace.h"
 #include "platform/services/dialogs.h"
 #include "platform/base/fonts.h"
@@ -159,6 +160,7 @@ std::optional<int> restartScaledForKiosk(QApplication &app, char **argv)
 
 int main(int argc, char **argv)
 {
+    platform::keepProgramName();
     platform::routeQtMessagesToTrace();
     QApplication app(argc, argv);
     const shell::KioskOptions kiosk = shell::kioskOptions(app.arguments());
@@ -187,7 +189,7 @@ int main(int argc, char **argv)
     std::unique_ptr<platform::Splash> splash;
     if (!platform::splashSuppressed(app.arguments())) {
         splash = std::make_unique<platform::Splash>(
-            platform::splashPicture(app.applicationFilePath(), shell::storedSplashPicture()));
+            platform::splashPicture(platform::ownProgramPath(), shell::storedSplashPicture()));
         // The title window is made behind the splash once the splash is on the screen (or,
         // should it never be drawn, once it has closed).
         for (auto signal : {&platform::Splash::painted, &platform::Splash::finished})

@@ -1,17 +1,22 @@
 // The ISO image that disctool master writes, as a visitor gets it: mounted read-only by a real
-// ISO 9660 reader (fuseiso), the program started through the image's start script on the test's
-// X server, with its own libraries and plugins, handing a mail address to the machine's own
-// opener in the visitor's environment; then the same program folder in a minimal
-// Debian 12 root that has no Qt, GStreamer, X libraries or fonts, where the catalogue must load
-// nothing but the image's files and the root's C library; and an image of plain level-1 names
-// (one letter case, 8.3), read through the catalogue's case-insensitive names.
-// The demo disc's image is written once for the suite; the minimal root is made once per
-// machine (tests/system/testroot.sh) and kept in KT_TEST_ROOT (default /var/cache/kt-testroot).
+// ISO 9660 reader (fuseiso), the program started through the image's start script (and so
+// through the C library's loader on the image) on the test's X server, with its own libraries
+// and plugins, handing a mail address to the machine's own opener in the visitor's environment,
+// and in kiosk mode, which starts itself again through that loader; every file of its program
+// folder accounted for in its licence index; then the same program folder in minimal Debian 11
+// and 12 roots that have no Qt, GStreamer, X libraries or fonts, and an older C library than the
+// build's (Debian 11's 2.31, as Ubuntu 22.04 and RHEL 9 have one older than the build's too),
+// where the catalogue must load nothing but the image's files; and an image of plain level-1
+// names (one letter case, 8.3), read through the catalogue's case-insensitive names.
+// The demo disc's image is written once for the suite; the minimal roots are made once per
+// machine (tests/system/testroot.sh) and kept in KT_TEST_ROOT (default /var/cache/kt-testroot;
+// other releases than Debian 12 beside it, as kt-testroot-bullseye).
 // Needs: root (mounts, chroot), DISPLAY (Xvfb), PulseAudio (PULSE_SERVER), xdg-open with the
 // recording handler (KT_OPEN_LOG), fuseiso.
 #include "../common/visitor.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
@@ -61,6 +66,7 @@ class TestDiscImageSystem : public QObject, public Visitor {
     bool m_withWindows = false;   // the build gave master the Windows programs (KT_WINDOWS_PROGRAM)
     QStringList m_mounts;   // unmounted at the end
     QProcess m_app;
+    QString m_masterOut;
     bool m_music = false;
 
     bool mountImage(const QString &image, const QString &mountPoint)
@@ -118,8 +124,10 @@ private slots:
         m_mount = m_work.filePath("cdrom");
         const ProgramRun demo = runToEnd(KT_BIN_DIR "/disctool", {"demo", m_disc});
         QVERIFY2(demo.status == 0, qPrintable(demo.err));
-        const ProgramRun master = runToEnd(KT_BIN_DIR "/disctool", {"master", m_disc, m_image, "--label", "KAVOR_DEMO"});
+        const ProgramRun master = runToEnd(KT_BIN_DIR "/disctool", {"master", m_disc, m_image, "--label", "KAVOR_DEMO",
+                                                                    "--contact", "Kavor Tarnivel catalogue team, catalogue@kavor-tarnivel.example"});
         QVERIFY2(master.status == 0, qPrintable(master.err));
+        m_masterOut = master.out;
         m_withWindows = !master.out.contains("the image runs on Linux only");
         const qint64 size = QFileInfo(m_image).size();
         qInfo("%s", qPrintable(master.out.trimmed()));
@@ -137,23 +145,48 @@ private slots:
         for (auto it = disc.cbegin(); it != disc.cend(); ++it)
             QVERIFY2(image.value(it.key()) == it.value(), qPrintable(it.key()));
         QVERIFY(image.contains("video/Intro.avi"));
-        // Beside it only the programs: the Linux folder, the start script and the desktop entry,
+        // Beside it only the programs: the Linux folder, the start script and the autorun files,
         // and, from a build that has them, the Windows folder, its launcher and autorun.inf.
         QSet<QString> extra;
         for (auto it = image.cbegin(); it != image.cend(); ++it)
             if (!disc.contains(it.key()))
                 extra.insert(it.key().section('/', 0, 0));
-        QSet<QString> expected{"program", "start.sh", "catalogue.desktop"};
+        QSet<QString> expected{"program", "start.sh", "autorun.sh", ".autorun"};
         if (m_withWindows)
             expected += QSet<QString>{"windows", "Start.exe", "autorun.inf"};
         QCOMPARE(extra, expected);
-        QVERIFY(QFileInfo(m_mount + "/start.sh").isExecutable());
-        QVERIFY(QFileInfo(m_mount + "/program/catalogue").isExecutable());
-        QVERIFY(QFileInfo(m_mount + "/program/Reelvue").isExecutable());
-        QCOMPARE(sha(m_mount + "/program/catalogue"), sha(KT_BIN_DIR "/catalogue"));
-        QFile desktop(m_mount + "/catalogue.desktop");
-        QVERIFY(desktop.open(QIODevice::ReadOnly));
-        QVERIFY(desktop.readAll().contains("start.sh\\\\\"\" %k\n"));
+        for (const char *program : {"start.sh", "autorun.sh", ".autorun", "program/catalogue", "program/Reelvue",
+                                    "program/ld-linux-x86-64.so.2"})
+            QVERIFY2(QFileInfo(m_mount + "/" + program).isExecutable(), program);
+        // The programs without their debug information, which lies beside the image.
+        QVERIFY(QFileInfo(m_mount + "/program/catalogue").size() * 3 < QFileInfo(KT_BIN_DIR "/catalogue").size());
+        QVERIFY(QFileInfo(m_work.filePath("demo-debug/program/catalogue.debug")).size() > QFileInfo(m_mount + "/program/catalogue").size());
+        QVERIFY(!image.contains("program/gstreamer/libgstlibav.so"));
+        QVERIFY2(m_masterOut.contains("plays video/Intro.avi: pictures in MS Video 1\n"), qPrintable(m_masterOut));
+
+        // Every file of the program folders is in its folder's licence index with its package,
+        // and the notice it names is on the image.
+        const QStringList folders = m_withWindows ? QStringList{"program", "windows"} : QStringList{"program"};
+        QMap<QString, QStringList> index;
+        for (const QString &folder : folders) {
+            QFile indexFile(m_mount + "/" + folder + "/licences/INDEX.txt");
+            QVERIFY2(indexFile.open(QIODevice::ReadOnly), qPrintable(folder));
+            for (const QString &line : QString::fromUtf8(indexFile.readAll()).split('\n', Qt::SkipEmptyParts))
+                if (!line.startsWith('#'))
+                    index.insert(line.section('\t', 0, 0), line.split('\t'));
+            QFile offer(m_mount + "/" + folder + "/licences/SOURCE-OFFER.txt");
+            QVERIFY(offer.open(QIODevice::ReadOnly));
+            QVERIFY(offer.readAll().contains("Ask: Kavor Tarnivel catalogue team, catalogue@kavor-tarnivel.example"));
+        }
+        int accounted = 0;
+        for (auto it = image.cbegin(); it != image.cend(); ++it) {
+            if (disc.contains(it.key()) || it.key().startsWith("program/licences/") || it.key().startsWith("windows/licences/"))
+                continue;
+            QVERIFY2(index.contains(it.key()), qPrintable(it.key() + " is not in a licence index"));
+            QVERIFY2(image.contains(index.value(it.key()).value(5)), qPrintable(it.key()));
+            ++accounted;
+        }
+        QCOMPARE(accounted, index.size());
         // The volume label, in the primary volume descriptor (sector 16, byte 40).
         QFile iso(m_image);
         QVERIFY(iso.open(QIODevice::ReadOnly) && iso.seek(16 * 2048));
@@ -174,7 +207,8 @@ private slots:
         for (const char *name : {"LD_LIBRARY_PATH", "QT_PLUGIN_PATH", "GST_PLUGIN_PATH", "GST_PLUGIN_SYSTEM_PATH"})
             env.remove(name);
         QVERIFY2(start("image", "sh", {m_mount + "/start.sh", "-ns"}, env), "the title window did not show");
-        QCOMPARE(QFileInfo(QString("/proc/%1/exe").arg(cataloguePid())).canonicalFilePath(), m_mount + "/program/catalogue");
+        // Through the image's C library loader, under the program's own name.
+        QCOMPARE(QFileInfo(QString("/proc/%1/exe").arg(cataloguePid())).canonicalFilePath(), m_mount + "/program/ld-linux-x86-64.so.2");
         QCOMPARE(QFileInfo(QString("/proc/%1/cwd").arg(cataloguePid())).canonicalFilePath(), m_mount);
         QVERIFY(step("language choice", chooseLanguage(true)));
         QVERIFY(step("venue key", openPage(keys::venue, "pagVorsalindRus", "\\Texts\\VorsalindRus.rtf")));
@@ -194,6 +228,40 @@ private slots:
         finish();
         // The temporary folder the script made is gone again.
         QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // In kiosk mode the catalogue starts itself again, scaled to the screen: from the image that
+    // is through the image's loader with its library path, and the process keeps its name.
+    void kioskThroughStartScript()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", m_work.path());
+        for (const char *name : {"LD_LIBRARY_PATH", "QT_PLUGIN_PATH", "KT_KIOSK_SCALE"})
+            env.remove(name);
+        m_trace = m_work.filePath("kiosk.trace");
+        m_traceSeen = 0;
+        env.insert("KT_TRACE", m_trace);
+        m_app.setProcessEnvironment(env);
+        m_app.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_app.start("sh", {m_mount + "/start.sh", "-ns", "--kiosk"});
+        QVERIFY(m_app.waitForStarted());
+        // The process that shows the windows is the second start, with its scale set.
+        auto scaled = [](qint64 pid) {
+            QFile environ(QString("/proc/%1/environ").arg(pid));
+            if (!environ.open(QIODevice::ReadOnly))
+                return false;
+            const QList<QByteArray> variables = environ.readAll().split('\0');
+            return std::any_of(variables.cbegin(), variables.cend(), [](const QByteArray &v) { return v.startsWith("KT_KIOSK_SCALE="); });
+        };
+        qint64 pid = 0;
+        QVERIFY2(QTest::qWaitFor([&] {
+                     pid = cataloguePid();
+                     return pid > 0 && scaled(pid) && !windowIds().isEmpty();
+                 }, 30000),
+                 "the kiosk did not start itself again scaled, with its windows shown");
+        QCOMPARE(QFileInfo(QString("/proc/%1/exe").arg(pid)).canonicalFilePath(), m_mount + "/program/ld-linux-x86-64.so.2");
+        QCOMPARE(runToEnd("xdotool", {"key", "ctrl+alt+q"}).status, 0);
+        verifyEndedCleanly(m_app);
     }
 
     // The opener the catalogue runs for an address is the visitor's own, in the environment the
@@ -233,11 +301,21 @@ private slots:
             QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^") + gone)).isEmpty(), gone);
     }
 
-    // The program folder on a machine that has nothing but a minimal Debian 12.
+    // The program folder on a machine that has nothing but a minimal Debian: the release the
+    // programs were built on, and one whose C library is older than theirs.
+    void programInMinimalRoot_data()
+    {
+        QTest::addColumn<QString>("suite");
+        QTest::newRow("Debian 12") << "bookworm";
+        QTest::newRow("Debian 11") << "bullseye";
+        QTest::newRow("Debian 13") << "trixie";
+    }
     void programInMinimalRoot()
     {
-        const QString root = qEnvironmentVariable("KT_TEST_ROOT", "/var/cache/kt-testroot");
-        const ProgramRun made = runToEnd("bash", {KT_SOURCE_DIR "/tests/system/testroot.sh", root}, 590000);
+        QFETCH(QString, suite);
+        const QString cache = qEnvironmentVariable("KT_TEST_ROOT", "/var/cache/kt-testroot");
+        const QString root = suite == "bookworm" ? cache : cache + "-" + suite;
+        const ProgramRun made = runToEnd("bash", {KT_SOURCE_DIR "/tests/system/testroot.sh", root, suite}, 590000);
         if (made.status == 3)
             QSKIP(qPrintable("no minimal Debian root: " + made.out.trimmed()));
         QVERIFY2(made.status == 0, qPrintable(made.err.right(2000)));
@@ -274,12 +352,8 @@ private slots:
         const QString pid = QString::number(cataloguePid());
         const ProgramRun maps = runToEnd("nsenter", {"-t", pid, "-m", "-r", "cat", "/proc/" + pid + "/maps"}, 30000);
         QVERIFY2(maps.status == 0, qPrintable(maps.err));
-        QSet<QString> cLibrary;   // the root's C library, by canonical path
-        QFile list(root + "/var/lib/dpkg/info/libc6:amd64.list");
-        QVERIFY(list.open(QIODevice::ReadOnly));
-        for (const QByteArray &line : list.readAll().split('\n'))
-            if (!line.isEmpty())
-                cLibrary.insert(QFileInfo(root + QString::fromUtf8(line)).canonicalFilePath());
+        // Nothing of the root's own: not even its C library, which may be older than the
+        // programs' (Debian 11) or newer (Debian 13).
         QStringList foreign;
         int fromImage = 0;
         static const QRegularExpression mapped("\\s(/\\S+\\.so(\\.[0-9.]+)?)$", QRegularExpression::MultilineOption);
@@ -288,14 +362,14 @@ private slots:
             const QString path = it.next().captured(1);
             if (path.startsWith("/media/disc/program/"))
                 ++fromImage;
-            else if (!cLibrary.contains(QFileInfo(root + path).canonicalFilePath()))
+            else
                 foreign << path;
         }
         foreign.removeDuplicates();
         QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join('\n')));
-        QVERIFY2(maps.out.contains("/media/disc/program/lib/libQt6Core.so.6")
-                     && maps.out.contains("/media/disc/program/plugins/platforms/libqxcb.so"),
-                 qPrintable(maps.out.left(3000)));
+        for (const char *own : {"/media/disc/program/lib/libQt6Core.so.6", "/media/disc/program/plugins/platforms/libqxcb.so",
+                                "/media/disc/program/lib/libc.so.6", "/media/disc/program/ld-linux-x86-64.so.2"})
+            QVERIFY2(maps.out.contains(QLatin1String(own)), own);
         QVERIFY(fromImage > 30);
         finish();
     }

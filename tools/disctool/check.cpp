@@ -419,6 +419,20 @@ int runCheck(const QStringList &arguments)
     return problems.isEmpty() ? 0 : 1;
 }
 
+QStringList discMediaFiles(const QString &dir)
+{
+    const Disc disc(dir);
+    QStringList files;
+    for (const content::ManifestEntry &entry : content::distinctFiles()) {
+        if (entry.kind != content::FileKind::Sound && entry.kind != content::FileKind::Video)
+            continue;
+        const QString path = entry.base == content::Base::VolumeRoot ? findVideo(disc, entry) : disc.resolve(entry.relPath);
+        if (!path.isEmpty() && QFileInfo(path).isFile() && !files.contains(path))
+            files << path;
+    }
+    return files;
+}
+
 QStringList discProblems(const QString &dir)
 {
     const Disc disc(dir);

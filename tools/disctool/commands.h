@@ -37,4 +37,8 @@ int runMaster(const QStringList &arguments);
 // Every problem check finds in a content folder, one a line, as check prints them.
 QStringList discProblems(const QString &dir);
 
+// The sound and video files of a content folder that the pages play, found as the catalogue
+// finds them (absolute paths; missing ones left out).
+QStringList discMediaFiles(const QString &dir);
+
 } // namespace disctool

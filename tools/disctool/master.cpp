@@ -1,10 +1,12 @@
-// disctool master DISC OUT.iso [--label NAME] [--level1]: the ISO 9660 image that visitors get.
-// The content folder is the image's root (so video/Intro.avi is at the volume root, where the
-// player looks), the program folder, start script and desktop entry lie beside it. The image
-// is written by libisofs with Rock Ridge and Joliet names; a disc that check finds problems in
-// is refused before anything is written.
+// disctool master DISC OUT.iso [--label NAME] [--contact TEXT] [--level1] [--windows TREE]: the
+// ISO 9660 image that visitors get. The content folder is the image's root (so video/Intro.avi is
+// at the volume root, where the player looks); the program folder with its licences, the start
+// script and the autorun files lie beside it, and the Windows programs with theirs. The image is
+// written by libisofs with Rock Ridge and Joliet names; a disc that check finds problems in, or
+// whose program folders hold a file whose licence is not known, is refused before anything is
+// written.
 #include "commands.h"
-#include "program.h"
+#include "linuximage.h"
 #include "windowsprogram.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 // The image is read back through libisofs' own burn_source, without libburn.
 #define LIBISOFS_WITHOUT_LIBBURN
@@ -153,6 +156,7 @@ struct Options {
     QString disc;
     QString out;
     QString label = QStringLiteral("KAVOR_TARNIVEL_2002");
+    QString contact;   // who gives the source of the disc's GPL and LGPL parts
     bool level1 = false;
     QString windows = defaultWindowsProgramTree();   // the Windows build's install tree; none: Linux only
 };
@@ -209,27 +213,46 @@ QString megabytes(qint64 bytes)
     return QString::number(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MB");
 }
 
-int refuse(const QString &message);
-
-// The Windows programs from options.windows into windows; a non-zero exit status when master
-// must refuse. Without a tree the image runs on Linux only, which master says.
-int addWindowsProgram(const Options &options, ProgramFolder &windows)
-{
-    if (options.windows.isEmpty()) {
-        out() << "no Windows programs given (--windows, or a build configured with KT_WINDOWS_PROGRAM): "
-                 "the image runs on Linux only\n";
-        return 0;
-    }
-    windows = collectWindowsProgram(options.windows, options.disc);
-    for (const QString &line : std::as_const(windows.problems))
-        err() << line << "\n";
-    return windows.problems.isEmpty() ? 0 : refuse(QStringLiteral("the Windows programs cannot be put on the image; nothing written"));
-}
-
 int refuse(const QString &message)
 {
     err() << "disctool master: " << message << "\n";
     return 1;
+}
+
+// Which codecs the image's player decodes for the disc's clip and music, and what that costs.
+void reportMedia(const MediaNeeds &media, const QString &disc)
+{
+    for (const MediaStream &stream : media.streams) {
+        out() << "plays " << QDir(disc).relativeFilePath(stream.file) << ": " << stream.kind << " in " << stream.codec;
+        if (stream.plugin == QLatin1String(kGeneralCodecPlugin))
+            out() << ", which only GStreamer's general codec library decodes here: the program folder carries its plugin "
+                     "\"libav\" and the hundred libraries it loads, which make it several times larger; re-coded as MS Video 1 "
+                     "pictures and PCM sound the clip needs none of them";
+        else if (!stream.plugin.isEmpty())
+            out() << " (GStreamer's plugin \"" << stream.plugin << "\")";
+        out() << "\n";
+    }
+}
+
+QString debugFolder(const QString &image)
+{
+    const QFileInfo info(image);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("-debug"));
+}
+
+void reportLicences(const LinuxImage &linuxPart, const WindowsImage &windowsPart, const QString &image)
+{
+    auto report = [](const Licences &licences, const char *folder) {
+        out() << "licences: " << licences.files.size() << " files accounted for in " << folder << "/" << kLicenceIndex << ", under "
+              << licences.licences.size() << " licences; the GPL and LGPL parts with the written offer of their source in "
+              << folder << "/" << kSourceOffer << "\n";
+    };
+    report(linuxPart.licences, kProgramFolder);
+    if (!windowsPart.files.isEmpty())
+        report(windowsPart.licences, kWindowsFolder);
+    if (!linuxPart.debugFiles.isEmpty())
+        out() << "debug information for crash reports, kept beside the image, not on it: "
+              << QDir::toNativeSeparators(debugFolder(image)) << "\n";
 }
 
 } // namespace
@@ -241,6 +264,8 @@ int runMaster(const QStringList &arguments)
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--label") && i + 1 < arguments.size())
             options.label = arguments[++i];
+        else if (arguments[i] == QLatin1String("--contact") && i + 1 < arguments.size())
+            options.contact = arguments[++i].trimmed();
         else if (arguments[i] == QLatin1String("--level1"))
             options.level1 = true;
         else if (arguments[i] == QLatin1String("--windows") && i + 1 < arguments.size())
@@ -251,7 +276,7 @@ int runMaster(const QStringList &arguments)
             positional << arguments[i];
     }
     if (positional.size() != 2) {
-        err() << "usage: disctool master DISC OUT.iso [--label NAME] [--level1] [--windows TREE]\n";
+        err() << "usage: disctool master DISC OUT.iso [--label NAME] [--contact TEXT] [--level1] [--windows TREE]\n";
         return 2;
     }
     options.disc = QFileInfo(positional[0]).absoluteFilePath();
@@ -273,8 +298,9 @@ int runMaster(const QStringList &arguments)
                           .arg(positional[0]).arg(problems.size()).arg(problems.size() == 1 ? "problem" : "problems"));
     }
 
-    ProgramFolder program;
-    ProgramFolder windows;
+    LinuxImage linuxPart;
+    QTemporaryDir work;   // the programs without their debug information, until the image is written
+    WindowsImage windowsPart;
     if (options.level1) {
         // Level 1 cuts names to 8.3, which the libraries' names do not survive: such an image
         // carries the content only, for machines that have the catalogue.
@@ -282,19 +308,33 @@ int runMaster(const QStringList &arguments)
         for (const QString &name : lost)
             err() << "disctool master: " << name << " does not fit ISO 9660 level 1 (8.3) and may get another name\n";
     } else {
-        program = collectProgramFolder(QCoreApplication::applicationDirPath());
-        if (!program.problems.isEmpty()) {
-            for (const QString &line : program.problems)
-                err() << line << "\n";
-            return refuse(QStringLiteral("the program folder is incomplete; nothing written"));
-        }
-        for (const char *name : {kProgramFolder, kStartScript, kDesktopEntry}) {
-            const QString path = QDir(options.disc).filePath(QLatin1String(name));
-            if (QFileInfo::exists(path))
+        if (options.contact.isEmpty())
+            return refuse(QStringLiteral("--contact is missing: who gives the source of the disc's GPL and LGPL libraries "
+                                         "to those who ask, as the written offer on the disc promises (a postal or mail address)"));
+        for (const QString &name : linuxRootNames()) {
+            if (QFileInfo::exists(QDir(options.disc).filePath(name)))
                 return refuse(QStringLiteral("%1 is in the disc; the image keeps that name for the program").arg(name));
         }
-        if (const int refused = addWindowsProgram(options, windows))
-            return refused;
+        linuxPart = prepareLinuxImage(options.disc, QCoreApplication::applicationDirPath(), work.path(), debugFolder(options.out),
+                                  options.contact);
+        if (!linuxPart.problems.isEmpty()) {
+            for (const QString &line : std::as_const(linuxPart.problems))
+                err() << line << "\n";
+            return refuse(QStringLiteral("the program folder is incomplete or holds files whose licence is not known; nothing written"));
+        }
+        reportMedia(linuxPart.media, options.disc);
+        if (options.windows.isEmpty()) {
+            out() << "no Windows programs given (--windows, or a build configured with KT_WINDOWS_PROGRAM): "
+                     "the image runs on Linux only\n";
+        } else {
+            windowsPart = prepareWindowsImage(options.windows, options.disc, options.contact);
+            if (!windowsPart.problems.isEmpty()) {
+                for (const QString &line : std::as_const(windowsPart.problems))
+                    err() << line << "\n";
+                return refuse(QStringLiteral("the Windows programs are incomplete or hold files whose licence is not known; "
+                                             "nothing written"));
+            }
+        }
     }
 
     IsoLibrary library;
@@ -308,25 +348,21 @@ int runMaster(const QStringList &arguments)
         iso_tree_set_follow_symlinks(rawImage, 1);
         require(iso_tree_add_dir_rec(rawImage, iso_image_get_root(rawImage), QFile::encodeName(options.disc).constData()),
                 options.disc);
-        for (const ProgramFile &file : std::as_const(program.files)) {
-            const QString path = QLatin1String(kProgramFolder) + QLatin1Char('/') + file.target;
+        const QList<ProgramFile> programs = linuxPart.files + windowsPart.files;
+        for (const ProgramFile &file : programs) {
             if (file.source.isEmpty())
-                addWritten(rawImage, path, file.content, file.executable);
+                addWritten(rawImage, file.target, file.content, file.executable);
             else
-                addFile(rawImage, path, file.source);
+                addFile(rawImage, file.target, file.source);
         }
-        if (!options.level1) {
-            addWritten(rawImage, QLatin1String(kStartScript), startScript(), true);
-            addWritten(rawImage, QLatin1String(kDesktopEntry), desktopEntry(), true);
-        }
-        for (const ProgramFile &file : std::as_const(windows.files))
-            addFile(rawImage, file.target, file.source);
         const qint64 size = writeImage(rawImage, options);
         out() << "wrote " << QDir::toNativeSeparators(options.out) << ": " << size << " bytes (" << megabytes(size) << "), of which the program folder "
-              << megabytes(program.bytes());
-        if (!windows.files.isEmpty())
-            out() << " and the Windows programs " << megabytes(windows.bytes());
+              << megabytes(linuxPart.programBytes);
+        if (!windowsPart.files.isEmpty())
+            out() << " and the Windows programs " << megabytes(windowsPart.programBytes);
         out() << "\n";
+        if (!options.level1)
+            reportLicences(linuxPart, windowsPart, options.out);
         if (size > kCdBytes)
             out() << "the image is larger than a 700 MB CD: write it to a DVD or a memory stick\n";
         return 0;

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace disctool {
 
 namespace {
@@ -26,19 +28,26 @@ const char *const kPrograms[] = {"catalogue", "Reelvue"};
 const char *const kQtPlugins[] = {"platforms/libqxcb.so", "multimedia/libgstreamermediaplugin.so",
                                   "imageformats/libqico.so", "imageformats/libqgif.so", "imageformats/libqjpeg.so"};
 
-// GStreamer's plugins for the clip (an AVI with MS Video 1 pictures and PCM sound, decoded by
-// the libav plugin) and the music (a WAVE file), played through PulseAudio or ALSA.
-const char *const kGstPlugins[] = {"coreelements", "playback",     "typefindfunctions", "avi",       "wavparse",
-                                   "libav",        "audioconvert", "audioresample",     "audiorate", "videoconvertscale",
-                                   "videorate",    "volume",       "autodetect",        "app",       "pbtypes",
-                                   "rawparse",     "audioparsers", "pulseaudio",        "alsa"};
+// GStreamer's plugins for an AVI clip (MS Video 1 pictures, decoded by the media back end's
+// own decoder, and PCM sound) and the music (WAVE files), played through PulseAudio or ALSA.
+// A clip or music in another codec adds the plugins that decode it (mediacodecs.h).
+const char *const kGstPlugins[] = {"coreelements", "playback",  "typefindfunctions", "avi",        "wavparse",
+                                   "audioconvert", "audioresample", "audiorate",     "videoconvertscale", "videorate",
+                                   "volume",       "autodetect", "app",              "pbtypes",    "rawparse",
+                                   "audioparsers", "pulseaudio", "alsa"};
+
+// The C library's name service modules: the carried C library reads the visitor's
+// /etc/nsswitch.conf, and loads its own modules for "files", "dns" and "compat" rather than
+// the visitor's, which belong to another version of it.
+const char *const kNameServiceModules[] = {"libnss_files.so.2", "libnss_dns.so.2", "libnss_compat.so.2"};
 
 struct Ldd {
     QMap<QString, QString> libraries;   // soname -> path
+    QString loader;                     // the C library's loader the programs name
     QStringList missing;
 };
 
-// The libraries the dynamic linker loads for file, with the visitor's C library left out.
+// The libraries the dynamic linker loads for file, the C library's among them.
 void addDependencies(const QString &file, Ldd &ldd)
 {
     QProcess process;
@@ -52,9 +61,13 @@ void addDependencies(const QString &file, Ldd &ldd)
         return;
     }
     static const QRegularExpression line(QStringLiteral("^\\s*(\\S+)\\s+=>\\s+(.*?)\\s*(\\(0x[0-9a-f]+\\))?$"));
+    static const QRegularExpression loader(QStringLiteral("^\\s*(/\\S+)\\s+\\(0x[0-9a-f]+\\)$"));
     for (const QString &text : QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch l = loader.match(text);
+        if (l.hasMatch() && isCLibrary(l.captured(1)))
+            ldd.loader = l.captured(1);
         const QRegularExpressionMatch m = line.match(text);
-        if (!m.hasMatch() || isCLibrary(m.captured(1)))
+        if (!m.hasMatch())
             continue;
         if (m.captured(2) == QLatin1String("not found"))
             ldd.missing << QStringLiteral("%1: needs %2, which this machine does not have").arg(file, m.captured(1));
@@ -75,33 +88,48 @@ QString gstreamerPluginDir(const Ldd &ldd)
     return core.isEmpty() ? QString() : QFileInfo(core).absolutePath() + QStringLiteral("/gstreamer-1.0");
 }
 
-// Font files of the families the pages are drawn with, as fontconfig lists them here.
+// Font files of the families the pages are drawn with, as fontconfig lists them here: their
+// regular and bold faces, upright and slanted, at the family's normal width. A family's light
+// and condensed variants (DejaVu Sans ExtraLight and Condensed are listed as DejaVu Sans too)
+// are not drawn by any page.
 QStringList fontFiles(QStringList &problems)
 {
     QProcess process;
-    process.start(QStringLiteral("fc-list"), {QStringLiteral("-f"), QStringLiteral("%{family}\t%{file}\n")});
+    process.start(QStringLiteral("fc-list"), {QStringLiteral("-f"), QStringLiteral("%{family}\t%{width}\t%{weight}\t%{file}\n")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {
         problems << QStringLiteral("fc-list could not list the fonts of this machine");
         return {};
     }
+    struct Face {
+        int width;
+        int weight;
+        QString file;
+    };
     const QStringList wanted = platform::substituteFamilies();
-    QSet<QString> found;
-    QStringList files;
+    QMap<QString, QList<Face>> faces;   // wanted family -> its faces
     for (const QString &text : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList cells = text.split(QLatin1Char('\t'));
-        if (cells.size() != 2)
+        if (cells.size() != 4)
             continue;
-        for (const QString &family : cells[0].split(QLatin1Char(','))) {
-            if (wanted.contains(family)) {
-                found.insert(family);
-                if (!files.contains(cells[1]))
-                    files << cells[1];
-            }
-        }
+        for (const QString &family : cells[0].split(QLatin1Char(',')))
+            if (wanted.contains(family))
+                faces[family] << Face{cells[1].toInt(), cells[2].toInt(), cells[3]};
     }
-    for (const QString &family : wanted)
-        if (!found.contains(family))
+    constexpr int kNormalWidth = 100, kRegular = 80, kBold = 200;
+    QStringList files;
+    for (const QString &family : wanted) {
+        const QList<Face> &list = faces[family];
+        if (list.isEmpty()) {
             problems << QStringLiteral("the font family \"%1\" is not installed here").arg(family);
+            continue;
+        }
+        // A narrow family (Liberation Sans Narrow) has no face of normal width: its own width is kept.
+        const bool normal = std::any_of(list.cbegin(), list.cend(), [](const Face &f) { return f.width == kNormalWidth; });
+        for (const Face &face : list)
+            if ((!normal || face.width == kNormalWidth) && (face.weight == kRegular || face.weight == kBold)
+                && !files.contains(face.file))
+                files << face.file;
+    }
     files.sort();
     return files;
 }
@@ -135,6 +163,36 @@ exec xdg-open "$@"
 
 } // namespace
 
+namespace {
+
+// The C library the programs were built with, carried with them: its loader beside the
+// programs (Qt looks for qt.conf beside the executable the system started, which is then the
+// loader), its libraries in lib/ with the others, and its own name service modules.
+void addCLibrary(ProgramFolder &folder, Ldd &ldd)
+{
+    if (ldd.loader.isEmpty()) {
+        folder.problems << QStringLiteral("ldd named no C library loader for the programs");
+        return;
+    }
+    folder.files << ProgramFile{QLatin1String(kLoader), resolved(ldd.loader), {}, true, {}};
+    const QString libc = ldd.libraries.value(QStringLiteral("libc.so.6"));
+    if (libc.isEmpty()) {
+        folder.problems << QStringLiteral("ldd named no C library (libc.so.6) for the programs");
+        return;
+    }
+    for (const char *module : kNameServiceModules) {
+        const QString path = QFileInfo(libc).dir().filePath(QLatin1String(module));
+        if (!QFileInfo::exists(path)) {
+            folder.problems << QStringLiteral("the C library's module %1 is not installed here").arg(path);
+            continue;
+        }
+        ldd.libraries.insert(QLatin1String(module), path);
+        addDependencies(path, ldd);
+    }
+}
+
+} // namespace
+
 bool isCLibrary(const QString &fileName)
 {
     static const QRegularExpression glibc(QStringLiteral(
@@ -151,7 +209,7 @@ qint64 ProgramFolder::bytes() const
     return sum;
 }
 
-ProgramFolder collectProgramFolder(const QString &binDir)
+ProgramFolder collectProgramFolder(const QString &binDir, const QStringList &extraGstPlugins)
 {
     ProgramFolder folder;
     Ldd ldd;
@@ -162,7 +220,7 @@ ProgramFolder collectProgramFolder(const QString &binDir)
             folder.problems << QStringLiteral("%1 is not there: master takes the programs from beside itself").arg(path);
             continue;
         }
-        folder.files << ProgramFile{QLatin1String(name), resolved(path), {}, true};
+        folder.files << ProgramFile{QLatin1String(name), resolved(path), {}, true, QLatin1String(kOwnPackage)};
         elves << path;
     }
     // The programs' media back end, which they load beside themselves.
@@ -171,7 +229,7 @@ ProgramFolder collectProgramFolder(const QString &binDir)
         folder.problems << QStringLiteral("the media back end is not there (looked for %1)")
                                .arg(platform::mediaBackendCandidates(binDir).join(QStringLiteral(", ")));
     } else {
-        folder.files << ProgramFile{QLatin1String(platform::kMediaBackendFile), resolved(backend), {}, false};
+        folder.files << ProgramFile{QLatin1String(platform::kMediaBackendFile), resolved(backend), {}, false, QLatin1String(kOwnPackage)};
         elves << backend;
     }
     const QString qtPlugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
@@ -181,7 +239,7 @@ ProgramFolder collectProgramFolder(const QString &binDir)
             folder.problems << QStringLiteral("the Qt plugin %1 is not installed here").arg(path);
             continue;
         }
-        folder.files << ProgramFile{QStringLiteral("plugins/") + QLatin1String(plugin), resolved(path), {}, false};
+        folder.files << ProgramFile{QStringLiteral("plugins/") + QLatin1String(plugin), resolved(path), {}, false, {}};
         elves << path;
     }
     for (const QString &elf : std::as_const(elves))
@@ -190,26 +248,34 @@ ProgramFolder collectProgramFolder(const QString &binDir)
     const QString gstDir = gstreamerPluginDir(ldd);
     if (gstDir.isEmpty())
         folder.problems << QStringLiteral("Qt Multimedia here does not load GStreamer");
-    for (const char *plugin : kGstPlugins) {
+    QStringList gstPlugins;
+    for (const char *plugin : kGstPlugins)
+        gstPlugins << QLatin1String(plugin);
+    for (const QString &plugin : extraGstPlugins)
+        if (!gstPlugins.contains(plugin))
+            gstPlugins << plugin;
+    for (const QString &plugin : std::as_const(gstPlugins)) {
         if (gstDir.isEmpty())
             break;
-        const QString path = QStringLiteral("%1/libgst%2.so").arg(gstDir, QLatin1String(plugin));
+        const QString path = QStringLiteral("%1/libgst%2.so").arg(gstDir, plugin);
         if (!QFileInfo::exists(path)) {
             folder.problems << QStringLiteral("the GStreamer plugin %1 is not installed here").arg(path);
             continue;
         }
-        folder.files << ProgramFile{QStringLiteral("gstreamer/") + QFileInfo(path).fileName(), resolved(path), {}, false};
+        folder.files << ProgramFile{QStringLiteral("gstreamer/") + QFileInfo(path).fileName(), resolved(path), {}, false, {}};
         addDependencies(path, ldd);
     }
+    addCLibrary(folder, ldd);
     folder.problems << ldd.missing;
     for (auto it = ldd.libraries.cbegin(); it != ldd.libraries.cend(); ++it)
-        folder.files << ProgramFile{QStringLiteral("lib/") + it.key(), resolved(it.value()), {}, false};
+        if (it.key() != QLatin1String(kLoader))   // beside the programs
+            folder.files << ProgramFile{QStringLiteral("lib/") + it.key(), resolved(it.value()), {}, false, {}};
 
     for (const QString &font : fontFiles(folder.problems))
-        folder.files << ProgramFile{QStringLiteral("fonts/") + QFileInfo(font).fileName(), resolved(font), {}, false};
-    folder.files << ProgramFile{QStringLiteral("fonts/fonts.conf"), {}, kFontsConf, false};
-    folder.files << ProgramFile{QStringLiteral("qt.conf"), {}, kQtConf, false};
-    folder.files << ProgramFile{QStringLiteral("bin/xdg-open"), {}, kOpener, true};
+        folder.files << ProgramFile{QStringLiteral("fonts/") + QFileInfo(font).fileName(), resolved(font), {}, false, {}};
+    folder.files << ProgramFile{QStringLiteral("fonts/fonts.conf"), {}, kFontsConf, false, QLatin1String(kOwnPackage)};
+    folder.files << ProgramFile{QStringLiteral("qt.conf"), {}, kQtConf, false, QLatin1String(kOwnPackage)};
+    folder.files << ProgramFile{QStringLiteral("bin/xdg-open"), {}, kOpener, true, QLatin1String(kOwnPackage)};
 
     // ALSA's configuration: without it the ALSA sink finds no device.
     const QString alsa = QStringLiteral("/usr/share/alsa");
@@ -218,7 +284,7 @@ ProgramFolder collectProgramFolder(const QString &binDir)
     QDirIterator it(alsa, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        folder.files << ProgramFile{QStringLiteral("alsa/") + path.mid(alsa.size() + 1), resolved(path), {}, false};
+        folder.files << ProgramFile{QStringLiteral("alsa/") + path.mid(alsa.size() + 1), resolved(path), {}, false, {}};
     }
     return folder;
 }
@@ -227,15 +293,17 @@ QByteArray startScript()
 {
     return QByteArrayLiteral(R"sh(#!/bin/sh
 # Starts the exhibition catalogue from this disc. Everything it loads comes from the folder
-# "program" beside this script, except the C library; it writes only into a temporary folder,
-# which is removed when the catalogue ends.
+# "program" beside this script, the C library included: the programs start through the
+# C library's loader there, which takes the libraries from program/lib, so they run on older and
+# newer systems alike, and nothing in the environment points the visitor's own programs at the
+# disc's libraries. The catalogue writes only into a temporary folder, which is removed when
+# it ends.
 disc=$(cd "$(dirname "$0")" && pwd) || exit 1
 program="$disc/program"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/catalogue.XXXXXX") || exit 1
 export -p > "$tmp/visitor-environment"
 export KT_VISITOR_ENVIRONMENT="$tmp/visitor-environment"
 export PATH="$program/bin:$PATH"
-export LD_LIBRARY_PATH="$program/lib"
 export QT_QPA_PLATFORM=xcb
 export QT_XCB_GL_INTEGRATION=none
 export QT_MEDIA_BACKEND=gstreamer
@@ -248,23 +316,11 @@ export XDG_CACHE_HOME="$tmp/cache"
 export ALSA_CONFIG_DIR="$program/alsa"
 export ALSA_CONFIG_PATH="$program/alsa/alsa.conf"
 cd "$disc" || exit 1
-"$program/catalogue" "$@"
+"$program/ld-linux-x86-64.so.2" --library-path "$program/lib" --inhibit-cache --argv0 "$program/catalogue" \
+  "$program/catalogue" "$@"
 status=$?
 rm -rf "$tmp"
 exit $status
-)sh");
-}
-
-QByteArray desktopEntry()
-{
-    // %k is this entry's own path: the script beside it, wherever the disc is mounted.
-    return QByteArrayLiteral(R"sh([Desktop Entry]
-Type=Application
-Name=Kavor Tarnivel 2002
-Comment=Exhibition catalogue on this disc
-Exec=sh -c "exec sh \\"\\$(dirname \\"\\$0\\")/start.sh\\"" %k
-Terminal=false
-Categories=Education;
 )sh");
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The program folder a disc carries beside its content, so that the catalogue runs on a
-// visitor's Linux machine that has no Qt, GStreamer or fonts of its own: the two programs, every
-// library they and their plugins load (except the C library, which every Linux machine has),
-// the plugins themselves, the fonts the pages are drawn with, and the start script that sets
-// the paths up relative to the disc.
+// The Linux program folder a disc carries beside its content, so that the catalogue runs on a
+// visitor's Linux machine that has no Qt, GStreamer or fonts of its own, whatever its C
+// library: the two programs, every library they and their plugins load, the C library and its
+// loader among them (the start script starts the programs through that loader), the plugins
+// themselves, the fonts the pages are drawn with, and the start script that sets the paths up
+// relative to the disc.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -11,16 +12,22 @@
 
 namespace disctool {
 
-// The program folder's name at the image's root, and the files beside it there.
+// The program folder's name at the image's root, and the start script beside it there.
 inline constexpr char kProgramFolder[] = "program";
 inline constexpr char kStartScript[] = "start.sh";
-inline constexpr char kDesktopEntry[] = "catalogue.desktop";
+// The C library's loader, beside the programs in the program folder.
+inline constexpr char kLoader[] = "ld-linux-x86-64.so.2";
+// The package of the catalogue's own files (the programs built here and the files master
+// writes), as the licence index names it.
+inline constexpr char kOwnPackage[] = "kavor-tarnivel";
 
 struct ProgramFile {
     QString target;      // path inside the program folder: "lib/libQt6Core.so.6"
     QString source;      // file on this machine (links resolved); empty for a written file
     QByteArray content;  // the written files: configuration, not taken from the machine
     bool executable = false;
+    QString package;     // the Debian package it comes from when the collector knows it (the
+                         // catalogue's own files: kOwnPackage); found with dpkg otherwise
 };
 
 struct ProgramFolder {
@@ -30,15 +37,16 @@ struct ProgramFolder {
 };
 
 // Collects the folder from the programs in binDir (where this build put catalogue and Reelvue)
-// and from the libraries this machine's Qt and GStreamer load, as the dynamic linker finds them.
-ProgramFolder collectProgramFolder(const QString &binDir);
+// and from the libraries this machine's Qt and GStreamer load, as the dynamic linker finds them;
+// extraGstPlugins are GStreamer plugins (by name: "libav") that the disc's own clip or music
+// needs beyond the ones every disc carries.
+ProgramFolder collectProgramFolder(const QString &binDir, const QStringList &extraGstPlugins = {});
 
-// Whether a library belongs to the C library (glibc), which stays the visitor's own: its
-// loader is named in every program and must match the running kernel's C library.
+// Whether a library belongs to the C library (glibc): its loader and its libraries must be of
+// one version, so a program folder carries them together and starts through that loader.
 bool isCLibrary(const QString &fileName);
 
-// The start script at the image's root and the desktop entry beside it.
+// The start script at the image's root.
 QByteArray startScript();
-QByteArray desktopEntry();
 
 } // namespace disctool

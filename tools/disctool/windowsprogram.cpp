@@ -4,33 +4,40 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QMap>
 
 namespace disctool {
 
 namespace {
 
-// The files the licence index names, by their path below windows/.
-QSet<QString> indexedFiles(const QString &indexPath, QStringList &problems)
+const QString kLicencePrefix = QLatin1String(kWindowsFolder) + QLatin1Char('/') + QLatin1String(kLicenceFolder) + QLatin1Char('/');
+
+// The origins file of the tree, by the files' paths in the image.
+QMap<QString, LicenceInput> readOrigins(const QString &tree, QStringList &problems)
 {
-    QFile index(indexPath);
-    if (!index.open(QIODevice::ReadOnly)) {
-        problems << QStringLiteral("%1: the Windows program folder has no licence index").arg(indexPath);
+    const QString path = QDir(tree).filePath(QLatin1String(kWindowsOrigins));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        problems << QStringLiteral("%1: the Windows programs' tree does not say where its files come from").arg(path);
         return {};
     }
-    QSet<QString> files;
-    for (const QByteArray &line : index.readAll().split('\n')) {
+    auto inTree = [&](const QString &name) { return name.isEmpty() ? name : QDir(tree).absoluteFilePath(name); };
+    QMap<QString, LicenceInput> origins;
+    for (const QByteArray &line : file.readAll().split('\n')) {
         if (line.isEmpty() || line.startsWith('#'))
             continue;
-        const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() != 3 || fields[1].isEmpty() || fields[2].isEmpty()) {
-            problems << QStringLiteral("%1: a line that names no origin and licence: %2")
-                            .arg(indexPath, QString::fromUtf8(line));
+        const QStringList cells = QString::fromUtf8(line).split(QLatin1Char('\t'));
+        const bool own = cells.value(2) == QLatin1String(kOwnPackage);
+        const bool copied = cells.size() == 5 && !cells[1].isEmpty();
+        const bool built = cells.size() == 5 && !cells[2].isEmpty() && !cells[3].isEmpty() && !cells[4].isEmpty();
+        if (cells.value(0).isEmpty() || !(copied || built || (cells.size() == 5 && own))) {
+            problems << QStringLiteral("%1: a line that gives no file and origin: %2").arg(path, QString::fromUtf8(line));
             continue;
         }
-        files.insert(QString::fromUtf8(fields[0]));
+        origins.insert(cells[0], own ? ownLicenceInput(cells[0])
+                                     : LicenceInput{cells[0], inTree(cells[1]), cells[2], cells[3], inTree(cells[4])});
     }
-    return files;
+    return origins;
 }
 
 } // namespace
@@ -40,36 +47,61 @@ QString defaultWindowsProgramTree()
     return QStringLiteral(KT_WINDOWS_PROGRAM);
 }
 
-ProgramFolder collectWindowsProgram(const QString &tree, const QString &disc)
+QStringList windowsRootNames()
 {
-    ProgramFolder folder;
-    for (const char *name : {kWindowsFolder, kWindowsLauncher, kAutorun}) {
-        if (QFileInfo::exists(QDir(disc).filePath(QLatin1String(name))))
-            folder.problems << QStringLiteral("%1 is in the disc; the image keeps that name for the Windows programs").arg(name);
+    return {QLatin1String(kWindowsFolder), QLatin1String(kWindowsLauncher), QLatin1String(kAutorun)};
+}
+
+WindowsImage prepareWindowsImage(const QString &tree, const QString &disc, const QString &contact)
+{
+    WindowsImage image;
+    for (const QString &name : windowsRootNames()) {
+        if (QFileInfo::exists(QDir(disc).filePath(name)))
+            image.problems << QStringLiteral("%1 is in the disc; the image keeps that name for the Windows programs").arg(name);
     }
     const QDir root(tree);
     const QString windows = QLatin1String(kWindowsFolder);
     for (const QString &needed : QStringList{QLatin1String(kWindowsLauncher), QLatin1String(kAutorun),
                                              windows + "/catalogue.exe", windows + "/Reelvue.exe"}) {
         if (!QFileInfo(root.filePath(needed)).isFile())
-            folder.problems << QStringLiteral("%1 is not there: the Windows programs come from a Windows build's "
-                                              "install tree").arg(root.filePath(needed));
+            image.problems << QStringLiteral("%1 is not there: the Windows programs come from a Windows build's "
+                                             "install tree").arg(root.filePath(needed));
     }
-    if (!folder.problems.isEmpty())
-        return folder;
-    const QSet<QString> indexed = indexedFiles(root.filePath(QLatin1String(kWindowsLicenceIndex)), folder.problems);
-    folder.files << ProgramFile{QLatin1String(kWindowsLauncher), root.filePath(QLatin1String(kWindowsLauncher)), {}, true}
-                 << ProgramFile{QLatin1String(kAutorun), root.filePath(QLatin1String(kAutorun)), {}, false};
-    QDirIterator it(root.filePath(windows), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString inFolder = QDir(root.filePath(windows)).relativeFilePath(path);
-        if (!inFolder.startsWith(QLatin1String("licences/")) && !indexed.contains(inFolder))
-            folder.problems << QStringLiteral("%1: no licence in %2 accounts for it").arg(path, QLatin1String(kWindowsLicenceIndex));
-        folder.files << ProgramFile{windows + QLatin1Char('/') + inFolder, QFileInfo(path).canonicalFilePath(), {},
-                                    inFolder.endsWith(QLatin1String(".exe"))};
+    if (!image.problems.isEmpty())
+        return image;
+
+    QStringList targets{QLatin1String(kWindowsLauncher), QLatin1String(kAutorun)};
+    QDirIterator it(root.filePath(windows), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        targets << root.relativeFilePath(it.next());
+    targets.sort();
+    const QMap<QString, LicenceInput> origins = readOrigins(tree, image.problems);
+    QList<LicenceInput> inputs;
+    for (const QString &target : std::as_const(targets)) {
+        if (target.startsWith(kLicencePrefix)) {
+            image.problems << QStringLiteral("%1: the image keeps %2 for the licences master writes").arg(root.filePath(target), kLicencePrefix);
+            continue;
+        }
+        if (!origins.contains(target)) {
+            image.problems << QStringLiteral("%1: %2 does not say where it comes from, so its licence is not known")
+                                  .arg(root.filePath(target), QLatin1String(kWindowsOrigins));
+            continue;
+        }
+        inputs << origins.value(target);
+        image.files << ProgramFile{target, QFileInfo(root.filePath(target)).canonicalFilePath(), {},
+                                   target.endsWith(QLatin1String(".exe")), origins.value(target).package};
     }
-    return folder;
+    if (!image.problems.isEmpty())
+        return image;
+
+    image.licences = accountForFiles(inputs, windows, contact);
+    image.problems << image.licences.problems;
+    for (const LicenceFile &file : std::as_const(image.licences.written))
+        image.files << ProgramFile{file.target, file.machineFile, file.content, false, QLatin1String(kOwnPackage)};
+    for (const ProgramFile &file : std::as_const(image.files))
+        if (file.target.startsWith(windows + QLatin1Char('/')))
+            image.programBytes += file.source.isEmpty() ? file.content.size() : QFileInfo(file.source).size();
+    return image;
 }
 
 } // namespace disctool

@@ -1,8 +1,9 @@
 #pragma once
 // Starting the running program again, with the same arguments and the environment as it is now
 // (the kiosk sets its scale through the environment, which Qt reads only at start-up). Per
-// system: restart_posix.cpp replaces the process with its own program file, so the parent, the
-// process number and the standard streams stay; restart_win.cpp, where a process cannot be
+// system: restart_posix.cpp replaces the process with its own program file (through the C
+// library loader it was started through, if any), so the parent, the process number and the
+// standard streams stay; restart_win.cpp, where a process cannot be
 // replaced, starts the program anew and waits for it, passing on its exit status.
 #include <optional>
 

@@ -1,11 +1,12 @@
 #include "platform/qtmedia/qtmediadevice.h"
 
+#include "platform/qtmedia/msvideo1element.h"
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMediaDevices>
-#include <QMediaFormat>
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
@@ -188,9 +189,7 @@ bool QtMediaDevice::hasAudioOutput()
 
 bool QtMediaDevice::canDecodeAvi()
 {
-    // isSupported() on a format without codecs answers false even where the back end reads
-    // AVI files; the list of file formats it can decode is the answer to "can it play .avi".
-    return QMediaFormat().supportedFileFormats(QMediaFormat::Decode).contains(QMediaFormat::AVI);
+    return gstreamerPlaysDiscClips();
 }
 
 } // namespace platform

@@ -1,9 +1,9 @@
 #include "platform/services/desktopshell.h"
 
+#include "platform/base/programstart.h"
 #include "platform/base/trace.h"
 #include "platform/services/programs.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -55,15 +55,17 @@ public:
     {
         QString path = program;
         if (QFileInfo(program).fileName() == program) {
-            path = findProgram(program, {workingDirectory, QCoreApplication::applicationDirPath()});
+            path = findProgram(program, {workingDirectory, QFileInfo(ownProgramPath()).absolutePath()});
             if (path.isEmpty())
                 return false;
         }
         trace(QStringLiteral("start"), path + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
+        // Through the same C library loader as this program, when it was started through one.
+        const ProgramCommand command = programCommand(path, arguments);
         qint64 pid = 0;
-        if (!QProcess::startDetached(path, arguments, workingDirectory, &pid))
+        if (!QProcess::startDetached(command.program, command.arguments, workingDirectory, &pid))
             return false;
-        m_started.append({pid, QFileInfo(path).canonicalFilePath()});
+        m_started.append({pid, QFileInfo(command.program).canonicalFilePath()});
         return true;
     }
 

@@ -1,6 +1,7 @@
 #include "platform/services/mediabackend.h"
 
-#include <QCoreApplication>
+#include "platform/base/programstart.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -33,7 +34,7 @@ struct Loaded {
 
 Loaded load()
 {
-    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString programDir = QFileInfo(ownProgramPath()).absolutePath();
     const QString file = findMediaBackend(programDir);
     if (file.isEmpty())
         return {nullptr, QStringLiteral("The media back end %1 is not installed (looked for %2)")
