@@ -11,6 +11,7 @@
 #include "platform/services/dialogs.h"
 #include "platform/widgets/picturebox.h"
 #include "platform/widgets/typeaheadbox.h"
+#include "platform/widgets/wordsfield.h"
 #include "shell/appstate.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -146,7 +146,7 @@ void benchWords(catalogue::TfmCatalogue *page, catdata::Set set)
     const double first = timer.nsecsElapsed() / 1e6;
     const double firstCpu = double(std::clock() - cpu) * 1000 / CLOCKS_PER_SEC;
     const long afterKb = statusKb("VmRSS:");
-    out() << "  word search, first (builds the index)  " << QString::number(first, 'f', 1) << " ms ("
+    out() << "  word search, first (index built since the page was shown)  " << QString::number(first, 'f', 1) << " ms ("
           << QString::number(firstCpu, 'f', 1) << " ms of CPU), " << page->cbFirms->entryCount()
           << " firms found  (goal < 1000 ms)" << Qt::endl;
     const catdata::SearchIndex *index = page->wordIndex();
@@ -263,6 +263,21 @@ int main(int argc, char **argv)
                  .arg(baseKb / 1024.0, 0, 'f', 1)
                  .arg(statusKb("VmHWM:") / 1024.0, 0, 'f', 1)
           << Qt::endl;
+    // The index build on its own, as each page runs it on a thread of its own from its first
+    // showing: the first word waits for what is left of it.
+    for (catdata::Set set : {catdata::Set::Rus, catdata::Set::Eng}) {
+        const catdata::RecordFiles files(shell::appState().AppDir, set);
+        QElapsedTimer timer;
+        timer.start();
+        const std::clock_t cpu = std::clock();
+        const catdata::SearchIndex index = catdata::SearchIndex::build(files);
+        out() << QStringLiteral("word index build alone (%1): %2 ms (%3 ms of CPU), %4 firms")
+                     .arg(set == catdata::Set::Rus ? QStringLiteral("Russian") : QStringLiteral("English"))
+                     .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
+                     .arg(double(std::clock() - cpu) * 1000 / CLOCKS_PER_SEC, 0, 'f', 1)
+                     .arg(index.firmCount())
+              << Qt::endl;
+    }
     platform::setDialogs(nullptr);
     return 0;
 }

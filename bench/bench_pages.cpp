@@ -130,17 +130,22 @@ void runMenu(shell::TfmContainer *menu, int round)
 }
 
 // Where the time of one document load goes: reading the RTF, giving it to a view of the
-// pages' size, and painting the view.
-void documentSteps(const QString &file)
+// pages' size, and painting the view. False when there was nothing to measure.
+bool documentSteps(const QString &file)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
+        return false;
+    }
     const QByteArray data = f.readAll();
     platform::DocumentView view;
     view.setFixedSize(520, 380);
     view.show();
-    QTest::qWaitForWindowExposed(&view);
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        std::fprintf(stderr, "the document view did not show\n");
+        return false;
+    }
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
         t.start();
@@ -155,6 +160,7 @@ void documentSteps(const QString &file)
         std::printf("%s: read %lld ms, into the view %lld ms, painted %lld ms\n", qPrintable(file), (long long)read,
                     (long long)(replaced - read), (long long)(t.elapsed() - replaced));
     }
+    return true;
 }
 
 } // namespace
@@ -168,8 +174,7 @@ int main(int argc, char **argv)
         return 2;
     }
     if (argc > 3 && QByteArray(argv[2]) == "--document") {
-        documentSteps(QString::fromLocal8Bit(argv[3]));
-        return 0;
+        return documentSteps(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     }
     QuietDialogs dialogs;
     platform::setDialogs(&dialogs);

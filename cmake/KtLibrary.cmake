@@ -31,10 +31,18 @@ function(kt_library name dir)
   endif()
 endfunction()
 
+# kt_unread_result_is_error(TARGET): a call whose result must be read ([[nodiscard]], as Qt
+# Test's waits are) and is not fails the build of TARGET: a wait that times out must not go on
+# silently.
+function(kt_unread_result_is_error target)
+  target_compile_options(${target} PRIVATE -Werror=unused-result)
+endfunction()
+
 # kt_test(DIR NAME LIBS...): the Qt Test executable DIR/NAME.cpp linked with LIBS, registered
 # with CTest under the label of its folder ("unit", "gui", "system"). Tests run on the
 # offscreen platform unless KT_TEST_ENVIRONMENT says otherwise; with KT_TEST_FIXTURE set they
-# also require that CTest fixture and run one at a time.
+# also require that CTest fixture and run one at a time. A wait whose result is thrown away
+# unread does not build (kt_unread_result_is_error).
 function(kt_test dir name)
   get_filename_component(label ${dir} NAME)
   if(dir STREQUAL ".")
@@ -43,6 +51,7 @@ function(kt_test dir name)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${name}.cpp)
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARGN})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  kt_unread_result_is_error(${name})
   target_compile_definitions(${name} PRIVATE KT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KT_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   add_test(NAME ${label}/${name} COMMAND ${name})
   if(DEFINED KT_TEST_ENVIRONMENT)

@@ -2,12 +2,14 @@
 
 #include "content/logopicture.h"
 #include "platform/base/fonts.h"
+#include "platform/base/freedmemory.h"
 #include "platform/base/trace.h"
 #include "platform/widgets/documentview.h"
 #include "platform/base/failure.h"
 #include "platform/services/guard.h"
 #include "platform/widgets/picturebox.h"
 #include "platform/widgets/typeaheadbox.h"
+#include "platform/widgets/wordsfield.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -38,6 +40,7 @@ struct CatalogueTraits {
     bool catchCountryFailure;
     QString noData;
     QString words;          // caption of the search field
+    QString found;          // the caption while the field finds firms: their number for %1
     QString nothingFound;   // the view's line when no firm holds the words
     QString firms;          // what screen readers call the box of firms
 };
@@ -68,6 +71,7 @@ const CatalogueTraits kRus{
     .catchCountryFailure = true,
     .noData = QStringLiteral("Данные отсутствуют"),
     .words = QStringLiteral("поиск по словам"),
+    .found = QStringLiteral("найдено: %1"),
     .nothingFound = QStringLiteral("Ничего не найдено"),
     .firms = QStringLiteral("Фирмы"),
 };
@@ -96,15 +100,17 @@ const CatalogueTraits kEng{
     .catchCountryFailure = false,
     .noData = QStringLiteral("No data"),
     .words = QStringLiteral("search by words"),
+    .found = QStringLiteral("found: %1"),
     .nothingFound = QStringLiteral("Nothing found"),
     .firms = QStringLiteral("Firms"),
 };
 
 const QColor kBoxBackground(0xD5, 0xF3, 0xFF);
 // The search field stands in the key column between the exhibition's name and the search keys,
-// where the background leaves room.
+// where the background leaves room: the column's whole width and two lines, so that the words
+// of a search are seen whole.
 const QRect kWordsCaptionPlace(6, 114, 139, 17);
-const QRect kWordsPlace(18, 133, 121, 25);
+const QRect kWordsPlace(6, 133, 139, 40);
 
 QLabel *yellowLabel(QWidget *parent, const char *name, const QString &text, const QRect &place)
 {
@@ -160,10 +166,9 @@ void TfmCatalogue::buildControls()
     LMDLabel3 = yellowLabel(this, "LMDLabel3", t.upon, t.uponPlace);
     LMDLabel2 = yellowLabel(this, "LMDLabel2", t.feedback, t.feedbackPlace);
     lbWords = yellowLabel(this, "lbWords", t.words, kWordsCaptionPlace);
-    edWords = new QLineEdit(this);
+    edWords = new platform::WordsField(this);
     edWords->setObjectName(QStringLiteral("edWords"));
-    edWords->setFont(platform::pixelFont(t.firmsFamily, 15, QFont::Normal));
-    edWords->setClearButtonEnabled(true);
+    edWords->setFont(platform::pixelFont(t.firmsFamily, 13, QFont::Normal));
     QPalette wordsPalette = edWords->palette();
     wordsPalette.setColor(QPalette::Base, kBoxBackground);
     edWords->setPalette(wordsPalette);
@@ -187,6 +192,8 @@ void TfmCatalogue::buildControls()
     cbFirms = dropDown(this, "cbFirms", platform::pixelFont(t.firmsFamily, 15, QFont::Normal),
                        QRect(184, 116, 500, t.firmsHeight));
     cbFirms->setAccessibleName(t.firms);
+    // The box's edit field is a control of its own to screen readers: it carries the name too.
+    cbFirms->lineEdit()->setAccessibleName(t.firms);
 
     Image2 = new platform::PictureBox(this);
     Image2->setPlacement(platform::PictureBox::Placement::Centre);
@@ -212,7 +219,7 @@ void TfmCatalogue::buildControls()
             platform::guarded(this, [this] { cbCriteriaChange(); }));
     connect(cbFirms, &platform::TypeAheadBox::changed, this,
             platform::guarded(this, [this] { cbFirmsChange(); }));
-    connect(edWords, &QLineEdit::textChanged, this, platform::guarded(this, [this] { edWordsChange(); }));
+    connect(edWords, &QPlainTextEdit::textChanged, this, platform::guarded(this, [this] { edWordsChange(); }));
     lbCaption->raise();
 }
 
@@ -255,6 +262,16 @@ void TfmCatalogue::FormShow()
     cbFirms->clearEntries();
     loadBackground(backgroundPath);
     btAlphaClick();
+    prepareWordIndex();
+}
+
+// The word index is built on a thread of its own from the page's first showing on, so that the
+// visitor's first word finds it ready, or nearly. The disc does not change under the page.
+void TfmCatalogue::prepareWordIndex()
+{
+    if (m_index || m_pendingIndex.valid())
+        return;
+    m_pendingIndex = std::async(std::launch::async, [files = files()] { return catdata::SearchIndex::build(files); });
 }
 
 void TfmCatalogue::FormClose()
@@ -299,6 +316,7 @@ void TfmCatalogue::btCountriesClick()
     clearWords();
     SearchMode_ = SearchMode::Countries;
     cbCriteria->setAccessibleName(m_traits.countries);
+    cbCriteria->lineEdit()->setAccessibleName(m_traits.countries);
     cbCriteria->clearEntries();
     cbFirms->clearEntries();
     runListStep(m_traits.catchCountryFailure, [this] {
@@ -313,6 +331,7 @@ void TfmCatalogue::btProductsClick()
     clearWords();
     SearchMode_ = SearchMode::Products;
     cbCriteria->setAccessibleName(m_traits.products);
+    cbCriteria->lineEdit()->setAccessibleName(m_traits.products);
     cbCriteria->clearEntries();
     runListStep(true, [this] {
         fillBox(cbCriteria, files().productNames());
@@ -359,14 +378,21 @@ void TfmCatalogue::cbFirmsChange()
     }
     btEmail->setEnabled(!FirmMail.isEmpty());
     btWWW->setEnabled(!FirmWeb.isEmpty());
+    btPrint->setEnabled(true);
     platform::trace(QStringLiteral("firm"), QString::number(firm));
 }
 
 const catdata::SearchIndex &TfmCatalogue::searchIndex()
 {
-    // Built once per run: the disc does not change under the page.
-    if (!m_index)
-        m_index = catdata::SearchIndex::build(files());
+    // Kept for the run once built. A build that failed is reported now and tried again at the
+    // next word. What the build passed through (records, word tables) is handed back to the
+    // system, so that the page holds no more than the index from then on.
+    if (!m_index) {
+        prepareWordIndex();
+        std::future<catdata::SearchIndex> pending = std::move(m_pendingIndex);
+        m_index = pending.get();
+        platform::releaseFreedMemory();
+    }
     return *m_index;
 }
 
@@ -384,13 +410,11 @@ void TfmCatalogue::edWordsChange()
         SearchMode_ = SearchMode::Words;
         cbCriteria->hide();
     }
-    QStringList names;
-    names.reserve(m_found.size());
-    for (int firm : std::as_const(m_found))
-        names << index.name(firm);
+    QStringList names = index.names(m_found);
     cbFirms->clearEntries();
     cbFirms->setText(QString());
     fillBox(cbFirms, std::move(names));
+    lbWords->setText(m_traits.found.arg(m_found.size()));
     cbFirmsChange();
 }
 
@@ -400,6 +424,7 @@ void TfmCatalogue::leaveWords()
     if (SearchMode_ != SearchMode::Words)
         return;
     m_found.clear();
+    showWordsCaption();
     SearchMode_ = m_modeBeforeWords;
     if (SearchMode_ == SearchMode::Alphabetical) {
         btAlphaClick();
@@ -415,9 +440,15 @@ void TfmCatalogue::clearWords()
     const QSignalBlocker blocker(edWords);
     edWords->clear();
     m_found.clear();
+    showWordsCaption();
 }
 
-// The view shows one line and no firm: no logo, no addresses to open.
+void TfmCatalogue::showWordsCaption()
+{
+    lbWords->setText(m_traits.words);
+}
+
+// The view shows one line and no firm: no logo, no addresses to open, nothing to print.
 void TfmCatalogue::showNoFirm(const QString &line)
 {
     showPlainText(line);
@@ -426,6 +457,7 @@ void TfmCatalogue::showNoFirm(const QString &line)
     FirmWeb.clear();
     btEmail->setEnabled(false);
     btWWW->setEnabled(false);
+    btPrint->setEnabled(false);   // nothing of a firm to print
 }
 
 void TfmCatalogue::btEmailClick()

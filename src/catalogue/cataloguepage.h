@@ -3,18 +3,21 @@
 // or found by any words typed into the search field. The chosen firm's description fills the
 // view, its logo stands above it, and the e-Mail and WWW keys open its addresses. Every choice
 // reads the record files at that moment; the page keeps the lists it shows, the current firm's
-// mail and web fields, and, from the first word search on, the word index of its language.
+// mail and web fields, and, built from its first showing on, the word index of its language.
 #include "content/records.h"
 #include "content/searchindex.h"
 #include "pages/allview.h"
 
 #include <functional>
+#include <future>
 #include <optional>
 
 class QFrame;
-class QLineEdit;
 
-namespace platform { class TypeAheadBox; }
+namespace platform {
+class TypeAheadBox;
+class WordsField;
+}
 
 namespace catalogue {
 
@@ -30,7 +33,7 @@ public:
     QLabel *LMDLabel2 = nullptr;
     QLabel *LMDLabel3 = nullptr;
     QLabel *lbWords = nullptr;
-    QLineEdit *edWords = nullptr;
+    platform::WordsField *edWords = nullptr;
     QPushButton *btAlpha = nullptr;
     QPushButton *btCountries = nullptr;
     QPushButton *btProducts = nullptr;
@@ -47,7 +50,7 @@ public:
     SearchMode searchMode() const { return SearchMode_; }
     const QString &firmMail() const { return FirmMail; }
     const QString &firmWeb() const { return FirmWeb; }
-    // The word index once the first word search has built it, otherwise none.
+    // The word index once the first word search has taken it, otherwise none.
     const catdata::SearchIndex *wordIndex() const { return m_index ? &*m_index : nullptr; }
 
     void FormShow() override;
@@ -75,9 +78,11 @@ private:
     void fillBox(platform::TypeAheadBox *box, QStringList names);
     void buildControls();
     const catdata::SearchIndex &searchIndex();
+    void prepareWordIndex();
     void clearWords();
     void leaveWords();
     void showNoFirm(const QString &line);
+    void showWordsCaption();
 
     const CatalogueTraits &m_traits;
     SearchMode SearchMode_ = SearchMode::Alphabetical;
@@ -85,7 +90,8 @@ private:
     QString FirmWeb;
     SearchMode m_modeBeforeWords = SearchMode::Alphabetical;
     QList<int> m_found;                        // firm numbers of the firm box's entries (Words)
-    std::optional<catdata::SearchIndex> m_index;   // built by the first word search
+    std::optional<catdata::SearchIndex> m_index;   // taken by the first word search
+    std::future<catdata::SearchIndex> m_pendingIndex;   // being built since the first showing
 };
 
 class TfmCatalogueRus : public TfmCatalogue {

@@ -2,6 +2,7 @@
 
 #include "content/metafile.h"
 #include "platform/base/failure.h"
+#include "platform/base/ownmessages.h"
 #include "platform/base/contentfile.h"
 #include "platform/base/contentpath.h"
 
@@ -70,29 +71,29 @@ QImage decodeLogo(const QString &logoName, const QByteArray &data)
 {
     const Kind kind = kindOf(logoName);
     QImage picture;
-    const char *complaint = "";
+    QString platform::OwnMessages::*complaint = nullptr;
     switch (kind) {
     case Kind::Bitmap:
         picture = readAs(data, "BMP");
-        complaint = "Bitmap image is not valid";
+        complaint = &platform::OwnMessages::invalidBitmap;
         break;
     case Kind::Icon:
         picture = readAs(data, "ICO");
-        complaint = "Icon image is not valid";
+        complaint = &platform::OwnMessages::invalidIcon;
         break;
     case Kind::Wmf:
         picture = playWmf(data);
-        complaint = "Metafile is not valid";
+        complaint = &platform::OwnMessages::invalidMetafile;
         break;
     case Kind::Emf:
         picture = playEmf(data);
-        complaint = "Metafile is not valid";
+        complaint = &platform::OwnMessages::invalidMetafile;
         break;
     case Kind::ByContent:
         return decodeByContent(data);
     }
     if (picture.isNull())
-        throw platform::Failure(QString::fromLatin1(complaint));
+        throw platform::Failure(platform::ownMessages().*complaint);
     return picture;
 }
 

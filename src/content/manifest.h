@@ -4,7 +4,7 @@
 // pavilion pictures are reached through "\images\"), the language it belongs to and the pixel
 // size the pages lay it out for. `check` walks this list; `demo` writes one file for each
 // distinct path (see distinctFiles()).
-#include "content/records.h"
+#include "content/recordset.h"
 
 #include <QList>
 #include <QSize>
@@ -60,9 +60,6 @@ inline constexpr QSize kPrintPlanSize{665, 895};    // plan picture of the print
 // the view; a document entry's size is the view of the page that shows it.
 inline constexpr QSize kDocumentViewSize{491, 383};     // venue, divisions, information, presentations
 inline constexpr QSize kExhibitionsViewSize{489, 385};  // exhibitions
-// The width a view lays a document's content out in: the view less its frame (1 pixel each
-// side), a vertical scroll bar (17) and the document's margins (4 each side).
-inline constexpr int documentTextWidth(QSize view) { return view.width() - 2 - 17 - 8; }
 
 QString langName(Lang lang);   // "both", "ru", "en"
 

@@ -1,6 +1,7 @@
 #include "content/recordformat.h"
 
 #include "platform/base/failure.h"
+#include "platform/base/ownmessages.h"
 
 #include <limits>
 
@@ -79,17 +80,17 @@ int decodeNumber(const QString &text)
 
 platform::Failure invalidFirmNumber(const QString &text)
 {
-    return platform::Failure(QStringLiteral("'%1' is not a valid firm number").arg(text));
+    return platform::Failure(platform::ownMessages().notFirmNumber.arg(text));
 }
 
 platform::Failure invalidRecordOffset(const QString &text)
 {
-    return platform::Failure(QStringLiteral("'%1' is not a valid record offset").arg(text));
+    return platform::Failure(platform::ownMessages().notRecordOffset.arg(text));
 }
 
 platform::Failure invalidDescriptionLength(const QString &text)
 {
-    return platform::Failure(QStringLiteral("'%1' is not a valid description length").arg(text));
+    return platform::Failure(platform::ownMessages().notDescriptionLength.arg(text));
 }
 
 } // namespace catdata

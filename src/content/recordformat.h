@@ -6,7 +6,7 @@
 // number that does not decode: a negative firm number or record offset, and a description
 // length below 0 or above 15000. The reader therefore never seeks before a file's start and
 // never reads more than 538 + 15000 bytes for one record.
-#include "content/records.h"
+#include "content/recordset.h"
 #include "platform/base/codepage.h"
 
 #include <QByteArray>

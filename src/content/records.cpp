@@ -34,6 +34,8 @@ public:
             m_map = m_file.map(0, m_size);
     }
 
+    bool isMapped() const { return m_map != nullptr; }
+
     // The bytes of the field at [pos, pos + width) that lie inside the file, valid until the
     // next call.
     QByteArrayView field(qint64 pos, qint64 width)
@@ -55,21 +57,6 @@ public:
         return m_file.read(m_size / width * width);
     }
 
-    // Every whole record of a list file, in file order.
-    QList<QByteArray> records(qint64 width)
-    {
-        QList<QByteArray> list;
-        const qint64 count = m_size / width;
-        list.reserve(count);
-        for (qint64 i = 0; i < count; ++i) {
-            QByteArray record = m_file.read(width);
-            if (record.size() != width)
-                break;   // the file shrank under us: what was read is the list
-            list << record;
-        }
-        return list;
-    }
-
 private:
     QFile m_file;
     qint64 m_size = 0;
@@ -77,13 +64,29 @@ private:
     QByteArray m_read;              // the last field read without a mapping
 };
 
-QStringList decodeNames(const QList<QByteArray> &records, Set set, qsizetype width)
+// Calls take with the name field of every whole record of a list file, mapped or read in one
+// piece, so that a list of a hundred thousand names leaves no hundred thousand buffers behind.
+void forEachNameField(RecordFile &file, qsizetype recordWidth, const std::function<void(int, QByteArrayView)> &take)
+{
+    file.mapWhole();
+    if (file.isMapped()) {
+        int i = 0;
+        for (qint64 at = 0; at + recordWidth <= file.size(); at += recordWidth)
+            take(i++, file.field(at, kNameRecord));
+        return;
+    }
+    const QByteArray records = file.wholeRecords(recordWidth);
+    int i = 0;
+    for (qsizetype at = 0; at + recordWidth <= records.size(); at += recordWidth)
+        take(i++, QByteArrayView(records).sliced(at, kNameRecord));
+}
+
+QStringList decodeNames(RecordFile &file, Set set, qsizetype recordWidth)
 {
     platform::CodePageDecoder decoder(codecName(set));
     QStringList names;
-    names.reserve(records.size());
-    for (const QByteArray &record : records)
-        names << decodeField(decoder, QByteArrayView(record).first(width));
+    names.reserve(file.size() / recordWidth);
+    forEachNameField(file, recordWidth, [&](int, QByteArrayView field) { names << decodeField(decoder, field); });
     return names;
 }
 
@@ -105,31 +108,31 @@ static QString placeFile(int k, QChar kind, Set set)
 QStringList RecordFiles::firmNames() const
 {
     RecordFile file(m_appDir, relPath(QStringLiteral("a")));
-    return decodeNames(file.records(kNameRecord), m_set, kNameRecord);
+    return decodeNames(file, m_set, kNameRecord);
 }
 
 QStringList RecordFiles::countryNames() const
 {
     RecordFile file(m_appDir, relPath(QStringLiteral("c")));
-    return decodeNames(file.records(kNameRecord), m_set, kNameRecord);
+    return decodeNames(file, m_set, kNameRecord);
 }
 
 QStringList RecordFiles::productNames() const
 {
     RecordFile file(m_appDir, relPath(QStringLiteral("p")));
-    return decodeNames(file.records(kNameRecord), m_set, kNameRecord);
+    return decodeNames(file, m_set, kNameRecord);
 }
 
 QStringList RecordFiles::countryFirmNames(int k) const
 {
     RecordFile file(m_appDir, placeFile(k, QLatin1Char('c'), m_set));
-    return decodeNames(file.records(kPlaceEntry), m_set, kNameRecord);
+    return decodeNames(file, m_set, kPlaceEntry);
 }
 
 QStringList RecordFiles::productFirmNames(int k) const
 {
     RecordFile file(m_appDir, placeFile(k, QLatin1Char('p'), m_set));
-    return decodeNames(file.records(kPlaceEntry), m_set, kNameRecord);
+    return decodeNames(file, m_set, kPlaceEntry);
 }
 
 // A number field's text. Digits and signs are ASCII, the same in both code pages, so a field of
@@ -229,27 +232,37 @@ static QByteArrayView part(QByteArrayView bytes, qsizetype pos, qsizetype width)
     return bytes.sliced(pos, qMin(width, bytes.size() - pos));
 }
 
-static FirmRecord readRecord(RecordFile &file, platform::CodePageDecoder &decoder, qint64 offset)
+// The description of the record whose head is given, up to its first NUL. Its length is read
+// before the description, which may reuse the head's bytes, and must lie within bounds, so a
+// damaged length never makes us allocate or read more.
+static QByteArrayView descriptionOf(RecordFile &file, platform::CodePageDecoder &decoder, qint64 offset, QByteArrayView head)
 {
-    if (offset < 0)
-        throw invalidRecordOffset(QString::number(offset));
-    // The fixed part is read in one piece; the description only once its length is known
-    // to be within bounds, so a damaged length never makes us allocate or read more.
-    // The head is decoded before the description is read, which may reuse its bytes.
-    const QByteArrayView head = file.field(offset, kRecordHead);
-    FirmRecord record;
-    record.mailField = decodeField(decoder, part(head, kMailPos, kAddressWidth));
-    record.webField = decodeField(decoder, part(head, kWebPos, kAddressWidth));
-    record.logo = decodeField(decoder, part(head, kLogoPos, kLogoWidth));
     const QString lengthText = numberText(decoder, part(head, kLengthPos, kLengthWidth));
     const int length = decodeNumber(lengthText);
     if (length < 0 || length > kMaxDescription)
         throw invalidDescriptionLength(lengthText);
     QByteArrayView description = file.field(offset + kRecordHead, length);
     const qsizetype nul = description.indexOf('\0');
-    if (nul >= 0)
-        description = description.first(nul);
-    record.description = decoder.decode(description);
+    return nul >= 0 ? description.first(nul) : description;
+}
+
+// The fixed part of the record at offset, read in one piece.
+static QByteArrayView headOf(RecordFile &file, qint64 offset)
+{
+    if (offset < 0)
+        throw invalidRecordOffset(QString::number(offset));
+    return file.field(offset, kRecordHead);
+}
+
+static FirmRecord readRecord(RecordFile &file, platform::CodePageDecoder &decoder, qint64 offset)
+{
+    // The head is decoded before the description is read, which may reuse its bytes.
+    const QByteArrayView head = headOf(file, offset);
+    FirmRecord record;
+    record.mailField = decodeField(decoder, part(head, kMailPos, kAddressWidth));
+    record.webField = decodeField(decoder, part(head, kWebPos, kAddressWidth));
+    record.logo = decodeField(decoder, part(head, kLogoPos, kLogoWidth));
+    record.description = decoder.decode(descriptionOf(file, decoder, offset, head));
     return record;
 }
 
@@ -273,6 +286,22 @@ void RecordFiles::readRecords(const QList<qint64> &offsets,
     platform::CodePageDecoder decoder(codecName(m_set));
     for (int i = 0; i < offsets.size(); ++i)
         take(i, readRecord(file, decoder, offsets[i]));
+}
+
+void RecordFiles::readFirmNameBytes(const std::function<void(int, QByteArrayView)> &take) const
+{
+    RecordFile file(m_appDir, relPath(QStringLiteral("a")));
+    forEachNameField(file, kNameRecord, [&](int i, QByteArrayView field) { take(i, textFieldView(field)); });
+}
+
+void RecordFiles::readDescriptionBytes(const QList<qint64> &offsets,
+                                       const std::function<void(int, QByteArrayView)> &take) const
+{
+    RecordFile file(m_appDir, relPath(QStringLiteral("ex")));
+    file.mapWhole();
+    platform::CodePageDecoder decoder(codecName(m_set));
+    for (int i = 0; i < offsets.size(); ++i)
+        take(i, descriptionOf(file, decoder, offsets[i], headOf(file, offsets[i])));
 }
 
 QString mailAddress(const QString &mailField)

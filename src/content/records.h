@@ -5,14 +5,15 @@
 // Beyond a number that does not decode, a negative firm number or record offset and a
 // description length outside 0..15000 are data errors too (recordformat.h), so no read seeks
 // before a file's start or reads more than one record's 538 + 15000 bytes.
+#include "content/recordset.h"
+
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 namespace catdata {
-
-enum class Set { Rus, Eng };   // files "_r" in Windows-1251, files "_e" shown in Windows-1250
 
 struct FirmRecord {
     QString mailField;    // decoded mail field (address = all after its first 7 characters)
@@ -43,6 +44,15 @@ public:
     // Reads the record of every offset in turn and hands it to take with its place in offsets.
     void readRecords(const QList<qint64> &offsets,
                      const std::function<void(int, const FirmRecord &)> &take) const;
+    // The same reads with the text left in the set's code page, for going over every firm
+    // without decoding it: the bytes that firmNames() and readRecords() decode (a name's
+    // field without its blanks, a description up to its first NUL). Each view is valid
+    // during its call only.
+    void readFirmNameBytes(const std::function<void(int, QByteArrayView)> &take) const;
+    void readDescriptionBytes(const QList<qint64> &offsets,
+                              const std::function<void(int, QByteArrayView)> &take) const;
+
+    Set set() const { return m_set; }
 
     // The relative path of a file of this set, e.g. relPath("a") == "\Dat\a_r.dat".
     QString relPath(const QString &stem) const;

@@ -1,6 +1,6 @@
 #pragma once
 // Writing a language's catalogue record files (the disc tool's "build" and the demo disc).
-#include "content/records.h"
+#include "content/recordset.h"
 
 #include <QList>
 #include <QString>

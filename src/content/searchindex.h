@@ -11,8 +11,14 @@
 // before inside a word, and within that in the name, then a country or group, then the
 // description. Firms are ranked by their worst-rated word, then by the sum of the ratings, then
 // in firm-list order.
+//
+// The index keeps its texts in the set's one-byte code page, as the record files hold them:
+// words are folded, split and compared as bytes, so building it decodes nothing, and every
+// character a firm's texts can hold has its byte there. The firms of each word are kept as
+// the gaps between their numbers in as few bytes as each gap needs.
 #include "content/records.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,8 +43,10 @@ public:
     // query, best first. A query without words finds nothing.
     QList<int> find(QStringView query) const;
 
-    int firmCount() const { return int(m_names.size()); }
-    const QString &name(int firm) const { return m_names.at(firm); }
+    int firmCount() const { return int(m_nameStarts.size()) - 1; }
+    QString name(int firm) const;
+    // The names of firms, in their order.
+    QStringList names(const QList<int> &firms) const;
 
     // Bytes held by the index's own tables.
     qsizetype memoryUsed() const;
@@ -47,14 +55,17 @@ private:
     // Where a word was found; the order is the ranking order.
     enum Field : quint8 { Name, Place, Description };
 
-    // Lowers rating[firm] to the best rating of word among the firm's words.
-    void rate(QStringView word, std::vector<quint8> &rating) const;
+    // Lowers rating[firm] to the best rating of word (folded, in the code page) among the
+    // firm's words.
+    void rate(QByteArrayView word, std::vector<quint8> &rating) const;
 
-    QStringList m_names;
-    QString m_vocabulary;          // every distinct folded word, each followed by '\n'
+    Set m_set = Set::Rus;
+    QByteArray m_names;            // every firm's name in the code page, one after the other
+    QList<qint32> m_nameStarts;    // start of firm f's name in m_names; one more at the end
+    QByteArray m_vocabulary;       // every distinct folded word, each followed by '\n'
     QList<qint32> m_wordStarts;    // start of word w in m_vocabulary; one more at the end
-    QList<qint32> m_postingStarts; // postings of word w: [m_postingStarts[w], m_postingStarts[w + 1])
-    QList<quint32> m_postings;     // firm << 2 | Field, the best field per firm and word
+    QList<qint32> m_postingStarts; // postings of word w: bytes [m_postingStarts[w], m_postingStarts[w + 1])
+    QByteArray m_postings;         // per word and firm, in firm order: (gap << 2 | Field) in 7-bit groups
 
     friend class SearchIndexBuilder;
 };

@@ -2,10 +2,12 @@
 
 #include "platform/base/fonts.h"
 #include "platform/services/desktopshell.h"
+#include "platform/widgets/addresscard.h"
 #include "platform/services/dialogs.h"
 #include "platform/widgets/documentview.h"
 #include "platform/widgets/keyboard.h"
 #include "platform/base/failure.h"
+#include "platform/base/ownmessages.h"
 #include "platform/services/guard.h"
 #include "platform/services/printerchoice.h"
 #include "platform/base/trace.h"
@@ -46,7 +48,7 @@ void printWhole(const QTextDocument &doc, QPrinter &printer)
 
     QPainter painter;
     if (!painter.begin(&printer))
-        throw platform::Failure(QStringLiteral("Printer is not currently printing"));
+        throw platform::Failure(platform::ownMessages().printerNotPrinting);
     for (int i = 0; i < sheets; ++i) {
         if (i > 0)
             printer.newPage();
@@ -151,6 +153,10 @@ bool TfmAllView::event(QEvent *event)
     if (event->type() == QEvent::Polish) {
         for (QLabel *label : findChildren<QLabel *>())
             fitCaptionHeight(label);
+        // A stand's visitor saves nowhere: the Save keys are off.
+        if (shell::appState().KioskMode)
+            for (QPushButton *save : findChildren<QPushButton *>(QStringLiteral("btSave")))
+                save->setEnabled(false);
     }
     return platform::HostedForm::event(event);
 }
@@ -220,6 +226,7 @@ void TfmAllView::PrintDocument(const QString &title)
     platform::choosePrinter(printer);
     if (!platform::dialogs().printerSetup(this, printer))
         return;
+    platform::keepChosenPrinter(printer);
     printer.setDocName(title);
     platform::trace(QStringLiteral("print"), title);
     printWhole(*re->document(), printer);
@@ -227,7 +234,7 @@ void TfmAllView::PrintDocument(const QString &title)
 
 void TfmAllView::SaveDocument(const QString &filter, bool confirmOverwrite)
 {
-    if (!re)
+    if (!re || shell::appState().KioskMode)
         return;
     platform::SaveRequest request;
     request.filter = filter;
@@ -253,7 +260,15 @@ void TfmAllView::SaveDocument(const QString &filter, bool confirmOverwrite)
 void TfmAllView::OpenWithShell(const QString &text)
 {
     platform::trace(QStringLiteral("open"), text);
-    platform::desktopShell().open(text);
+    if (!shell::appState().KioskMode) {
+        platform::desktopShell().open(text);
+        return;
+    }
+    // A stand starts none of its machine's programs: the address goes with the visitor as a
+    // code. What the desktop would not open is not shown either.
+    const QString url = platform::urlForShellText(text);
+    if (!url.isEmpty())
+        platform::showAddressCard(this, url);
 }
 
 void TfmAllView::OpenMail(const QString &address)

@@ -5,6 +5,8 @@
 #include "platform/base/trace.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/singleinstance.h"
+#include "platform/services/visitorhome.h"
+#include "platform/widgets/windowactivation.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -28,6 +30,7 @@ int main(int argc, char **argv)
 {
     platform::keepProgramName();
     platform::routeQtMessagesToTrace();
+    platform::keepOutOfTheVisitorsHome();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     platform::setApplicationTitle(QCoreApplication::applicationName());
@@ -39,6 +42,8 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    platform::handOutFocusWhereNobodyDoes();
+    QObject::connect(&instance, &platform::SingleInstance::broughtForward, &platform::takeFocus);
     const QStringList args = QCoreApplication::arguments();
     TfmReelplayer window(args.size() > 1 ? args.at(1) : QString());
     instance.setWindow(&window);

@@ -1,6 +1,6 @@
 #pragma once
-// Windows code pages as RTF names them (\ansicpgN, \cpgN, \fcharsetN) and decoding of the
-// 8-bit text written in them.
+// Windows code pages as RTF names them (\ansicpgN, \cpgN, \fcharsetN), decoding of the 8-bit
+// text written in them, and the decoded characters that are no text.
 #include "platform/base/codepage.h"
 
 #include <QByteArray>
@@ -8,6 +8,15 @@
 #include <QString>
 
 namespace rtf {
+
+// True for characters that are no text of a document: control characters other than the tab,
+// and the marks QTextDocument keeps for its own structure (paragraph and frame marks, object
+// places).
+inline bool isNonText(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != '\t') || u == 0x7F || u == 0x2029 || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1;
+}
 
 // The code page a font character set stands for; 0 for "the document's default" (charset 1)
 // and for sets we do not know.

@@ -85,4 +85,41 @@ W lookupWord(QByteArrayView name)
     return found == table.end() ? W::Unknown : found->second;
 }
 
+QChar wordCharacter(W w)
+{
+    switch (w) {
+    case W::Line: return QChar::LineSeparator;
+    case W::Tab: return QLatin1Char('\t');
+    case W::Emdash: return QChar(0x2014);
+    case W::Endash: return QChar(0x2013);
+    case W::Emspace: return QChar(0x2003);
+    case W::Enspace: return QChar(0x2002);
+    case W::Qmspace: return QChar(0x2005);
+    case W::Bullet: return QChar(0x2022);
+    case W::Lquote: return QChar(0x2018);
+    case W::Rquote: return QChar(0x2019);
+    case W::Ldblquote: return QChar(0x201C);
+    case W::Rdblquote: return QChar(0x201D);
+    case W::Zwj: return QChar(0x200D);
+    case W::Zwnj: return QChar(0x200C);
+    case W::Ltrmark: return QChar(0x200E);
+    case W::Rtlmark: return QChar(0x200F);
+    default: return {};
+    }
+}
+
+QChar symbolCharacter(char symbol)
+{
+    switch (symbol) {
+    case '\\':
+    case '{':
+    case '}': return QLatin1Char(symbol);
+    case '~': return QChar(0x00A0);
+    case '-': return QChar(0x00AD);
+    case '_': return QChar(0x2011);
+    case '\t': return QLatin1Char('\t');
+    default: return {}; // \| \: and stray symbols carry nothing we show
+    }
+}
+
 } // namespace rtf

@@ -1,8 +1,10 @@
 #pragma once
 // The control words the reader knows, as one enumeration, and the table from their names.
 // Several names share one meaning (\lin and \li, the destinations skipped whole, the
-// border styles), so the reader switches on meanings, never on spellings.
+// border styles), so the reader switches on meanings, never on spellings. Also the characters
+// that control words and control symbols stand for.
 #include <QByteArrayView>
+#include <QChar>
 
 namespace rtf {
 
@@ -38,5 +40,10 @@ enum class W {
 
 // The meaning of a control word's name; W::Unknown for a name the reader ignores.
 W lookupWord(QByteArrayView name);
+
+// The character a word stands for (\emdash, \line, \tab, ...), or a null QChar.
+QChar wordCharacter(W w);
+// The character a control symbol stands for (\~, \-, \_, \{, ...), or a null QChar.
+QChar symbolCharacter(char symbol);
 
 } // namespace rtf

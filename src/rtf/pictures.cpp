@@ -7,6 +7,9 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPainter>
+#include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -16,6 +19,7 @@ namespace {
 
 constexpr int kMaxPictureSide = 4000; // pixels
 constexpr qint64 kMaxPicturePixels = 4000LL * 4000LL;
+constexpr int kMaxBoxBitmap = 256;
 
 QImage decodeImage(const QByteArray &bytes, const char *format)
 {
@@ -48,6 +52,16 @@ QImage decodeDib(const QByteArray &dib)
             file.append(char((v >> (8 * k)) & 0xFF));
     file.append(dib);
     return decodeImage(file, "BMP");
+}
+
+QImage boxImage(QSize size)
+{
+    QImage box(size, QImage::Format_RGB32);
+    box.fill(Qt::white);
+    QPainter painter(&box);
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+    return box;
 }
 
 } // namespace
@@ -135,6 +149,32 @@ QSizeF pictureSize(const Picture &p, QSize decoded)
     width = std::clamp(width * p.scaleX / 100.0, 1.0, double(kMaxPictureSide));
     height = std::clamp(height * p.scaleY / 100.0, 1.0, double(kMaxPictureSide));
     return {width, height};
+}
+
+QString PictureResources::add(const Picture &picture, QSizeF *shown)
+{
+    const QImage image = decodePicture(picture);
+    *shown = pictureSize(picture, image.size());
+    if (image.isNull())
+        return box(*shown);
+    const QString name = QStringLiteral("rtf-picture-%1").arg(++m_count);
+    m_doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    return name;
+}
+
+// Pictures we can neither decode nor play keep their place as an empty box. The box is drawn
+// at the picture's size from a bitmap of at most kMaxBoxBitmap pixels a side.
+QString PictureResources::box(QSizeF shown)
+{
+    const QSize size = shown.toSize().boundedTo(QSize(kMaxBoxBitmap, kMaxBoxBitmap)).expandedTo(QSize(1, 1));
+    const quint64 key = quint64(size.width()) << 32 | quint64(size.height());
+    QString name = m_boxes.value(key);
+    if (!name.isEmpty())
+        return name;
+    name = QStringLiteral("rtf-box-%1x%2").arg(size.width()).arg(size.height());
+    m_doc->addResource(QTextDocument::ImageResource, QUrl(name), boxImage(size));
+    m_boxes.insert(key, name);
+    return name;
 }
 
 } // namespace rtf

@@ -1,11 +1,15 @@
 #pragma once
-// Pictures of an RTF document: the properties a \pict group gathers, and its decoding into an
-// image and the size it is shown at.
+// Pictures of an RTF document: the properties a \pict group gathers, its decoding into an
+// image and the size it is shown at, and the document resources pictures become.
 #include "rtf/controlwords.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QSizeF>
+#include <QString>
+
+class QTextDocument;
 
 namespace rtf {
 
@@ -34,5 +38,22 @@ QImage decodePicture(const Picture &picture);
 // decoded image's size, else its own size (hundredths of a millimetre for metafiles), each
 // scaled by \picscalex/\picscaley and kept between 1 and 4000 pixels a side.
 QSizeF pictureSize(const Picture &picture, QSize decoded);
+
+// Pictures become image resources of the document they are read into: each decoded picture
+// under a name of its own, and one empty box for each size of those that do not decode.
+class PictureResources {
+public:
+    explicit PictureResources(QTextDocument *doc) : m_doc(doc) {}
+    // Adds the picture's image (or its box) to the document and gives the resource's name;
+    // *shown is the size the picture is shown at.
+    QString add(const Picture &picture, QSizeF *shown);
+
+private:
+    QString box(QSizeF shown);
+
+    QTextDocument *m_doc;
+    int m_count = 0;
+    QHash<quint64, QString> m_boxes; // by the box bitmap's size
+};
 
 } // namespace rtf

@@ -2,6 +2,7 @@
 
 #include "platform/base/codepage.h"
 #include "platform/base/failure.h"
+#include "rtf/codepages.h"
 #include "rtf/reader.h"
 #include "rtf/writer.h"
 

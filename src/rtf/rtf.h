@@ -1,18 +1,14 @@
 #pragma once
 // Reading rich text (RTF) into a QTextDocument and writing a QTextDocument back as RTF.
 // No widgets: the document view, the disc tool and the tests all use this.
+#include "rtf/readoptions.h"
+
 #include <QByteArray>
 #include <QString>
 
 class QTextDocument;
 
 namespace rtf {
-
-struct ReadOptions {
-    // Code page for text whose font names no character set and for documents that are not
-    // RTF at all (the view's default character set): "windows-1251", "windows-1250", ...
-    QByteArray defaultCodec = "windows-1252";
-};
 
 // True when the bytes start like an RTF document ("{\rtf", blanks allowed before).
 bool looksLikeRtf(const QByteArray &data);

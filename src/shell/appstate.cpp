@@ -3,6 +3,8 @@
 #include "platform/base/contentfile.h"
 #include "platform/base/contentpath.h"
 
+#include <utility>
+
 namespace shell {
 
 namespace {
@@ -61,9 +63,9 @@ void stopMusicForVideo()
         g_stopMusicForVideo();
 }
 
-void installPageSwitcher(Lang lang, std::function<void(const QString &)> switcher)
+std::function<void(const QString &)> installPageSwitcher(Lang lang, std::function<void(const QString &)> switcher)
 {
-    g_switchers[lang == Lang::Rus ? 0 : 1] = std::move(switcher);
+    return std::exchange(g_switchers[lang == Lang::Rus ? 0 : 1], std::move(switcher));
 }
 
 void installMusicOperations(std::function<void()> toggle, std::function<void()> stopForVideo)

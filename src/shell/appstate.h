@@ -20,6 +20,9 @@ struct AppState {
     bool MusicPaused = false;
     bool FontCheckFailed = false;
     QString SaveFolder;       // folder of the file saved last in this run, on any page
+    // An exhibition stand's kiosk mode: the visitor saves nowhere and takes addresses away as
+    // codes, since neither the stand's files nor its programs are for a visitor to reach.
+    bool KioskMode = false;
 };
 
 AppState &appState();
@@ -45,8 +48,8 @@ void toggleMusic();          // the menus' sound key (only when WaveAudioAvailab
 void stopMusicForVideo();    // the venue page's Video key: stop, position kept, only when open
 
 // The menus and the title window install the real operations when they are created; a test
-// that hosts a page on its own installs its own.
-void installPageSwitcher(Lang lang, std::function<void(const QString &)> switcher);
+// that hosts a page on its own installs its own. The page switcher replaced is returned.
+std::function<void(const QString &)> installPageSwitcher(Lang lang, std::function<void(const QString &)> switcher);
 void installMusicOperations(std::function<void()> toggle, std::function<void()> stopForVideo);
 
 } // namespace shell

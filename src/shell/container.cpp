@@ -1,6 +1,7 @@
 #include "shell/container.h"
 
 #include "platform/base/fonts.h"
+#include "platform/base/trace.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/gradientlabel.h"
 #include "platform/widgets/keyboard.h"
@@ -130,7 +131,7 @@ TfmContainer::TfmContainer(const MenuDifferences &differences, QWidget *parent)
     showPageTitle(QLatin1String(kMenuPage));
 
     Timer1.setInterval(1000);
-    connect(&Timer1, &QTimer::timeout, this, platform::guarded(this, [this] { Timer1Timer(); }));
+    connect(&Timer1, &platform::ClockTimer::timeout, this, platform::guarded(this, [this] { Timer1Timer(); }));
     Timer2.setInterval(1000);
     Timer2.setTimerType(Qt::PreciseTimer);   // the menu closes a full second after the exit key
     connect(&Timer2, &QTimer::timeout, this, platform::guarded(this, [this] { Timer2Timer(); }));
@@ -278,6 +279,8 @@ void TfmContainer::Timer1Timer()
         Panel1->drawPicture(keyPlace(k), m_pictures[k][0]);
     m_keysDrawn = true;
     ++m_keyDrawings;
+    if (isVisible())
+        platform::trace(QStringLiteral("keys drawn"), objectName());
 }
 
 void TfmContainer::Timer2Timer()

@@ -3,6 +3,7 @@
 // eight picture keys and whose other pages host the section forms of the language. Both are
 // one implementation driven by the table of their differences (MenuDifferences).
 #include "content/menukeys.h"
+#include "platform/base/clock.h"
 #include "shell/appstate.h"
 
 #include <QDialog>
@@ -60,7 +61,7 @@ public:
     platform::GradientLabel *LMDLabelFill1 = nullptr;
     platform::GradientLabel *LMDLabelFill2 = nullptr;
     KeyLabel *keys[kKeyCount] = {};
-    QTimer Timer1;
+    platform::ClockTimer Timer1;   // draws the keys a second after the menu page shows
     QTimer Timer2;
 
     // The key table: place of key 1..8 (index 0..7) and the page a section key opens.

@@ -1,6 +1,7 @@
 #include "shell/kiosk.h"
 
 #include "platform/services/desktopshell.h"
+#include "shell/appstate.h"
 #include "shell/titlewindow.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -101,7 +103,8 @@ Kiosk::Kiosk(const KioskOptions &options, TfmTitle *title, std::function<void()>
 {
     m_idle.setSingleShot(true);
     m_idle.setInterval(options.idleMs);
-    connect(&m_idle, &QTimer::timeout, this, &Kiosk::returnToTitle);
+    connect(&m_idle, &platform::ClockTimer::timeout, this, &Kiosk::returnToTitle);
+    appState().KioskMode = true;
     qApp->installEventFilter(this);
     m_title->setExitAction([this] { returnToTitle(); });
 }
@@ -109,6 +112,7 @@ Kiosk::Kiosk(const KioskOptions &options, TfmTitle *title, std::function<void()>
 Kiosk::~Kiosk()
 {
     qApp->removeEventFilter(this);
+    appState().KioskMode = false;
     delete m_backdrop;
 }
 
@@ -164,7 +168,7 @@ void Kiosk::returnToTitle()
         if (self->m_remakeMenus)
             self->m_remakeMenus();
         platform::desktopShell().endStartedPrograms();
-        self->m_title->startAfresh();
+        self->m_title->startAfresh();   // it takes the focus from whatever had it
     });
 }
 

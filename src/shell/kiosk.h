@@ -2,12 +2,14 @@
 // The exhibition stand's kiosk mode ("catalogue --kiosk [--idle-minutes N]"): the program fills
 // the screen, black around its windows; after N minutes without input (3 unless told) it goes
 // back to the title screen as after a fresh start; a visitor's exit key or exit dot leads to
-// the title screen instead of ending the program, and only Ctrl+Alt+Q ends it.
+// the title screen instead of ending the program, and only Ctrl+Alt+Q ends it. The idle time
+// runs on the program's clock (platform/base/clock.h).
+#include "platform/base/clock.h"
+
 #include <QColor>
 #include <QObject>
 #include <QSize>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
 
@@ -64,7 +66,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QTimer m_idle;
+    platform::ClockTimer m_idle;
     void runWhenUnwound(std::function<void()> then);
 
     TfmTitle *m_title;

@@ -8,6 +8,9 @@
 #include "platform/base/programstart.h"
 #include "platform/base/trace.h"
 #include "platform/services/dialogs.h"
+#include "platform/services/singleinstance.h"
+#include "platform/services/visitorhome.h"
+#include "platform/widgets/windowactivation.h"
 #include "platform/base/fonts.h"
 #include "platform/base/restart.h"
 #include "catalogue/registration.h"
@@ -85,6 +88,7 @@ struct Windows {
 
     shell::KioskOptions kioskOptions;
     std::unique_ptr<shell::Kiosk> kiosk;
+    platform::SingleInstance *instance = nullptr;
 
     void createMenus()
     {
@@ -129,6 +133,8 @@ struct Windows {
         fmTitle->setLaterWindows([this] { createAfterTitle(); });
         QObject::connect(fmTitle.get(), &shell::TfmTitle::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         reportFirstPaint(fmTitle.get());
+        if (instance)
+            instance->setWindow(fmTitle.get());
         fmTitle->show();
         if (kioskOptions.enabled)
             startKiosk();
@@ -162,6 +168,7 @@ int main(int argc, char **argv)
 {
     platform::keepProgramName();
     platform::routeQtMessagesToTrace();
+    platform::keepOutOfTheVisitorsHome();
     QApplication app(argc, argv);
     const shell::KioskOptions kiosk = shell::kioskOptions(app.arguments());
     if (!kiosk.error.isEmpty()) {
@@ -175,6 +182,14 @@ int main(int argc, char **argv)
     app.setApplicationName(platform::applicationTitle());
     app.setApplicationDisplayName(platform::applicationTitle());
     app.setQuitOnLastWindowClosed(false);
+    // One catalogue per session, as one player: a second start brings the running one forward.
+    platform::SingleInstance instance(QStringLiteral("catalogue"));
+    if (!instance.isFirst()) {
+        instance.bringRunningCopyForward();
+        return 0;
+    }
+    platform::handOutFocusWhereNobodyDoes();
+    QObject::connect(&instance, &platform::SingleInstance::broughtForward, &platform::takeFocus);
     platform::installFontSubstitutions();
     registerForms();
     const QStringList missing = unregisteredForms();
@@ -186,6 +201,7 @@ int main(int argc, char **argv)
 
     Windows windows;
     windows.kioskOptions = kiosk;
+    windows.instance = &instance;
     std::unique_ptr<platform::Splash> splash;
     if (!platform::splashSuppressed(app.arguments())) {
         splash = std::make_unique<platform::Splash>(

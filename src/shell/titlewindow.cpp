@@ -10,6 +10,7 @@
 #include "platform/services/guard.h"
 #include "platform/services/visitorlanguage.h"
 #include "platform/widgets/shapedhint.h"
+#include "platform/widgets/windowactivation.h"
 #include "shell/appstate.h"
 #include "shell/artwork.h"
 
@@ -142,7 +143,7 @@ void TfmTitle::startAfresh()
         platform::runGuarded(this, [this] { m_music->restart(); });
     show();
     raise();
-    activateWindow();
+    platform::takeFocus(this);
     aniRus->setFocus(Qt::OtherFocusReason);
 }
 
@@ -281,6 +282,8 @@ void TfmTitle::WPlayerNotify()
 void TfmTitle::WMUser()
 {
     m_music->WMUser();
+    // The player's window had the focus; where nobody hands it out, it comes back here.
+    platform::takeFocusBack();
 }
 
 void TfmTitle::ToggleMusic()

@@ -1,6 +1,8 @@
 #pragma once
-// A section page hosted on its own as a menu's page frame hosts it, and the visitor's mouse on
-// its boxes. The test registers the page classes first.
+// A section page hosted on its own as a menu's page frame hosts it, the menus' page switchers
+// a test puts in place of the menus, and the visitor's mouse on its boxes. The test registers
+// the page classes first.
+#include "services_scope.h"
 #include "platform/services/guard.h"
 #include "platform/widgets/formregistry.h"
 #include "platform/widgets/typeaheadbox.h"
@@ -8,8 +10,10 @@
 
 #include <QAbstractItemView>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -44,6 +48,21 @@ private:
     QString m_stem;
     std::unique_ptr<Page> m_page;
 };
+
+// The page switcher of lang's menu, for as long as scope lives: a page's jump to another page
+// (a Back key, a link between pages) goes to switcher.
+inline void installPageSwitcher(ServicesScope &scope, shell::Lang lang, std::function<void(const QString &)> switcher)
+{
+    scope.replace([lang](std::function<void(const QString &)> s) { return shell::installPageSwitcher(lang, std::move(s)); },
+                  std::move(switcher));
+}
+
+// Both menus' page switchers, for as long as scope lives, write the pages asked for into jumps.
+inline void recordPageSwitches(ServicesScope &scope, QStringList *jumps)
+{
+    for (shell::Lang lang : {shell::Lang::Rus, shell::Lang::Eng})
+        installPageSwitcher(scope, lang, [jumps](const QString &page) { *jumps << page; });
+}
 
 // Picks an entry of a box from its drop-down list with the mouse, as a visitor does.
 inline void pick(platform::TypeAheadBox *box, int index)

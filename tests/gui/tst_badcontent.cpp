@@ -7,14 +7,13 @@
 #include "programme/registration.h"
 #include "fairground/registration.h"
 #include "catalogue/cataloguepage.h"
+#include "common/hosted_page.h"
 #include "common/recording_desktop.h"
 #include "common/scripted_dialogs.h"
 #include "content/recordformat.h"
 #include "content/records.h"
 #include "fairground/imageshower.h"
 #include "pages/allview.h"
-#include "platform/services/desktopshell.h"
-#include "platform/services/dialogs.h"
 #include "platform/widgets/documentview.h"
 #include "platform/widgets/formregistry.h"
 #include "platform/services/guard.h"
@@ -395,6 +394,7 @@ class TestBadContent : public QObject {
     QString m_demo;
     testing::ScriptedDialogs m_dialogs;   // records the error boxes, prints and saves nothing
     testing::RecordingDesktop m_desktop;
+    testing::ServicesScope m_services;
     std::vector<Case> m_cases;
     long m_baseRss = 0;
     // Peak growth allowed over the first case. AddressSanitizer keeps freed memory in
@@ -433,18 +433,16 @@ private slots:
         tool.start(QStringLiteral(KT_BIN_DIR "/disctool"), {QStringLiteral("demo"), m_demo});
         QVERIFY(tool.waitForFinished(120000));
         QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
-        platform::setDialogs(&m_dialogs);
-        platform::setDesktopShell(&m_desktop);
-        shell::installPageSwitcher(shell::Lang::Rus, [](const QString &) {});
-        shell::installPageSwitcher(shell::Lang::Eng, [](const QString &) {});
+        m_services.useDialogs(&m_dialogs);
+        m_services.useDesktop(&m_desktop);
+        for (shell::Lang lang : {shell::Lang::Rus, shell::Lang::Eng})
+            testing::installPageSwitcher(m_services, lang, [](const QString &) {});
         shell::installMusicOperations([] {}, [] {});
         m_cases = cases();
     }
 
     void cleanupTestCase()
     {
-        platform::setDialogs(nullptr);
-        platform::setDesktopShell(nullptr);
         qInfo("bad-content cases run: %d of %d; max RSS %ld MB", m_run, int(m_cases.size()), maxRssKb() / 1024);
     }
 

@@ -9,8 +9,6 @@
 #include "catalogue/cataloguepage.h"
 #include "content/recordformat.h"
 #include "content/recordwriter.h"
-#include "platform/services/desktopshell.h"
-#include "platform/services/dialogs.h"
 #include "platform/widgets/documentview.h"
 #include "platform/widgets/formregistry.h"
 #include "platform/services/guard.h"
@@ -103,6 +101,7 @@ class TestCatalogue : public QObject {
     ScriptedDialogs m_dialogs;
     RecordingDesktop m_shell;
     QStringList m_jumps;
+    testing::ServicesScope m_services;
     testing::HostedPage<TfmCatalogue> m_page{QStringLiteral("TfmCatalogue")};
 
     QString disc(const QString &rel) const { return m_disc.path() + rel; }
@@ -137,10 +136,9 @@ private slots:
         QVERIFY(m_disc.isValid());
         shell::resetAppState();
         shell::appState().AppDir = m_disc.path();
-        platform::setDialogs(&m_dialogs);
-        platform::setDesktopShell(&m_shell);
-        for (Lang lang : {Lang::Rus, Lang::Eng})
-            shell::installPageSwitcher(lang, [this](const QString &page) { m_jumps << page; });
+        m_services.useDialogs(&m_dialogs);
+        m_services.useDesktop(&m_shell);
+        testing::recordPageSwitches(m_services, &m_jumps);
     }
 
     void init()
@@ -153,12 +151,6 @@ private slots:
     }
 
     void cleanup() { m_page.reset(); }
-
-    void cleanupTestCase()
-    {
-        platform::setDialogs(nullptr);
-        platform::setDesktopShell(nullptr);
-    }
 
     void bothClassesAreRegistered()
     {

@@ -14,14 +14,16 @@
 #include "platform/widgets/formregistry.h"
 #include "platform/widgets/picturebox.h"
 #include "platform/widgets/typeaheadbox.h"
+#include "platform/widgets/wordsfield.h"
 #include "shell/appstate.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
 #include <QLineEdit>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -137,11 +139,29 @@ void type(QWidget *widget, const QString &text)
 }
 
 // Empties the field as a visitor does: everything selected, then deleted.
-void eraseWords(QLineEdit *field)
+void eraseWords(QWidget *field)
 {
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Backspace);
-    QVERIFY(field->text().isEmpty());
+}
+
+// Whether every character of a field's text is drawn inside the field, as a screen reader
+// finds it through the field's text.
+bool showsWhole(QWidget *field)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(field);
+    QAccessibleTextInterface *text = face ? face->textInterface() : nullptr;
+    if (!text || text->characterCount() == 0)
+        return false;
+    const QRect inside(field->mapToGlobal(QPoint(0, 0)), field->size());
+    for (int i = 0; i < text->characterCount(); ++i) {
+        if (text->text(i, i + 1).trimmed().isEmpty())
+            continue;   // a blank where a line wraps is drawn nowhere
+        const QRect drawn = text->characterRect(i);
+        if (!inside.contains(drawn))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -152,6 +172,7 @@ class TestCatalogueWords : public QObject {
     testing::TestDisc m_disc;
     ScriptedDialogs m_dialogs;
     RecordingDesktop m_shell;
+    testing::ServicesScope m_services;
     testing::HostedPage<TfmCatalogue> m_page{QStringLiteral("TfmCatalogue")};
 
     QString shown() const { return m_page->view()->document()->toPlainText(); }
@@ -169,18 +190,12 @@ private slots:
         m_disc.writePicture("Images/03eng_bg.bmp", {690, 499}, Qt::darkBlue);
         shell::resetAppState();
         shell::appState().AppDir = m_disc.path();
-        platform::setDialogs(&m_dialogs);
-        platform::setDesktopShell(&m_shell);
+        m_services.useDialogs(&m_dialogs);
+        m_services.useDesktop(&m_shell);
     }
 
     void init() { m_dialogs = ScriptedDialogs(); }
     void cleanup() { m_page.reset(); }
-
-    void cleanupTestCase()
-    {
-        platform::setDialogs(nullptr);
-        platform::setDesktopShell(nullptr);
-    }
 
     void queries_data()
     {
@@ -310,6 +325,7 @@ private slots:
         QCOMPARE(page->cbFirms->entries(), QStringList({"Žatec Hops"}));
         QVERIFY(page->cbCriteria->isHidden());
         eraseWords(page->edWords);
+        QVERIFY(page->edWords->text().isEmpty());
 
         QCOMPARE(page->searchMode(), SearchMode(mode));
         QCOMPARE(page->cbCriteria->isVisible(), place >= 0);
@@ -357,6 +373,61 @@ private slots:
                 QVERIFY(w->geometry().bottom() < page->LMDLabel1->geometry().top());
             }
         }
+    }
+
+    // What the page shows matches what was typed and found: the words typed stay in view
+    // whole, the caption counts the firms found, and Print is there only while a firm is
+    // shown.
+    void fieldCountAndKeysMatchWhatIsShown_data()
+    {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("ru") << int(Lang::Rus) << "лазеры альфа станки беларусь" << "найдено: 1";
+        QTest::newRow("en") << int(Lang::Eng) << "supplier lasers alpha tools finland" << "found: 1";
+    }
+    void fieldCountAndKeysMatchWhatIsShown()
+    {
+        QFETCH(int, lang);
+        QFETCH(QString, query);
+        QFETCH(QString, caption);
+        TfmCatalogue *page = m_page.open(Lang(lang));
+        const QString words = page->lbWords->text();
+        type(page->edWords, query);
+        QCOMPARE(page->edWords->text(), query);
+        QVERIFY2(showsWhole(page->edWords), qPrintable(query));
+        QCOMPARE(page->lbWords->text(), caption);
+        QCOMPARE(page->cbFirms->entryCount(), 1);
+        QVERIFY(page->btPrint->isEnabled());
+
+        type(page->edWords, "x");   // now no firm holds every word
+        QCOMPARE(page->cbFirms->entryCount(), 0);
+        QCOMPARE(page->lbWords->text(), QString(caption).replace("1", "0"));
+        QVERIFY(!page->btPrint->isEnabled());
+        QTest::mouseClick(page->btPrint, Qt::LeftButton);
+        QCOMPARE(m_dialogs.printerSetups, 0);
+
+        QTest::keyClick(page->edWords, Qt::Key_Backspace);
+        QVERIFY(page->btPrint->isEnabled());
+        eraseWords(page->edWords);
+        QCOMPARE(page->lbWords->text(), words);
+        QVERIFY(page->btPrint->isEnabled());
+        QVERIFY(m_dialogs.errors.isEmpty());
+    }
+
+    // Typing into the firm box after a pick starts a new name: the box shows the firm the
+    // view shows.
+    void typingIntoTheFirmBoxAfterAPick()
+    {
+        TfmCatalogue *page = m_page.open(Lang::Eng);
+        pick(page->cbFirms, 1);
+        QCOMPARE(page->cbFirms->text(), QString("Borealis Glass"));
+        page->cbFirms->setFocus();
+        page->cbFirms->lineEdit()->end(false);   // the cursor after the picked name
+        QTest::keyClicks(page->cbFirms->lineEdit(), "Me");
+        QCOMPARE(page->cbFirms->text(), QString("Megalaser"));
+        QCOMPARE(shown(), shownFor(Lang::Eng, "Megalaser"));
+        QVERIFY(m_dialogs.errors.isEmpty());
     }
 
     void damagedDiscIsReportedAndTheListStays()

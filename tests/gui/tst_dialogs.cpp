@@ -1,13 +1,17 @@
 // The real save dialog, answered as a visitor answers it: it hands back the chosen file and
-// leaves nothing behind, neither in the visitor's home nor in their settings folder.
+// leaves nothing behind, neither in the visitor's home nor in their settings folder. The real
+// print dialogs offer no printing into a file.
 #include "platform/services/dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -79,6 +83,38 @@ private slots:
             QCOMPARE(listing(m_home.path()), QStringList());
         }
         QCOMPARE(listing(m_saved.path()), QStringList());   // the dialog only names the file
+    }
+
+    // Neither print dialog offers printing into a file, whose file chooser would reach every
+    // folder of the machine (a stand's among them): what a printer dialog lists are printers.
+    void printDialogsWriteNoFile_data()
+    {
+        QTest::addColumn<bool>("setup");
+        QTest::newRow("printer setup") << true;
+        QTest::newRow("report's print dialog") << false;
+    }
+    void printDialogsWriteNoFile()
+    {
+        QFETCH(bool, setup);
+        QStringList choices;
+        bool seen = false;
+        QTimer::singleShot(100, this, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            seen = printers != nullptr;
+            for (int i = 0; seen && i < printers->count(); ++i)
+                choices << printers->itemText(i);
+            dialog->reject();
+        });
+        QPrinter printer;
+        const bool accepted = setup ? platform::dialogs().printerSetup(nullptr, printer)
+                                    : platform::dialogs().print(nullptr, printer, platform::PrintRequest());
+        QVERIFY(!accepted);
+        QVERIFY2(seen, "no print dialog with a list of printers");
+        QVERIFY2(!choices.contains(QPrintDialog::tr("Print to File (PDF)")), qPrintable(choices.join(", ")));
+        QVERIFY(printer.outputFileName().isEmpty());
     }
 };
 

@@ -2,9 +2,9 @@
 // showing, the year keys, Print under its job title, Save with its filter and no overwrite
 // question, Back, and a missing programme, with scripted dialogs and a content folder made here.
 #include "programme/registration.h"
+#include "common/hosted_page.h"
 #include "common/scripted_dialogs.h"
 #include "common/test_disc.h"
-#include "platform/services/dialogs.h"
 #include "platform/widgets/documentview.h"
 #include "platform/widgets/formregistry.h"
 #include "platform/services/guard.h"
@@ -60,6 +60,7 @@ class TestExhibitions : public QObject {
     testing::TestDisc m_disc;
     ScriptedDialogs m_dialogs;
     QStringList m_switches;
+    testing::ServicesScope m_services;
 
     std::unique_ptr<programme::TfmExhibitions> makePage(const LangCase &c)
     {
@@ -87,9 +88,8 @@ private slots:
         QVERIFY(m_disc.isValid());
         m_disc.writePicture(QStringLiteral("Images/02rus_bg.bmp"), {690, 499}, QColor(20, 40, 60));
         m_disc.writePicture(QStringLiteral("Images/02eng_bg.bmp"), {690, 499}, QColor(20, 40, 60));
-        platform::setDialogs(&m_dialogs);
-        for (Lang lang : {Lang::Rus, Lang::Eng})
-            shell::installPageSwitcher(lang, [this](const QString &page) { m_switches << page; });
+        m_services.useDialogs(&m_dialogs);
+        testing::recordPageSwitches(m_services, &m_switches);
     }
 
     void init()
@@ -100,8 +100,6 @@ private slots:
         m_dialogs = ScriptedDialogs();
         m_switches.clear();
     }
-
-    void cleanupTestCase() { platform::setDialogs(nullptr); }
 
     void layout_data()
     {

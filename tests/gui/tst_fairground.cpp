@@ -3,13 +3,13 @@
 // the viewer's size and corner, and the report's page drawn into an image and a PDF file, with
 // scripted dialogs and a content folder made here.
 #include "fairground/registration.h"
+#include "common/hosted_page.h"
 #include "common/scripted_dialogs.h"
 #include "common/test_disc.h"
 #include "fairground/fairgroundreport.h"
 #include "fairground/imageshower.h"
 #include "fairground/planpage.h"
 #include "platform/widgets/bevelpanel.h"
-#include "platform/services/dialogs.h"
 #include "platform/base/failure.h"
 #include "platform/widgets/formregistry.h"
 #include "platform/services/guard.h"
@@ -103,6 +103,7 @@ class TestFairground : public QObject {
     testing::TestDisc m_disc;
     ScriptedDialogs m_dialogs;
     QStringList m_switches;
+    testing::ServicesScope m_services;
 
     QString disc(const QString &rel) const { return m_disc.filePath(rel); }
 
@@ -154,9 +155,8 @@ private slots:
         m_disc.write(QStringLiteral("Texts/FairgroundRus.txt"),
                   cp1251(QStringLiteral("Выставочный центр\r\n\r\nВорсалинд\r\n")));
         m_disc.write(QStringLiteral("Texts/FairgroundEng.txt"), "Exhibition centre\r\n\r\nVorsalind\r\n");
-        platform::setDialogs(&m_dialogs);
-        for (Lang lang : {Lang::Rus, Lang::Eng})
-            shell::installPageSwitcher(lang, [this](const QString &page) { m_switches << page; });
+        m_services.useDialogs(&m_dialogs);
+        testing::recordPageSwitches(m_services, &m_switches);
     }
 
     void init()
@@ -167,8 +167,6 @@ private slots:
         m_dialogs.confirmPrint = true;
         m_switches.clear();
     }
-
-    void cleanupTestCase() { platform::setDialogs(nullptr); }
 
     void showLoadsPicturesAndDescription_data()
     {

@@ -6,6 +6,7 @@
 // press them; the mouse finds everything as before.
 #include "../common/demo_start.h"
 #include "../common/scripted_dialogs.h"
+#include "../common/services_scope.h"
 #include "../common/title_and_menus.h"
 #include "catalogue/cataloguepage.h"
 #include "catalogue/registration.h"
@@ -13,7 +14,6 @@
 #include "fairground/planpage.h"
 #include "fairground/registration.h"
 #include "pages/registration.h"
-#include "platform/services/dialogs.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/bevelframe.h"
 #include "platform/widgets/documentview.h"
@@ -88,6 +88,7 @@ class TestKeyboard : public QObject {
     QTemporaryDir m_work;
     QString m_disc;
     testing::ScriptedDialogs m_dialogs;
+    testing::ServicesScope m_services;
     testing::ScriptedMediaDevice *m_device = nullptr;
     testing::TitleAndMenus m_windows;
 
@@ -141,7 +142,7 @@ class TestKeyboard : public QObject {
 private slots:
     void initTestCase()
     {
-        platform::setDialogs(&m_dialogs);
+        m_services.useDialogs(&m_dialogs);
         shell::registerForms();
         pages::registerPages();
         catalogue::registerPages();
@@ -154,8 +155,6 @@ private slots:
 
     void cleanup() { m_windows.reset(); }
 
-    void cleanupTestCase() { platform::setDialogs(nullptr); }
-
     void languages_data()
     {
         QTest::addColumn<Lang>("lang");
@@ -163,7 +162,8 @@ private slots:
         QTest::newRow("English") << Lang::Eng;
     }
 
-    // The title screen's keys in their order, the focus mark only once the keyboard is used.
+    // The title screen's keys in their order, the focus mark only once the keyboard is used;
+    // the arrows go to the key in their direction, and nowhere where none lies that way.
     void titleKeysInOrder()
     {
         startUp();
@@ -171,10 +171,16 @@ private slots:
         QCOMPARE(platform::focusMarkTarget(), nullptr);
         const QList<QWidget *> order{m_windows.title->aniEng, m_windows.title->abcPicSpeedBtn1, m_windows.title->aniRus};
         for (QWidget *next : order) {
-            key(Qt::Key_Right);
+            key(Qt::Key_Tab);
             QCOMPARE(focus(), next);
             QCOMPARE(platform::focusMarkTarget(), next);
         }
+        key(Qt::Key_Right);
+        QCOMPARE(focus(), m_windows.title->aniRus);
+        key(Qt::Key_Down);
+        QCOMPARE(focus(), m_windows.title->aniEng);
+        key(Qt::Key_Up);
+        QCOMPARE(focus(), m_windows.title->aniRus);
         key(Qt::Key_Up);
         QCOMPARE(focus(), m_windows.title->abcPicSpeedBtn1);
         key(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -253,6 +259,49 @@ private slots:
         QCOMPARE(focus(), lang == Lang::Rus ? m_windows.title->aniRus : static_cast<QWidget *>(m_windows.title->aniEng));
         QVERIFY(m_device->isPlaying());
         QVERIFY(m_dialogs.errors.isEmpty());
+    }
+
+    // On the menu the arrows go to the key that lies in their direction, not to the next in
+    // Tab's order; a page opened from the keyboard starts on its first key, and Tab around it
+    // meets only controls with a name.
+    void arrowsFollowTheMenusLayout_data() { languages_data(); }
+    void arrowsFollowTheMenusLayout()
+    {
+        QFETCH(Lang, lang);
+        startUp();
+        inMenu(lang, [&](TfmContainer *m) {
+            QCOMPARE(focus(), m->keys[0]);
+            // Key numbers as the menu lays them out: 0 1 2 in the upper row, 3 4 7 below, the
+            // sound key 5 in the lower left corner.
+            const struct {
+                Qt::Key arrow;
+                int to;
+            } moves[] = {{Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Down, 7}, {Qt::Key_Left, 4},
+                         {Qt::Key_Up, 1},    {Qt::Key_Left, 0},  {Qt::Key_Down, 3}, {Qt::Key_Down, 5},
+                         {Qt::Key_Up, 3},    {Qt::Key_Up, 0},    {Qt::Key_Right, 1}, {Qt::Key_Right, 2}};
+            for (const auto &move : moves) {
+                key(move.arrow);
+                QCOMPARE(focus(), m->keys[move.to]);
+            }
+            key(Qt::Key_Return);
+            QWidget *page = m->aniFrm->form(QStringLiteral("pagCatalogue") + suffix(lang));
+            QVERIFY(page);
+            QVERIFY(page->isAncestorOf(focus()));
+            QWidget *first = focus();
+            for (int i = 0; i < 40; ++i) {
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focus());
+                QVERIFY(face);
+                QVERIFY2(!face->text(QAccessible::Name).isEmpty(),
+                         qPrintable(QStringLiteral("a nameless stop: ") + QString::fromLatin1(focus()->metaObject()->className())));
+                key(Qt::Key_Tab);
+                if (focus() == first)
+                    break;
+            }
+            QCOMPARE(focus(), first);
+            key(Qt::Key_Escape);
+            key(Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!m->isVisible(), 3000);
+        });
     }
 
     // The pavilions of the plan are keys; Escape, Enter or Space close the viewer a key opened.

@@ -1,10 +1,20 @@
 // The kiosk mode's options and scale, and its return to a fresh title screen: the real title
 // window and menus on the demo disc, with the music on a scripted device, left alone with a
-// menu, a page, the paused music and a message box open until the idle time runs out.
+// menu, a page, the paused music and a message box open until the idle time runs out. What a
+// stand lets a visitor do with the pages: addresses shown as codes, no saving. The idle time
+// runs on a clock that the test moves on.
 #include "../common/demo_start.h"
+#include "../common/manual_clock.h"
 #include "../common/scripted_dialogs.h"
+#include "../common/recording_desktop.h"
+#include "../common/services_scope.h"
 #include "../common/title_and_menus.h"
-#include "platform/services/dialogs.h"
+#include "pages/allview.h"
+#include "pages/registration.h"
+#include "platform/services/guard.h"
+#include "platform/services/visitorlanguage.h"
+#include "platform/widgets/formregistry.h"
+#include "programme/registration.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/bevelframe.h"
 #include "platform/widgets/pageframe.h"
@@ -16,8 +26,10 @@
 #include "shell/titlewindow.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
@@ -35,14 +47,16 @@ class TestKiosk : public QObject {
     QTemporaryDir m_work;
     QString m_disc;
     testing::ScriptedDialogs m_dialogs;
+    testing::ManualClock m_clock;
+    testing::ServicesScope m_services;
     testing::ScriptedMediaDevice *m_device = nullptr;
     testing::TitleAndMenus m_windows;
     std::unique_ptr<shell::Kiosk> m_kiosk;
     int m_menusMade = 0;
 
-    void makeMenus()
+    // The menus as start-up or the kiosk's return made them: counted, with a short dissolve.
+    void menusMade()
     {
-        m_windows.makeMenus();
         m_windows.eng->aniFrm->setTransitionMs(20);
         ++m_menusMade;
     }
@@ -53,13 +67,16 @@ class TestKiosk : public QObject {
         QVERIFY(QDir::setCurrent(m_disc));
         shell::resetAppState();
         m_device = new testing::ScriptedMediaDevice(600000);
-        m_windows.title = std::make_unique<shell::TfmTitle>(testing::scriptedTitleEnvironment(m_device));
+        m_windows.make(testing::scriptedTitleEnvironment(m_device));
         m_menusMade = 0;
-        makeMenus();
+        menusMade();
         shell::KioskOptions options;
         options.enabled = true;
         options.idleMs = idleMs;
-        m_kiosk = std::make_unique<shell::Kiosk>(options, m_windows.title.get(), [this] { makeMenus(); });
+        m_kiosk = std::make_unique<shell::Kiosk>(options, m_windows.title.get(), [this] {
+            m_windows.makeMenus();
+            menusMade();
+        });
         QSignalSpy painted(m_windows.title.get(), &shell::TfmTitle::firstPainted);
         m_windows.title->show();
         QVERIFY(QTest::qWaitForWindowActive(m_windows.title.get()));
@@ -69,7 +86,10 @@ class TestKiosk : public QObject {
 private slots:
     void initTestCase()
     {
-        platform::setDialogs(&m_dialogs);
+        pages::registerPages();
+        programme::registerPages();
+        m_services.useDialogs(&m_dialogs);
+        m_services.useClock(&m_clock);
         m_disc = m_work.path() + QStringLiteral("/demo");
         QVERIFY(testing::writeDemoDisc(m_disc));
     }
@@ -147,22 +167,26 @@ private slots:
         QPointer<TfmContainer> menu = m_windows.eng.get();
         QPointer<QMessageBox> box;
         bool sawBox = false;
+        bool stayedWithinTheIdleTime = false;
         QTimer::singleShot(100, menu, [&] {
             QTest::mouseClick(menu->keys[content::kSoundKey], Qt::LeftButton);
             QTest::mouseClick(menu->keys[2], Qt::LeftButton);
             QTimer::singleShot(50, [&] {
                 box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
                 sawBox = box != nullptr;
+                // The last click is 599 ms ago: everything stays as the visitor left it.
+                m_clock.advance(599);
+                stayedWithinTheIdleTime = box && box->isVisible() && menu && menu->isVisible() && m_menusMade == 1
+                                          && m_kiosk->idleTimerRunning();
+                m_clock.advance(1);
             });
             QMessageBox::information(menu, QStringLiteral("Catalogue"), QStringLiteral("Left open"));
         });
         QVERIFY(!shell::appState().MusicPaused);
         m_device->clearCommands();
-        QElapsedTimer clock;
-        clock.start();
         QTest::mouseClick(m_windows.title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));   // returns when the menu closed
         QVERIFY(sawBox);
-        QVERIFY(clock.elapsed() >= 600);
+        QVERIFY(stayedWithinTheIdleTime);
         QTRY_VERIFY(!box);
         QTRY_COMPARE(m_menusMade, 2);
         QTRY_VERIFY(!menu);   // the old menus are gone, with their pages
@@ -185,9 +209,13 @@ private slots:
         for (int i = 0; i < 6; ++i) {
             QTest::keyClick(m_windows.title.get(), Qt::Key_Shift);
             QVERIFY(m_kiosk->idleTimerRunning());
-            QTest::qWait(150);
+            m_clock.advance(150);
         }
+        // 900 ms since the first input, 150 since the last.
+        m_clock.advance(349);
+        QVERIFY(m_kiosk->idleTimerRunning());
         QCOMPARE(m_menusMade, 1);
+        m_clock.advance(1);
         QTRY_COMPARE(m_menusMade, 2);
         QVERIFY(!m_kiosk->idleTimerRunning());   // nothing more to reset until the next input
     }
@@ -201,12 +229,104 @@ private slots:
         QTRY_COMPARE(m_menusMade, 2);
         QCOMPARE(closed.count(), 0);
         QVERIFY(m_windows.title->isVisible());
-        QTest::keyClick(m_windows.title.get(), Qt::Key_Q, Qt::ControlModifier);
-        QTest::keyClick(m_windows.title.get(), Qt::Key_Q, Qt::AltModifier);
-        QTest::qWait(50);
+        // Ctrl+Q and Alt+Q are input like any other: the idle time starts again. The end stops it.
+        for (Qt::KeyboardModifiers partial : {Qt::ControlModifier, Qt::AltModifier}) {
+            QTest::keyPress(m_windows.title.get(), Qt::Key_Q, partial);
+            QVERIFY(m_kiosk->idleTimerRunning());
+            QTest::keyRelease(m_windows.title.get(), Qt::Key_Q, partial);
+        }
         QCOMPARE(closed.count(), 0);
-        QTest::keyClick(m_windows.title.get(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyPress(m_windows.title.get(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(!m_kiosk->idleTimerRunning());
+        QTest::keyRelease(m_windows.title.get(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
         QTRY_COMPARE(closed.count(), 1);
+        QCOMPARE(m_menusMade, 2);
+    }
+
+    // At a stand an address opens none of the machine's programs: the mail key shows a card
+    // with the address and its code in the page's language, and the idle return closes it.
+    void addressesAreShownNotOpened_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("eng") << "TfmMorviEng" << false << "Take this mail address with you";
+        QTest::newRow("rus") << "TfmMorvRus" << true << "Возьмите этот адрес электронной почты с собой";
+    }
+    void addressesAreShownNotOpened()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, russian);
+        QFETCH(QString, heading);
+        testing::RecordingDesktop desktop;
+        testing::ServicesScope services;
+        services.useDesktop(&desktop);
+        const auto restore = qScopeGuard([] { platform::setVisitorLanguage(platform::VisitorLanguage::English); });
+        platform::setVisitorLanguage(russian ? platform::VisitorLanguage::Russian : platform::VisitorLanguage::English);
+        startUp(1500);
+        std::unique_ptr<pages::TfmAllView> form(qobject_cast<pages::TfmAllView *>(platform::createForm(page, nullptr)));
+        QVERIFY(form);
+        form->show();
+        QVERIFY(platform::runGuarded(form.get(), [&form] { form->FormShow(); }));
+        auto *mail = form->findChild<QPushButton *>(QStringLiteral("btEmail"));
+        QVERIFY(mail);
+        QString shownHeading, shownAddress;
+        bool coded = false;
+        bool stayedWithinTheIdleTime = false;
+        QTimer::singleShot(200, form.get(), [&] {
+            const QPointer<QWidget> card = QApplication::activeModalWidget();
+            if (card && card->objectName() == QLatin1String("addressCard")) {
+                shownHeading = card->findChild<QLabel *>(QStringLiteral("heading"))->text();
+                shownAddress = card->findChild<QLabel *>(QStringLiteral("address"))->text();
+                coded = !card->findChild<QLabel *>(QStringLiteral("code"))->pixmap().isNull();
+            }
+            // The click on the mail key was the last input: the card stays for the idle time.
+            m_clock.advance(1499);
+            stayedWithinTheIdleTime = card && card->isVisible();
+            m_clock.advance(1);
+        });
+        QTest::mouseClick(mail, Qt::LeftButton);   // returns when the card has closed
+        QCOMPARE(shownHeading, heading);
+        QCOMPARE(shownAddress, shell::makerMailAddress());
+        QVERIFY(coded);
+        QVERIFY(desktop.opened.isEmpty());
+        QVERIFY(stayedWithinTheIdleTime);
+        QTRY_COMPARE(m_menusMade, 2);   // it was the idle return that closed the card
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A stand's visitor saves nowhere: the pages' Save keys are off in kiosk mode and on
+    // elsewhere, where they open the save dialog.
+    void saveKeysAreOffAtAStand_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("kiosk");
+        for (const char *page : {"TfmInfoEng", "TfmDivisionsRus", "TfmExhibitionsEng"}) {
+            QTest::addRow("%s, kiosk", page) << page << true;
+            QTest::addRow("%s, desktop", page) << page << false;
+        }
+    }
+    void saveKeysAreOffAtAStand()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, kiosk);
+        if (kiosk) {
+            startUp(600000);
+        } else {
+            QVERIFY(QDir::setCurrent(m_disc));
+            shell::resetAppState();
+            shell::appState().AppDir = m_disc;
+        }
+        m_dialogs.saves.clear();
+        std::unique_ptr<pages::TfmAllView> form(qobject_cast<pages::TfmAllView *>(platform::createForm(page, nullptr)));
+        QVERIFY(form);
+        form->show();
+        QVERIFY(platform::runGuarded(form.get(), [&form] { form->FormShow(); }));
+        auto *save = form->findChild<QPushButton *>(QStringLiteral("btSave"));
+        QVERIFY(save);
+        QCOMPARE(save->isEnabled(), !kiosk);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(m_dialogs.saves.size(), kiosk ? 0 : 1);
     }
 
     // The backdrop is black over the whole screen, below the title window.

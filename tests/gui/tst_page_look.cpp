@@ -11,6 +11,7 @@
 #include "platform/widgets/shapedhint.h"
 #include "shell/appstate.h"
 #include "../common/scripted_dialogs.h"
+#include "../common/services_scope.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -44,6 +45,7 @@ std::unique_ptr<QWidget> showForm(const char *cls)
 class TestPageLook : public QObject {
     Q_OBJECT
     testing::ScriptedDialogs m_dialogs;
+    testing::ServicesScope m_services;
     QTemporaryDir m_disc;
 
 private slots:
@@ -53,10 +55,9 @@ private slots:
         catalogue::registerPages();
         programme::registerPages();
         fairground::registerPages();
-        platform::setDialogs(&m_dialogs);
+        m_services.useDialogs(&m_dialogs);
         shell::appState().AppDir = m_disc.path();
     }
-    void cleanupTestCase() { platform::setDialogs(nullptr); }
 
     void captionsHoldTheirText_data()
     {

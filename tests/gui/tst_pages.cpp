@@ -2,16 +2,17 @@
 // and jumps, the Video key, Save, links, Print to a file, and the base page's failures, with
 // scripted dialogs, a recording desktop and a small content folder written here.
 #include "pages/registration.h"
+#include "common/hosted_page.h"
 #include "common/recording_desktop.h"
 #include "common/scripted_dialogs.h"
 #include "common/test_disc.h"
 #include "pages/allview.h"
 #include "pages/morvi.h"
 #include "platform/services/desktopshell.h"
-#include "platform/services/dialogs.h"
 #include "platform/widgets/documentview.h"
 #include "platform/widgets/formregistry.h"
 #include "platform/services/guard.h"
+#include "platform/services/visitorlanguage.h"
 #include "platform/widgets/pagebuttons.h"
 #include "platform/widgets/picturebox.h"
 #include "shell/appstate.h"
@@ -68,6 +69,7 @@ class TestPages : public QObject {
     RecordingDesktop m_shell;
     QStringList m_jumps[2];
     int m_musicStops = 0;
+    testing::ServicesScope m_services;
     std::unique_ptr<pages::TfmAllView> m_page;
 
     QString disc(const QString &rel) const { return m_disc.path() + rel; }
@@ -108,10 +110,10 @@ private slots:
         m_startDir = QDir::currentPath();
         QDir(m_disc.path()).mkpath(QStringLiteral("Images"));
         QDir(m_disc.path()).mkpath(QStringLiteral("Texts"));
-        platform::setDialogs(&m_dialogs);
-        platform::setDesktopShell(&m_shell);
-        shell::installPageSwitcher(Lang::Rus, [this](const QString &p) { m_jumps[0] << p; });
-        shell::installPageSwitcher(Lang::Eng, [this](const QString &p) { m_jumps[1] << p; });
+        m_services.useDialogs(&m_dialogs);
+        m_services.useDesktop(&m_shell);
+        testing::installPageSwitcher(m_services, Lang::Rus, [this](const QString &p) { m_jumps[0] << p; });
+        testing::installPageSwitcher(m_services, Lang::Eng, [this](const QString &p) { m_jumps[1] << p; });
         shell::installMusicOperations([] {}, [this] { ++m_musicStops; });
     }
 
@@ -142,12 +144,7 @@ private slots:
         QVERIFY2(m_dialogs.errors.isEmpty() || QTest::currentTestFailed(), qPrintable(m_dialogs.errors.join('|')));
     }
 
-    void cleanupTestCase()
-    {
-        platform::setDialogs(nullptr);
-        platform::setDesktopShell(nullptr);
-        QDir::setCurrent(m_startDir);
-    }
+    void cleanupTestCase() { QDir::setCurrent(m_startDir); }
 
     void show_data()
     {
@@ -352,14 +349,17 @@ private slots:
         QTest::addColumn<bool>("startSucceeds");
         QTest::addColumn<int>("stops");
         QTest::addColumn<bool>("starts");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("no video playback") << false << true << false << true << 0 << false << QString();
-        QTest::newRow("music playing") << true << true << false << true << 1 << true << QString();
-        QTest::newRow("music paused") << true << true << true << true << 0 << true << QString();
-        QTest::newRow("no wave audio") << true << false << false << true << 1 << true << QString();
-        // The music plays on and the visitor is told which program did not start.
+        QTest::addColumn<QString>("error");      // on the English page
+        QTest::addColumn<QString>("errorRus");   // the program's own message on the Russian page
+        QTest::newRow("no video playback") << false << true << false << true << 0 << false << QString() << QString();
+        QTest::newRow("music playing") << true << true << false << true << 1 << true << QString() << QString();
+        QTest::newRow("music paused") << true << true << true << true << 0 << true << QString() << QString();
+        QTest::newRow("no wave audio") << true << false << false << true << 1 << true << QString() << QString();
+        // The music plays on and the visitor is told, in the page's language, which program
+        // did not start.
         QTest::newRow("player cannot start") << true << true << false << false << 0 << true
-                                             << QStringLiteral("Cannot start program Reelvue.");
+                                             << QStringLiteral("Cannot start program Reelvue.")
+                                             << QStringLiteral("Не удалось запустить программу Reelvue.");
     }
 
     void video()
@@ -371,8 +371,12 @@ private slots:
         QFETCH(int, stops);
         QFETCH(bool, starts);
         QFETCH(QString, error);
+        QFETCH(QString, errorRus);
+        const auto english = qScopeGuard([] { platform::setVisitorLanguage(platform::VisitorLanguage::English); });
         for (const char *cls : {"TfmVorsalindRus", "TfmVorsalindEng"}) {
             init();
+            const bool rus = QByteArray(cls).endsWith("Rus");
+            platform::setVisitorLanguage(rus ? platform::VisitorLanguage::Russian : platform::VisitorLanguage::English);
             shell::appState().AviVideoAvailable = avi;
             shell::appState().WaveAudioAvailable = wave;
             shell::appState().MusicPaused = paused;
@@ -386,7 +390,8 @@ private slots:
             QCOMPARE(shell::appState().MusicPaused, paused);
             const QList<QStringList> expected = starts ? QList<QStringList>{{"Reelvue", "Intro.avi"}} : QList<QStringList>{};
             QCOMPARE(m_shell.started, expected);
-            QCOMPARE(m_dialogs.errors, error.isEmpty() ? QStringList() : QStringList(error));
+            const QString shown = rus ? errorRus : error;
+            QCOMPARE(m_dialogs.errors, shown.isEmpty() ? QStringList() : QStringList(shown));
             m_dialogs.errors.clear();
         }
     }
@@ -412,11 +417,9 @@ private slots:
     // executable, does not start.
     void programStartsInItsFolder()
     {
-        platform::setDesktopShell(nullptr);
-        struct Restore {
-            TestPages *t;
-            ~Restore() { platform::setDesktopShell(&t->m_shell); QDir::setCurrent(t->m_startDir); }
-        } restore{this};
+        testing::ServicesScope services;
+        services.useDesktop(nullptr);
+        const auto back = qScopeGuard([this] { QDir::setCurrent(m_startDir); });
         QTemporaryDir dir, elsewhere;
         const QString log = dir.filePath("args.log");
         writeFile(dir.filePath("Reelvue"), ("#!/bin/sh\nprintf '%s\\n' \"$@\" \"$(pwd)\" > '" + log + "'\n").toUtf8());
@@ -458,6 +461,17 @@ private slots:
         QTest::newRow("script") << "javascript:alert(1)" << "";
         QTest::newRow("scheme alone") << "http://" << "";
         QTest::newRow("scheme lookalike") << "httpx://a.example" << "";
+        // A mail address keeps a subject and a body, and no field that names the visitor's
+        // files (or anything else).
+        QTest::newRow("mail, attach") << "mailto:a@b.example?attach=/etc/hostname" << "mailto:a@b.example";
+        QTest::newRow("mail, subject and body kept")
+            << "MailTo:press@vorsalind.example?subject=Stand%2012&attachment=%2Fetc%2Fhostname&body=Hello&cc=x@y.example"
+            << "mailto:press@vorsalind.example?subject=Stand%2012&body=Hello";
+        QTest::newRow("mail, encoded field name") << "mailto:a@b.example?%61ttach=/etc/passwd&Subject=Hi"
+                                                  << "mailto:a@b.example?Subject=Hi";
+        QTest::newRow("mail, one subject") << "mailto:a@b.example?subject=A&subject=B" << "mailto:a@b.example?subject=A";
+        QTest::newRow("mail, encoded question mark") << "mailto:a@b.example%3Fattach=/etc/hostname" << "mailto:a@b.example";
+        QTest::newRow("mail, fields alone") << "mailto:?attach=/etc/hostname" << "";
     }
 
     void shellText()

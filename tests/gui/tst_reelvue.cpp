@@ -2,9 +2,9 @@
 // scripted clip and a real receiver of the notices standing in for the catalogue.
 #include "common/scripted_dialogs.h"
 #include "common/scripted_media_device.h"
+#include "common/services_scope.h"
 #include "platform/services/closenotice.h"
 #include "platform/base/contentpath.h"
-#include "platform/services/dialogs.h"
 #include "platform/widgets/keyboard.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/services/singleinstance.h"
@@ -31,16 +31,16 @@ struct Fixture {
     platform::NoticeReceiver title{TfmReelplayer::titleWindowClass(), TfmReelplayer::titleWindowText()};
     QSignalSpy notices{&title, &platform::NoticeReceiver::wmUser};
     testing::ScriptedDialogs dialogs;
+    testing::ServicesScope services;
     std::unique_ptr<TfmReelplayer> window;
 
     explicit Fixture(const QString &argument = QStringLiteral("Intro.avi"))
         : window(std::make_unique<TfmReelplayer>(argument, device))
     {
-        platform::setDialogs(&dialogs);
+        services.useDialogs(&dialogs);
         window->show();
         settle();
     }
-    ~Fixture() { platform::setDialogs(nullptr); }
 
     // Lets queued handlers, notifications and notices run.
     int settle()
@@ -237,7 +237,8 @@ void TestReelvue::failedOpenThenStop()
     platform::NoticeReceiver title(TfmReelplayer::titleWindowClass(), TfmReelplayer::titleWindowText());
     QSignalSpy notices(&title, &platform::NoticeReceiver::wmUser);
     testing::ScriptedDialogs dialogs;
-    platform::setDialogs(&dialogs);
+    testing::ServicesScope services;
+    services.useDialogs(&dialogs);
     TfmReelplayer window(QStringLiteral("Missing.avi"), device);
     window.show();
     auto settle = [] {
@@ -264,7 +265,6 @@ void TestReelvue::failedOpenThenStop()
     QVERIFY(!window.isVisible());
     QCOMPARE(notices.count(), 1);   // the stop of a clip that is not open ends the second close
     QCOMPARE(dialogs.errors.last(), QStringLiteral("No MCI device open."));
-    platform::setDialogs(nullptr);
 }
 
 void TestReelvue::buttonsDrawTheirPictures()

@@ -1,12 +1,14 @@
 // The title screen and the two menus on the offscreen platform, with dialogs scripted, the
-// music on a scripted device and a small disc of pictures made here.
+// music on a scripted device, a small disc of pictures made here, and the menus' key drawing
+// on a clock that the test moves on.
+#include "common/manual_clock.h"
 #include "common/scripted_dialogs.h"
 #include "common/scripted_media_device.h"
+#include "common/services_scope.h"
 #include "common/test_disc.h"
 #include "common/title_and_menus.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/bevelframe.h"
-#include "platform/services/dialogs.h"
 #include "platform/services/visitorlanguage.h"
 #include "platform/widgets/formregistry.h"
 #include "platform/widgets/hostedform.h"
@@ -74,6 +76,8 @@ class TestTitleMenu : public QObject {
 
     std::unique_ptr<testing::TestDisc> disc;
     ScriptedDialogs dialogs;
+    testing::ManualClock clock;
+    testing::ServicesScope services;
     testing::ScriptedMediaDevice *device = nullptr;
     testing::TitleAndMenus windows;
     QStringList startLog;   // the title window's first paint and the media probe, in order
@@ -157,7 +161,8 @@ class TestTitleMenu : public QObject {
 private slots:
     void initTestCase()
     {
-        platform::setDialogs(&dialogs);
+        services.useDialogs(&dialogs);
+        services.useClock(&clock);
         for (const char *name : {"TfmCatalogueEng", "TfmInfoEng", "TfmVorsalindRus"}) {
             const QString form = QString::fromLatin1(name).mid(1);
             platform::registerFormClass(QString::fromLatin1(name),
@@ -357,26 +362,31 @@ private slots:
         makeDisc();   // later tests need the pictures again
     }
 
+    // The keys are drawn a second after the menu is made, once per show of the menu.
     void timer1DrawsTheKeysOncePerShow()
     {
         startUp();
         windows.rus->show();
         QVERIFY(QTest::qWaitForWindowExposed(windows.rus.get()));
-        QTRY_COMPARE_WITH_TIMEOUT(windows.rus->keyDrawings(), 1, 1500);
+        clock.advance(999);
+        QCOMPARE(windows.rus->keyDrawings(), 0);
+        clock.advance(1);
+        QCOMPARE(windows.rus->keyDrawings(), 1);
         const QPoint inKey5 = TfmContainer::keyPlace(4).center();
         QCOMPARE(pixelAt(windows.rus->Panel1, inKey5), keyColor(4, false));
-        QTest::qWait(1300);   // proves that the timer does not draw the keys a second time
+        clock.advance(5000);
         QCOMPARE(windows.rus->keyDrawings(), 1);
         // A section page and back: the menu page is repainted with its background only.
         QTest::mouseClick(windows.rus->keys[0], Qt::LeftButton);
         QCOMPARE(windows.rus->aniFrm->activePage(), QStringLiteral("pagVorsalindRus"));
         windows.rus->aniFrm->setActivePage(QStringLiteral("abcPage1"));
-        QTest::qWait(1300);   // proves that coming back from a page draws no keys
+        clock.advance(5000);
         QCOMPARE(windows.rus->keyDrawings(), 1);
         QCOMPARE(pixelAt(windows.rus->Panel1, inKey5), QColor(0, 90, 0));
         windows.rus->close();
         windows.rus->show();
-        QTRY_COMPARE_WITH_TIMEOUT(windows.rus->keyDrawings(), 2, 1500);
+        clock.advance(1000);
+        QCOMPARE(windows.rus->keyDrawings(), 2);
     }
 
     void exitKeyThenSectionKeyWithinTheSecond()
@@ -536,7 +546,8 @@ private slots:
         QVERIFY(!windows.rus->keyPicture(7, false).isNull());
         // The menu still works; an empty picture draws nothing.
         windows.eng->show();
-        QTRY_COMPARE_WITH_TIMEOUT(windows.eng->keyDrawings(), 1, 1500);
+        clock.advance(1000);
+        QCOMPARE(windows.eng->keyDrawings(), 1);
         QCOMPARE(pixelAt(windows.eng->Panel1, TfmContainer::keyPlace(3).center()), QColor(0, 0, 90));
         QCOMPARE(pixelAt(windows.eng->Panel1, TfmContainer::keyPlace(1).center()), keyColor(1, false));
     }

@@ -1,9 +1,12 @@
 // The program's hints: the shaped hint replaces the platform's tool tip, with the timing of the
 // whole application (first hint after 500 ms, the next hinted control at once, gone after
-// 15000 ms), the program's look, and the look a page gives the hints of its own controls.
+// 15000 ms, the next hint waits again after a second off hinted controls), the program's look,
+// and the look a page gives the hints of its own controls. The pauses run on a clock that the
+// test moves on, to the millisecond.
+#include "common/manual_clock.h"
+#include "common/services_scope.h"
 #include "platform/widgets/shapedhint.h"
 
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QHelpEvent>
 #include <QTest>
@@ -18,6 +21,8 @@ class TestHint : public QObject {
     QWidget *second = nullptr;
     QWidget *plain = nullptr;
     platform::ShapedHint *hint = nullptr;
+    testing::ManualClock clock;
+    testing::ServicesScope services;
 
     QWidget *under = nullptr;
 
@@ -37,13 +42,22 @@ class TestHint : public QObject {
     {
         enter(plain);
         // Long enough off hinted controls: the next hint waits again.
-        QTRY_VERIFY_WITH_TIMEOUT(!hint->showsNextAtOnce(), 3000);
+        clock.advance(1000);
+        QVERIFY(!hint->showsNextAtOnce());
         QVERIFY(!hint->isShowing());
+    }
+    // The pointer on w until its hint shows after the first hint's pause.
+    void hintOf(QWidget *w)
+    {
+        enter(w);
+        clock.advance(500);
+        QVERIFY(hint->isShowing());
     }
 
 private slots:
     void initTestCase()
     {
+        services.useClock(&clock);
         hint = platform::ShapedHint::install();
         window.resize(300, 100);
         first = new QWidget(&window);
@@ -69,32 +83,53 @@ private slots:
     void firstHintWaitsHalfASecond()
     {
         reset();
-        QElapsedTimer clock;
-        clock.start();
         enter(first);
-        QTest::qWait(300);   // proves that the first hint does not show before its pause
+        clock.advance(499);
         QVERIFY(!hint->isShowing());
-        QTRY_VERIFY_WITH_TIMEOUT(hint->isShowing(), 1000);
-        QVERIFY(clock.elapsed() >= 450);
+        clock.advance(1);
+        QVERIFY(hint->isShowing());
         QCOMPARE(hint->shownText(), QStringLiteral("Выход / Exit"));
     }
 
     void nextHintedControlShowsAtOnce()
     {
         reset();
-        enter(first);
-        QTRY_VERIFY_WITH_TIMEOUT(hint->isShowing(), 1000);
+        hintOf(first);
         enter(second);
-        // At once: well before the first hint's pause of 500 ms.
-        QTRY_COMPARE_WITH_TIMEOUT(hint->shownText(), QStringLiteral("Second"), 300);
+        clock.advance(0);   // at once: no time passes
+        QCOMPARE(hint->shownText(), QStringLiteral("Second"));
         QVERIFY(hint->isShowing());
+    }
+
+    // Off hinted controls for less than a second, the pointer still shows the next hint at
+    // once; after a second the next hint waits its pause again.
+    void aSecondOffHintedControlsEndsTheChain()
+    {
+        reset();
+        hintOf(first);
+        enter(plain);
+        QVERIFY(!hint->isShowing());
+        clock.advance(999);
+        QVERIFY(hint->showsNextAtOnce());
+        clock.advance(1);
+        QVERIFY(!hint->showsNextAtOnce());
+        enter(second);
+        clock.advance(499);
+        QVERIFY(!hint->isShowing());
+        clock.advance(1);
+        QCOMPARE(hint->shownText(), QStringLiteral("Second"));
+        // Back within the second: at once.
+        enter(plain);
+        clock.advance(999);
+        enter(first);
+        clock.advance(0);
+        QCOMPARE(hint->shownText(), QStringLiteral("Выход / Exit"));
     }
 
     void aClickHidesTheHint()
     {
         reset();
-        enter(first);
-        QTRY_VERIFY_WITH_TIMEOUT(hint->isShowing(), 1000);
+        hintOf(first);
         QTest::mousePress(first, Qt::LeftButton);
         QVERIFY(!hint->isShowing());
         QTest::mouseRelease(first, Qt::LeftButton);
@@ -103,11 +138,12 @@ private slots:
     void hintGoesAwayAfterFifteenSeconds()
     {
         reset();
-        enter(first);
-        QTRY_VERIFY_WITH_TIMEOUT(hint->isShowing(), 1000);
-        QTest::qWait(14000);   // proves that the hint stays up until its 15 s are over
+        hintOf(first);
+        clock.advance(14999);
         QVERIFY(hint->isShowing());
-        QTRY_VERIFY_WITH_TIMEOUT(!hint->isShowing(), 2000);
+        clock.advance(1);
+        QVERIFY(!hint->isShowing());
+        QVERIFY(!hint->showsNextAtOnce());   // the next hint waits its pause again
     }
 
     void aPageSetsTheLookOfEveryLaterHint()
@@ -118,8 +154,7 @@ private slots:
         look.background = QColor(148, 223, 252);
         look.text = QColor(0, 0, 128);
         hint->setLook(look);
-        enter(second);
-        QTRY_VERIFY_WITH_TIMEOUT(hint->isShowing(), 1000);
+        hintOf(second);
         const QImage drawn = hint->hintWindow()->grab().toImage();
         QCOMPARE(hint->look().background, QColor(148, 223, 252));
         QCOMPARE(drawn.pixelColor(3, drawn.height() / 2), QColor(148, 223, 252));
@@ -136,8 +171,7 @@ private slots:
         own.font.setPixelSize(11);
         own.raised = true;
         hint->setLookFor(first, own);
-        enter(first);
-        QTRY_VERIFY_WITH_TIMEOUT(hint->isShowing(), 1000);
+        hintOf(first);
         QVERIFY(hint->shownLook().raised);
         QCOMPARE(hint->shownLook().font.pixelSize(), 11);
         // The raised letters are lit in white on the hint's background.
@@ -148,7 +182,8 @@ private slots:
                 lit = drawn.pixelColor(x, y) == QColor(Qt::white);
         QVERIFY(lit);
         enter(second);
-        QTRY_COMPARE_WITH_TIMEOUT(hint->shownText(), QStringLiteral("Second"), 1000);
+        clock.advance(0);
+        QCOMPARE(hint->shownText(), QStringLiteral("Second"));
         QVERIFY(!hint->shownLook().raised);
         QCOMPARE(hint->shownLook().background, program.background);
         QCOMPARE(hint->shownLook().font, program.font);
@@ -157,7 +192,8 @@ private slots:
         later.background = QColor(10, 200, 10);
         hint->setLook(later);
         enter(first);
-        QTRY_COMPARE_WITH_TIMEOUT(hint->shownText(), QStringLiteral("Выход / Exit"), 1000);
+        clock.advance(0);
+        QCOMPARE(hint->shownText(), QStringLiteral("Выход / Exit"));
         QVERIFY(hint->shownLook().raised);
         QCOMPARE(hint->shownLook().background, own.background);
     }

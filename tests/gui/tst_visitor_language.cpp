@@ -1,7 +1,10 @@
 // The windows the pages do not draw themselves speak the visitor's language: Qt's save, print
-// and message dialogs through Qt's translations on the Russian pages, and the print progress
-// window through our own texts; back on an English page all of them are English again.
-#include "platform/services/dialogs.h"
+// and message dialogs through Qt's translations on the Russian pages, the print progress
+// window and the programs' own messages through our own texts; back on an English page all of
+// them are English again.
+#include "common/scripted_dialogs.h"
+#include "common/services_scope.h"
+#include "platform/base/failure.h"
 #include "platform/services/reportprinter.h"
 #include "platform/services/visitorlanguage.h"
 
@@ -16,26 +19,14 @@
 
 namespace {
 
-struct ConfirmingDialogs final : platform::Dialogs {
-    QString printTo;
-    void error(QWidget *, const QString &) override {}
-    void information(QWidget *, const QString &, const QString &) override {}
-    bool printerSetup(QWidget *, QPrinter &) override { return false; }
-    bool print(QWidget *, QPrinter &printer, const platform::PrintRequest &) override
-    {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printTo);
-        return true;
-    }
-    QString saveFile(QWidget *, const platform::SaveRequest &) override { return {}; }
-};
-
 // The line and the key of the progress window while the report's only band is drawn.
 QStringList progressWhilePrinting(const QString &job, const QString &pdf)
 {
-    ConfirmingDialogs dialogs;
+    testing::ScriptedDialogs dialogs;   // the visitor confirms the print dialog
+    dialogs.confirmPrint = true;
     dialogs.printTo = pdf;
-    platform::setDialogs(&dialogs);
+    testing::ServicesScope services;
+    services.useDialogs(&dialogs);
     QStringList seen;
     platform::Report report(job);
     report.addBand({20, [&seen](QPainter &, const platform::PageUnits &, const QRectF &) {
@@ -51,7 +42,6 @@ QStringList progressWhilePrinting(const QString &job, const QString &pdf)
     report.printer().setOutputFormat(QPrinter::PdfFormat);
     report.printer().setOutputFileName(pdf);
     report.print(nullptr);
-    platform::setDialogs(nullptr);
     return seen;
 }
 
@@ -108,6 +98,30 @@ private slots:
         QFETCH(QStringList, shown);
         platform::setVisitorLanguage(russian ? platform::VisitorLanguage::Russian : platform::VisitorLanguage::English);
         QCOMPARE(progressWhilePrinting(QStringLiteral("ПЛАН"), m_out.filePath(QStringLiteral("plan.pdf"))), shown);
+    }
+
+    // The programs' own messages speak the page's language; the platform's keep their words.
+    void messagesFollowThePage_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList platformMessages{"Cannot open file C:\\Texts\\A.rtf", "Cannot create file /tmp/x.rtf",
+                                           "'1x' is not a valid integer value", "Unknown picture file extension (.tga)"};
+        QTest::newRow("rus") << true << QStringList{"Не удалось запустить программу Reelvue"} + platformMessages;
+        QTest::newRow("eng") << false << QStringList{"Cannot start program Reelvue"} + platformMessages;
+    }
+
+    void messagesFollowThePage()
+    {
+        QFETCH(bool, russian);
+        QFETCH(QStringList, messages);
+        platform::setVisitorLanguage(russian ? platform::VisitorLanguage::Russian : platform::VisitorLanguage::English);
+        const QStringList shown{platform::Failure::cannotStart(QStringLiteral("Reelvue")).message(),
+                                platform::Failure::cannotOpen(QStringLiteral("C:\\Texts\\A.rtf")).message(),
+                                platform::Failure::cannotCreate(QStringLiteral("/tmp/x.rtf")).message(),
+                                platform::Failure::notInteger(QStringLiteral("1x")).message(),
+                                platform::Failure::unknownPictureExtension(QStringLiteral("tga")).message()};
+        QCOMPARE(shown, messages);
     }
 };
 

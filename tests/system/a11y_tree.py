@@ -5,7 +5,8 @@ accessibility bus of at-spi2-core. Through AT-SPI this finds the language pictur
 keys and the page keys by their names in each language, presses them through the action
 interface and checks that the page changed, as the program's trace tells it; then leaves as a
 screen reader's user does: the page's Back key, the menu's exit key, at the end the exit dot.
-A key pressed on the keyboard moves the focus, and the reader hears of it.
+A key pressed on the keyboard moves the focus, and the reader hears of it; no control that
+takes the focus is without a name.
 
 Usage: a11y_tree.py BIN_DIR
 """
@@ -41,19 +42,28 @@ def showing(node):
         return False
 
 
-def find(root, name, role=pyatspi.ROLE_PUSH_BUTTON):
-    """The first showing node below root with this name and role."""
+def nodes(root):
+    """Every node below root, without looking into windows that are not showing."""
     stack = [root]
     while stack:
         node = stack.pop()
         if node is None:
             continue
         try:
-            if node.name == name and node.getRole() == role and showing(node):
-                return node
+            yield node
             if node is not root and not showing(node) and node.getRole() == pyatspi.ROLE_WINDOW:
                 continue
             stack.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+        except Exception:
+            continue
+
+
+def find(root, name, role=pyatspi.ROLE_PUSH_BUTTON):
+    """The first showing node below root with this name and role."""
+    for node in nodes(root):
+        try:
+            if node.name == name and node.getRole() == role and showing(node):
+                return node
         except Exception:
             continue
     return None
@@ -95,6 +105,21 @@ def focus_announced(name, key):
         pyatspi.Registry.deregisterEventListener(listener, "object:state-changed:focused")
 
 
+def nameless_stops(root):
+    """The showing nodes below root that take the focus and have no name: a screen reader's
+    user would land on them and hear nothing."""
+    found = []
+    for node in nodes(root):
+        try:
+            if (showing(node) and node.getState().contains(pyatspi.STATE_FOCUSABLE) and not node.name
+                    and node.getRole() not in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_DIALOG,
+                                               pyatspi.ROLE_APPLICATION)):
+                found.append(node.getRoleName())
+        except Exception:
+            continue
+    return found
+
+
 def pages(trace):
     try:
         with open(trace, encoding="utf-8") as f:
@@ -120,6 +145,9 @@ def main(work):
             focus_announced(second_key, "Right")
             press(app, catalogue)
             wait_for("the catalogue page (%s)" % suffix, lambda: "pagCatalogue" + suffix in pages(trace)[-1:])
+            nameless = nameless_stops(app)
+            if nameless:
+                fail("the catalogue page (%s) has focus stops without a name: %s" % (suffix, nameless))
             press(app, back)
             wait_for("the menu page again (%s)" % suffix, lambda: pages(trace)[-1:] == ["abcPage1"])
             press(app, exit_key)

@@ -4,7 +4,8 @@ X server of its own whose screen is three menus wide and high. The menu, the lar
 fills the screen exactly, the title window is scaled by the same factor and centred, black
 all round; a click opens the menu at the scaled place, the menu's exit key leads back to the
 title screen, idle time (KT_KIOSK_IDLE_SECONDS) closes an open menu, the exit dot leaves the
-program running, and Ctrl+Alt+Q ends it.
+program running, and Ctrl+Alt+Q ends it. The program, started again at the kiosk's scale, is
+still listed under its own name.
 
 Usage: kiosk_screen.py BIN_DIR
 """
@@ -75,6 +76,11 @@ def main(work):
             shown = wait_for("the title window and the backdrop",
                              lambda: (lambda w: w if title in w and backdrop in w else None)(windows(env, app.pid)))
             print("windows:", shown, flush=True)
+            # Started again at the kiosk's scale, the process keeps its name in process lists.
+            with open("/proc/%d/comm" % app.pid) as comm:
+                name = comm.read().strip()
+            if name != "catalogue":
+                fail("the kiosk's process is listed as %r" % name)
             # Black beside the title window, the title picture inside it.
             beside = pixel(env, 5, SCREEN[1] // 2)
             if beside != "(0,0,0)":

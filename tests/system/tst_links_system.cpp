@@ -93,6 +93,12 @@ private slots:
                                    << "mailto:press@vorsalind.example";
         QTest::newRow("mail link, scheme as the pages write it") << "MailTo:info@tarnivel.example" << int(Qt::RightButton)
                                                                  << "mailto:info@tarnivel.example";
+        // What follows the address reaches the mail program only as a subject and a body.
+        QTest::newRow("mail link naming a file") << "mailto:press@vorsalind.example?attach=/etc/hostname" << int(Qt::LeftButton)
+                                                 << "mailto:press@vorsalind.example";
+        QTest::newRow("mail link with subject and attachment")
+            << "mailto:press@vorsalind.example?subject=Stand&attachment=file:///etc/hostname" << int(Qt::LeftButton)
+            << "mailto:press@vorsalind.example?subject=Stand";
         const QString hostile = "http://x.example/a;$(mkdir${IFS}KTPWN1)&&`mkdir${IFS}KTPWN2`|mkdir${IFS}KTPWN3'\"";
         QTest::newRow("shell metacharacters") << hostile.chopped(2) << int(Qt::LeftButton) << hostile.chopped(2);
     }

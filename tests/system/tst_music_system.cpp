@@ -111,10 +111,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(loops >= 2, 10000);
         // The restart after the second end reaches the sink's monitor as the third onset.
         QByteArray heard;
-        QTest::qWaitFor([&] {
-            heard += recorder.readAllStandardOutput();
-            return countOnsets(heard) >= 3;
-        }, 5000);
+        QVERIFY2(QTest::qWaitFor([&] {
+                     heard += recorder.readAllStandardOutput();
+                     return countOnsets(heard) >= 3;
+                 }, 5000),
+                 qPrintable(QStringLiteral("heard %1 starts: %2").arg(countOnsets(heard)).arg(levelProfile(heard))));
         QCOMPARE(music.WPlayer().mode(), platform::MediaMode::Playing);
         music.FormClose();
         recorder.terminate();

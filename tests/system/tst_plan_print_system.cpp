@@ -38,11 +38,12 @@ QStringList pdfs()
     return QDir(pdfFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
 }
 
-// The PDF that appears in the queue's folder after a print, once cups-pdf has finished it.
+// The PDF that appears in the queue's folder after a print, once cups-pdf has finished it;
+// empty when none has come within a minute.
 QString waitForNewPdf(const QStringList &before)
 {
     QString finished;
-    QTest::qWaitFor([&] {
+    const bool arrived = QTest::qWaitFor([&] {
         for (const QString &name : pdfs()) {
             if (before.contains(name))
                 continue;
@@ -55,7 +56,7 @@ QString waitForNewPdf(const QStringList &before)
         }
         return false;
     }, 60000);
-    return finished;
+    return arrived ? finished : QString();
 }
 
 // A picture whose top-left 8 x 8 pixels are red and bottom-right 8 x 8 blue, green between.

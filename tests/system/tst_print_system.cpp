@@ -157,7 +157,8 @@ private slots:
         QVERIFY2(QFileInfo(pdf).fileName().contains(QString(job).replace(' ', '_')), qPrintable(pdf));
         // cups-pdf may still be writing it: finished when a PDF reader takes it whole.
         QString info;
-        QTest::qWaitFor([&] { return (info = run("pdfinfo", {pdf})).contains("Pages:"); }, 30000);
+        QVERIFY2(QTest::qWaitFor([&] { return (info = run("pdfinfo", {pdf})).contains("Pages:"); }, 30000),
+                 qPrintable(pdf + ": " + info));
         QVERIFY2(info.contains(QRegularExpression("Title:\\s+\\(?" + job + "\\)?\\n")), qPrintable(info));
         const int sheets = QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt();
         QVERIFY2(sheets >= 2, qPrintable(info));

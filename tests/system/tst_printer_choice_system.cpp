@@ -1,7 +1,8 @@
 // Which printer a Print key prints on, decided at each press, the same for a document page and
 // for the printed plan: on a print server of this test's own (started here with no queues),
 // queues are added, made the default and removed while the pages live, as a visitor's machine
-// may change while the catalogue runs. The real print dialogs are confirmed as a visitor does;
+// may change while the catalogue runs; a queue picked at one key is the one the other key
+// offers next. The real print dialogs are confirmed as a visitor does;
 // the printouts arrive in the shared PDF folder.
 // Needs: DISPLAY, KT_SYS and KT_DISPLAY (the system-test services), cups-pdf.
 #include "fairground/fairgroundreport.h"
@@ -15,6 +16,7 @@
 #include "../common/run_program.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -36,18 +38,31 @@ namespace {
 QString pdfFolder() { return qEnvironmentVariable("KT_SYS") + QStringLiteral("/pdf"); }
 QStringList pdfs() { return QDir(pdfFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files); }
 
-// The next print dialog or error box, answered: the dialog confirmed, the box closed.
+// The next print dialog or error box, answered: the dialog confirmed (on another queue when
+// one is to be picked), the box closed.
 struct Answer {
     QString printerShown;   // the queue the dialog opened with
     QString errorShown;
     bool dialogSeen = false;
 
-    void arm()
+    void arm(const QString &pick = QString())
     {
         *this = Answer();
-        QTimer::singleShot(100, [this] { answer(200); });
+        QTimer::singleShot(100, [this, pick] { answer(pick, 200); });
     }
-    void answer(int triesLeft)
+    // Picks queue in the dialog's list of printers, as the visitor does.
+    static bool pickQueue(QPrintDialog *dialog, const QString &queue)
+    {
+        for (QComboBox *box : dialog->findChildren<QComboBox *>()) {
+            const int at = box->findText(queue);
+            if (at >= 0) {
+                box->setCurrentIndex(at);
+                return true;
+            }
+        }
+        return false;
+    }
+    void answer(const QString &pick, int triesLeft)
     {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
@@ -58,11 +73,15 @@ struct Answer {
         if (auto *dialog = qobject_cast<QPrintDialog *>(modal)) {
             dialogSeen = true;
             printerShown = dialog->printer()->printerName();
+            if (!pick.isEmpty() && !pickQueue(dialog, pick)) {
+                dialog->reject();
+                return;
+            }
             dialog->accept();
             return;
         }
         if (triesLeft > 0)
-            QTimer::singleShot(50, [this, triesLeft] { answer(triesLeft - 1); });
+            QTimer::singleShot(50, [this, pick, triesLeft] { answer(pick, triesLeft - 1); });
     }
 };
 
@@ -92,10 +111,10 @@ class TestPrinterChoiceSystem : public QObject {
 
     // Presses Print on the document page or for the plan; the printout that arrived, or
     // nothing when none did.
-    QString press(bool plan)
+    QString press(bool plan, const QString &pick = QString())
     {
         const QStringList before = pdfs();
-        m_answer.arm();
+        m_answer.arm(pick);
         if (plan) {
             platform::runGuarded(nullptr, [] { fairground::fairgroundReport(Lang::Eng)->print(nullptr); });
         } else {
@@ -184,6 +203,23 @@ private slots:
         lpadmin({QStringLiteral("-x"), QStringLiteral("kt-second")});
         QVERIFY(press(plan).isEmpty());
         QCOMPARE(m_answer.errorShown, QStringLiteral("There is no default printer currently selected."));
+    }
+
+    // A queue picked in one Print key's dialog is the one every Print key offers next, the
+    // plan's and the document pages' alike, in either order.
+    void oneChoiceForEveryPrintKey()
+    {
+        addQueue(QStringLiteral("kt-left"));
+        addQueue(QStringLiteral("kt-right"));
+        lpadmin({QStringLiteral("-d"), QStringLiteral("kt-left")});
+        QVERIFY(!press(true, QStringLiteral("kt-right")).isEmpty());
+        QCOMPARE(m_answer.printerShown, QStringLiteral("kt-left"));
+        QVERIFY(!press(false, QStringLiteral("kt-left")).isEmpty());
+        QCOMPARE(m_answer.printerShown, QStringLiteral("kt-right"));   // picked on the plan
+        QVERIFY(!press(true).isEmpty());
+        QCOMPARE(m_answer.printerShown, QStringLiteral("kt-left"));    // picked on the document page
+        lpadmin({QStringLiteral("-x"), QStringLiteral("kt-left")});
+        lpadmin({QStringLiteral("-x"), QStringLiteral("kt-right")});
     }
 
     void cleanupTestCase()

@@ -87,7 +87,7 @@ void TestReelvueMediaDevice::stopKeepsThePositionAndPlayGoesOnFromIt()
     player.play();
     QCOMPARE(player.mode(), MediaMode::Playing);
     // Once the back end reports again, it reports from the kept place, not the start.
-    QTest::qWaitFor([&] { return player.position() != kept; }, 10000);
+    QVERIFY(QTest::qWaitFor([&] { return player.position() != kept; }, 10000));
     QVERIFY2(player.position() > kept, qPrintable(QStringLiteral("%1 <= %2").arg(player.position()).arg(kept)));
     player.close();
 }

@@ -187,10 +187,11 @@ void TestReelvueSystem::startOnDisc(PlayerRun &run, const QString &folder, const
 
 // The notices read once the expected number has come, and a further one would have come with
 // them: the player posts them before it ends, so a notice too many is already on its way.
+// Fewer than expected after the wait: the count says so to the caller's comparison.
 int TestReelvueSystem::settleNotices(int expected)
 {
-    QTest::qWaitFor([&] { return m_notices->count() >= expected; }, 5000);
-    QTest::qWait(200);   // proves that no further notice follows
+    if (QTest::qWaitFor([&] { return m_notices->count() >= expected; }, 5000))
+        QTest::qWait(200);   // proves that no further notice follows
     const int count = int(m_notices->count());
     m_notices->clear();
     return count;

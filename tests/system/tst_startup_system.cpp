@@ -2,7 +2,7 @@
 // a kiosk session): the splash stays above the title window while it is up; at any device
 // pixel ratio the title window opens at that multiple of its size and the program runs; only
 // text drawn at another scale than the layout brings the small-font warning, after which the
-// program ends.
+// program ends; a second start brings the running catalogue forward and ends.
 // Needs: DISPLAY (Xvfb at 96 dpi).
 #include "../common/run_program.h"
 #include "../common/window_manager.h"
@@ -163,6 +163,59 @@ private slots:
         QVERIFY(app.state() == QProcess::Running);
         app.terminate();
         QVERIFY(app.waitForFinished(15000));
+    }
+
+    // One catalogue per session: a second start ends at once and brings the running one
+    // forward (its title window takes the keyboard back, here from the bare server's root
+    // window); the first one plays on alone.
+    void secondStartBringsTheFirstForward()
+    {
+        ++m_runs;
+        const QString firstTrace = m_work.filePath(QStringLiteral("first-%1.log").arg(m_runs));
+        const QString secondTrace = m_work.filePath(QStringLiteral("second-%1.log").arg(m_runs));
+        auto start = [this](QProcess &app, const QString &trace) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("KT_TRACE"), trace);
+            app.setProcessEnvironment(env);
+            app.setWorkingDirectory(m_disc);
+            app.setProcessChannelMode(QProcess::ForwardedChannels);
+            app.start(QStringLiteral(KT_BIN_DIR "/catalogue"), {QStringLiteral("-ns")});
+            return app.waitForStarted();
+        };
+        QProcess first, second;
+        const auto cleanup = qScopeGuard([&] {
+            for (QProcess *app : {&first, &second}) {
+                if (app->state() != QProcess::NotRunning) {
+                    app->kill();
+                    app->waitForFinished(5000);
+                }
+            }
+        });
+        QVERIFY(start(first, firstTrace));
+        Window title;
+        QVERIFY2(QTest::qWaitFor([&] {
+            for (const Window &w : windowsOf(first.processId()))
+                if (w.size == QSize(528, 499))
+                    title = w;
+            return !title.id.isEmpty() && traceLines(firstTrace).contains(QStringLiteral("music\tplay"));
+        }, 30000), "the first catalogue did not start its music");
+        const QString root = QString::number(QRegularExpression(QStringLiteral("Window id: (0x[0-9a-f]+)"))
+                                                 .match(run("xwininfo", {"-root"}))
+                                                 .captured(1)
+                                                 .toULongLong(nullptr, 16));
+        run("xdotool", {"windowfocus", root});
+        QTRY_COMPARE_WITH_TIMEOUT(run("xdotool", {"getwindowfocus"}).trimmed(), root, 5000);
+
+        QVERIFY(start(second, secondTrace));
+        QVERIFY2(second.waitForFinished(30000), "the second catalogue did not end");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(traceLines(secondTrace).filter(QRegularExpression("^music\t")).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(run("xdotool", {"getwindowfocus"}).trimmed(), title.id, 10000);
+        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(traceLines(firstTrace).filter(QRegularExpression("^music\tplay")).size(), 1);
+        const QList<Window> shown = windowsOf(first.processId());
+        QCOMPARE(std::count_if(shown.begin(), shown.end(), [](const Window &w) { return w.size == QSize(528, 499); }), 1);
     }
 };
 

@@ -99,10 +99,10 @@ class TestTourSystem : public QObject, public Visitor {
 
     // --- the visitor's home ---------------------------------------------------------------------
     // A home of its own for one run of the program, holding only what the desktop's opener
-    // needs (its choice of programs and the recorder's entry); the run may write nothing into
-    // it. Two folders belong to the desktop's libraries and are not looked at: the cache
-    // folder (GStreamer's plug-in registry) and the sound client's key, which PulseAudio's
-    // library makes on the first connection of any program that plays sound.
+    // needs (its choice of programs and the recorder's entry), in a session without a bus; the
+    // run may write nothing into it but the files saved. Two entries belong to the desktop's
+    // libraries and are not looked at: GStreamer's plug-in registry and the sound client's key,
+    // which every program that plays through them makes in the home on its first run.
     QProcessEnvironment visitorEnvironment(const QString &home)
     {
         const QString config = home + QStringLiteral("/.config"), data = home + QStringLiteral("/.local/share");
@@ -116,6 +116,7 @@ class TestTourSystem : public QObject, public Visitor {
         env.insert("XDG_CONFIG_HOME", config);
         env.insert("XDG_DATA_HOME", data);
         env.remove("XDG_CACHE_HOME");
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
         env.insert("KT_TRACE", m_trace);
         return env;
     }
@@ -123,7 +124,8 @@ class TestTourSystem : public QObject, public Visitor {
     {
         QStringList entries = listing(home);
         entries.removeIf([](const QString &e) {
-            return e.startsWith(QLatin1String("/.cache/")) || e.startsWith(QLatin1String("/.config/pulse/"));
+            return e == QLatin1String("/.cache/") || e.startsWith(QLatin1String("/.cache/gstreamer-1.0/"))
+                || e.startsWith(QLatin1String("/.config/pulse/"));
         });
         return entries;
     }
@@ -375,7 +377,7 @@ void TestTourSystem::underAWindowManager()
     Window menu;
     QVERIFY(step("language choice", waitWindow(QSize(690, 499), &menu)));
     m_menu = menu.geometry.topLeft();
-    QTest::qWait(1300);
+    QVERIFY(step("menu keys", waitMenuKeys(false)));
     QVERIFY(step("venue key", openPage(keys::venue, "pagVorsalindEng", "\\Texts\\VorsalindEng.rtf")));
     QVERIFY(step("divisions key", openPage(keys::column(144), "pagDivisionsEng", "\\Texts\\OrbantaEng.rtf")));
     QVERIFY(step("divisions save", save(keys::column(414), "divisionsWM.rtf")));
@@ -590,20 +592,14 @@ void TestTourSystem::windowTitlesForTheVisitor()
     QTemporaryDir home;
     QVERIFY(startVisitorRun(home.path(), QStringLiteral("titles")));
     QCOMPARE(windowName(QSize(528, 499)), QStringLiteral("Kavor Tarnivel 2002"));
-    clickAt(m_title + QPoint(47, 337));
-    Window menu;
-    QVERIFY(waitWindow(QSize(690, 499), &menu));
-    m_menu = menu.geometry.topLeft();
-    QTest::qWait(1300);
+    QVERIFY(chooseLanguage(true));
     QTRY_COMPARE_WITH_TIMEOUT(windowName(QSize(690, 499)), QStringLiteral("Главное меню — Kavor Tarnivel 2002"), 5000);
     QVERIFY(openPage(keys::catalogue, "pagCatalogueRus"));
     QTRY_COMPARE_WITH_TIMEOUT(windowName(QSize(690, 499)), QStringLiteral("Каталог — Kavor Tarnivel 2002"), 5000);
     QVERIFY(openPage(keys::column(460), "abcPage1"));
     clickKey(keys::exit);
     QVERIFY(waitNoWindow(QSize(690, 499)));
-    clickAt(m_title + QPoint(47, 425));
-    QVERIFY(waitWindow(QSize(690, 499), &menu));
-    QTest::qWait(1300);
+    QVERIFY(chooseLanguage(false));
     QTRY_COMPARE_WITH_TIMEOUT(windowName(QSize(690, 499)), QStringLiteral("Main menu — Kavor Tarnivel 2002"), 5000);
     QVERIFY(openPage(keys::venue, "pagVorsalindEng", "\\Texts\\VorsalindEng.rtf"));
     QTRY_COMPARE_WITH_TIMEOUT(windowName(QSize(690, 499)), QStringLiteral("All about Vorsalind — Kavor Tarnivel 2002"), 5000);
@@ -621,11 +617,7 @@ void TestTourSystem::firstSaveOffersTheDocumentsFolder()
     const QString elsewhere = m_work.path() + QStringLiteral("/saved/elsewhere");
     QVERIFY(QDir().mkpath(elsewhere));
     QVERIFY(startVisitorRun(home.path(), QStringLiteral("saves")));
-    clickAt(m_title + QPoint(47, 425));
-    Window menu;
-    QVERIFY(waitWindow(QSize(690, 499), &menu));
-    m_menu = menu.geometry.topLeft();
-    QTest::qWait(1300);
+    QVERIFY(chooseLanguage(false));
     QVERIFY(openPage(keys::info, "pagInfoEng", "\\Texts\\Den_E.rtf"));
     QVERIFY(saveTyped(keys::column(406), QStringLiteral("first.rtf"), home.path() + QStringLiteral("/Documents/first.rtf")));
     QVERIFY(openPage(keys::column(456), "abcPage1"));

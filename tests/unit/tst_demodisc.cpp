@@ -2,6 +2,7 @@
 // pages lay them out for, documents in the form the pages' readers expect, a clip that the
 // system's decoder plays, a sound the music player opens and a catalogue the page can browse.
 #include "content/records.h"
+#include "rtf/rtf.h"
 #include "platform/base/contentpath.h"
 #include "shell/appstate.h"
 
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -208,6 +210,21 @@ private slots:
             QVERIFY(depth >= 0);
         }
         QCOMPARE(depth, 0);
+    }
+
+    // What the view shows of each document is its text: no piece of the writer's own markup
+    // is left in it, in a table's cells (split at "|") as anywhere else.
+    void rtfDocumentsShowNoMarkup_data() { rtfDocuments_data(); }
+    void rtfDocumentsShowNoMarkup()
+    {
+        QFETCH(QString, relPath);
+        QFETCH(bool, russian);
+        QTextDocument doc;
+        rtf::read(read(relPath), &doc, {russian ? "windows-1251" : "windows-1250"});
+        const QString text = doc.toPlainText();
+        static const QRegularExpression markup(QStringLiteral("\\{(link|b|i|u|c|ce):|\\.example/?\\}"));
+        const QRegularExpressionMatch found = markup.match(text);
+        QVERIFY2(!found.hasMatch(), qPrintable(text.mid(qMax(0, int(found.capturedStart()) - 40), 80)));
     }
 
     // Links, tables and formatting that the pages' document view has to show.

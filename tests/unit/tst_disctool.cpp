@@ -263,6 +263,11 @@ void TestDisctool::checkDamagedCopy()
     writeBytes(disc + "/TEXTS/Partnerse.rtf", "{\\rtf1\\ansi {\\b Partners");
     writeBytes(disc + "/TEXTS/Tremholt_E.rtf",
                "{\\rtf1\\ansi Wide\\par\\trowd\\cellx4500\\cellx9000\\pard\\intbl Year\\cell Subject\\cell\\row\\pard End\\par}");
+    // A table of the view's width whose first column holds a word wider than the column: the
+    // view breaks lines between words only, so the word widens the table past the view.
+    writeBytes(disc + "/TEXTS/Partners.rtf",
+               "{\\rtf1\\ansi Partners\\par\\trowd\\cellx3300\\cellx6600\\pard\\intbl "
+               "Tremholtexhibitionassociationoftheunitedkingdomandnorthernireland\\cell Partner since 1993\\cell\\row\\pard End\\par}");
     QFile::remove(disc + "/dAT/0_c_e.dat");
     patch(disc + "/dAT/exhead_r.dat", 40, "12x       ");
     patch(disc + "/dAT/ex_e.dat", 528, "99999     ");
@@ -273,7 +278,8 @@ void TestDisctool::checkDamagedCopy()
         "^Images/Title\\.bmp: is cut short: 100 of its \\d+ bytes$",
         "^TEXTS/History\\.rtf: not rich text \\(shown as plain text\\) \\(Russian venue page\\)$",
         "^TEXTS/Partnerse\\.rtf: broken rich text: \\d group\\(s\\) not closed \\(English venue page\\)$",
-        "^TEXTS/Tremholt_E\\.rtf: its tables or pictures are 6\\d\\d pixels wide; the view of the English information page has room for 464$",
+        "^TEXTS/Tremholt_E\\.rtf: its tables or pictures are 6\\d\\d pixels wide; the view of the English information page has room for 4\\d\\d$",
+        "^TEXTS/Partners\\.rtf: its tables or pictures are [5-9]\\d\\d pixels wide; the view of the Russian venue page has room for 4\\d\\d$",
         "^logos/" + QRegularExpression::escape(logo) + ": does not decode .*\\(logo of firm \\d+ \".*\", dAT/ex_r\\.dat at byte \\d+\\)$",
         "^dat/0_c_e\\.dat: missing \\(firms of country 0 \".+\"\\)$",
         "^dAT/exhead_r\\.dat at byte 40: record offset of firm 2 \".+\": '12x' is not a valid integer value$",

@@ -8,6 +8,7 @@
 #include "platform/base/codepage.h"
 #include "platform/base/contentpath.h"
 #include "platform/base/failure.h"
+#include "platform/widgets/documentview.h"
 #include "rtf/rtf.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QTextDocument>
-#include <QtMath>
 #include <QtEndian>
 
 namespace disctool {
@@ -131,16 +131,14 @@ void checkDocument(const Disc &disc, const QString &path, const content::Manifes
     if (!entry.size.isValid())
         return;
     // A table or picture wider than the view is cut at its right edge: the views have no
-    // horizontal scroll bar.
-    QTextDocument doc;
-    rtf::read(readAll(path), &doc, options);
-    const int room = content::documentTextWidth(entry.size);
-    doc.setDocumentMargin(0);
-    doc.setTextWidth(room);
-    const int needed = qCeil(doc.idealWidth());
-    if (needed > room)
+    // horizontal scroll bar. Measured on the pages' own view at the page's size.
+    auto *doc = new QTextDocument;
+    doc->setDefaultFont(platform::DocumentView::defaultFont());
+    rtf::read(readAll(path), doc, options);
+    const platform::DocumentView::Fit fit = platform::DocumentView::measureFit(doc, entry.size);
+    if (fit.needed > fit.room)
         report.add(disc.shown(path), QStringLiteral("its tables or pictures are %1 pixels wide; the view of the %2 has room for %3")
-                                         .arg(needed).arg(entry.usedBy).arg(room));
+                                         .arg(fit.needed).arg(entry.usedBy).arg(fit.room));
 }
 
 void checkPlainText(const Disc &disc, const QString &path, Report &report)

@@ -2,6 +2,8 @@
 
 #include "platform/base/codepage.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QStringList>
 #include <algorithm>
 
@@ -30,6 +32,43 @@ QByteArray header(const FontSet &f)
            + "{\\colortbl ;\\red0\\green64\\blue128;\\red102\\green0\\blue153;\\red192\\green0\\blue0;"
              "\\red0\\green0\\blue255;\\red221\\green221\\blue238;}\r\n"
            + "{\\*\\generator Msftedit 5.41.15.1507;}\\viewkind4\\uc1";
+}
+
+// What a cell shows of its markup: the text of its tags, a link's shown text.
+QString shownText(const QString &markup)
+{
+    QString shown;
+    int depth = 0;
+    for (int i = 0; i < markup.size(); ++i) {
+        const QChar c = markup[i];
+        if (c == QLatin1Char('{')) {
+            const int colon = markup.indexOf(QLatin1Char(':'), i);
+            const bool link = markup.mid(i + 1, colon - i - 1) == QLatin1String("link");
+            const int bar = markup.indexOf(QLatin1Char('|'), colon);
+            i = link && bar >= 0 ? bar : colon;
+            ++depth;
+        } else if (c == QLatin1Char('}') && depth > 0) {
+            --depth;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+// The widest word of a cell's text in the tables' font (Times New Roman, 11 points, as the
+// catalogue substitutes it; bold in a table's head) with the cell's gaps, in twips.
+int widestWordTwips(const QString &text, bool bold)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPointSizeF(11);
+    font.setBold(bold);
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    // The gaps of \trgaph108 on both sides, the borders and a pixel to spare for rounding.
+    return (widest + 4) * 15 + 2 * 108;
 }
 
 class Writer {
@@ -112,30 +151,45 @@ public:
     void table(const QList<QStringList> &rows)
     {
         const int columns = int(rows.first().size());
-        // 440 pixels: the table fits the narrowest document view of the pages
-        // (content::documentTextWidth), which has no horizontal scroll bar.
+        // 440 pixels, in twips (15 a pixel): the table fits the narrowest document view of
+        // the pages with its vertical scroll bar, which have no horizontal one.
         const int width = 6600;
-        // Column widths follow the longest text of each column, within limits, so that a
-        // column of years stays narrow and a column of events takes the room.
+        // Every column is at least as wide as its widest word, so that no word pushes the
+        // table past that width; the rest of the room follows the longest text of each
+        // column, within limits, so that a column of years stays narrow and a column of
+        // events takes the room.
+        QList<int> least(columns, 0);
         QList<int> weight(columns, 8);
-        for (const QStringList &row : rows)
-            for (int c = 0; c < columns && c < row.size(); ++c)
-                weight[c] = std::max(weight[c], std::min(40, int(row[c].trimmed().size())));
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < columns && c < rows[r].size(); ++c) {
+                const QString shown = shownText(rows[r][c]).trimmed();
+                least[c] = std::max(least[c], widestWordTwips(shown, r == 0));
+                weight[c] = std::max(weight[c], std::min(40, int(shown.size())));
+            }
+        }
+        int spare = width;
+        for (int w : least)
+            spare -= w;
+        spare = std::max(0, spare);
         int total = 0;
         for (int w : weight)
             total += w;
+        QList<int> edges;
+        int edge = 0;
+        for (int c = 0; c < columns; ++c) {
+            edge += least[c] + spare * weight[c] / total;
+            edges << (c == columns - 1 ? std::max(edge, width) : edge);
+        }
         for (int r = 0; r < rows.size(); ++r) {
             out += "\\trowd\\trgaph108\\trleft-108"
                    "\\trbrdrt\\brdrs\\brdrw10 \\trbrdrl\\brdrs\\brdrw10 \\trbrdrb\\brdrs\\brdrw10 "
                    "\\trbrdrr\\brdrs\\brdrw10 ";
-            int edge = 0;
             for (int c = 0; c < columns; ++c) {
-                edge += width * weight[c] / total;
                 out += "\\clbrdrt\\brdrw10\\brdrs\\clbrdrl\\brdrw10\\brdrs\\clbrdrb\\brdrw10\\brdrs"
                        "\\clbrdrr\\brdrw10\\brdrs";
                 if (r == 0)
                     out += "\\clcbpat5";
-                out += "\\cellx" + QByteArray::number(c == columns - 1 ? width : edge);
+                out += "\\cellx" + QByteArray::number(edges[c]);
             }
             out += "\r\n\\pard\\intbl\\sa60\\cf0\\i0\\f0\\fs22";
             if (r == 0)
@@ -167,6 +221,26 @@ private:
     const FontSet &m_fonts;
 };
 
+// A table row's cells: split at each "|" that stands outside an inline tag, so that the "|"
+// of {link:URL|text} stays inside its cell.
+QStringList cells(const QString &row)
+{
+    QStringList list(QString{});
+    int depth = 0;
+    for (const QChar c : row) {
+        if (c == QLatin1Char('|') && depth == 0) {
+            list.append(QString());
+            continue;
+        }
+        if (c == QLatin1Char('{'))
+            ++depth;
+        else if (c == QLatin1Char('}') && depth > 0)
+            --depth;
+        list.last() += c;
+    }
+    return list;
+}
+
 } // namespace
 
 QByteArray rtfDocument(Lang lang, const QString &markup)
@@ -186,7 +260,7 @@ QByteArray rtfDocument(Lang lang, const QString &markup)
     for (const QString &raw : markup.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.startsWith(QLatin1Char('|'))) {
-            rows.append(line.mid(1).split(QLatin1Char('|')));
+            rows.append(cells(line.mid(1)));
             continue;
         }
         flushTable();

@@ -1,5 +1,7 @@
 #include "platform/base/failure.h"
 
+#include "platform/base/ownmessages.h"
+
 namespace platform {
 
 Failure Failure::cannotOpen(const QString &nativePath)
@@ -14,7 +16,7 @@ Failure Failure::cannotCreate(const QString &nativePath)
 
 Failure Failure::cannotStart(const QString &program)
 {
-    return Failure(QStringLiteral("Cannot start program %1").arg(program));
+    return Failure(ownMessages().cannotStart.arg(program));
 }
 
 Failure Failure::notInteger(const QString &text)

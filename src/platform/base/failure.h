@@ -17,6 +17,7 @@ public:
     static Failure cannotCreate(const QString &nativePath);   // "Cannot create file %s"
     static Failure notInteger(const QString &text);           // "'%s' is not a valid integer value"
     static Failure unknownPictureExtension(const QString &ext); // "Unknown picture file extension (.%s)"
+    // The program's own message, in the visitor's language (ownmessages.h).
     static Failure cannotStart(const QString &program);       // "Cannot start program %s"
 
 private:

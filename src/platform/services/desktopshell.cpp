@@ -12,7 +12,35 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <utility>
+
 namespace platform {
+
+namespace {
+
+// A mail address goes to the mail program with at most a subject and a body. Every other field
+// of a mailto link is dropped: "attach" or "attachment" make some mail programs attach a file
+// of the visitor's, and copies to other recipients are no part of writing to the address.
+QString mailWithoutExtras(const QString &rest)
+{
+    static const QRegularExpression fieldsStart(QStringLiteral("\\?|%3f"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch start = fieldsStart.match(rest);
+    const QString address = start.hasMatch() ? rest.left(start.capturedStart()) : rest;
+    QStringList kept, names;
+    const QString fields = start.hasMatch() ? rest.mid(start.capturedEnd()) : QString();
+    for (const QString &field : fields.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        const QString name = QUrl::fromPercentEncoding(field.section(QLatin1Char('='), 0, 0).toUtf8()).trimmed().toLower();
+        if ((name == QLatin1String("subject") || name == QLatin1String("body")) && !names.contains(name)) {
+            names << name;
+            kept << field;
+        }
+    }
+    if (address.isEmpty() && kept.isEmpty())
+        return QString();
+    return kept.isEmpty() ? address : address + QLatin1Char('?') + kept.join(QLatin1Char('&'));
+}
+
+} // namespace
 
 QString urlForShellText(const QString &text)
 {
@@ -23,12 +51,19 @@ QString urlForShellText(const QString &text)
     // any other handler (file:, smb:, a desktop's own schemes) is shown and not opened. A
     // scheme is case-insensitive ("MailTo:"), but the desktop looks its handler up by the
     // lower-case name; everything after the colon stays as written.
-    static const QRegularExpression scheme(QStringLiteral("^(https?://|ftp://|mailto:)"),
+    static const QRegularExpression schemes(QStringLiteral("^(https?://|ftp://|mailto:)"),
                                            QRegularExpression::CaseInsensitiveOption);
-    const auto match = scheme.match(text);
+    const auto match = schemes.match(text);
     if (!match.hasMatch() || text.size() == match.capturedLength())
         return QString();
-    return match.captured().toLower() + text.mid(match.capturedLength());
+    const QString scheme = match.captured().toLower();
+    QString rest = text.mid(match.capturedLength());
+    if (scheme == QLatin1String("mailto:")) {
+        rest = mailWithoutExtras(rest);
+        if (rest.isEmpty())
+            return QString();
+    }
+    return scheme + rest;
 }
 
 namespace {
@@ -107,9 +142,9 @@ DesktopShell &desktopShell()
     return g_replacement ? *g_replacement : real;
 }
 
-void setDesktopShell(DesktopShell *replacement)
+DesktopShell *setDesktopShell(DesktopShell *replacement)
 {
-    g_replacement = replacement;
+    return std::exchange(g_replacement, replacement);
 }
 
 } // namespace platform

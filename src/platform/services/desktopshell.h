@@ -25,11 +25,13 @@ public:
 };
 
 DesktopShell &desktopShell();
-void setDesktopShell(DesktopShell *replacement);  // nullptr restores the real one
+// nullptr restores the real one; returns the replacement it replaces (nullptr: the real one).
+DesktopShell *setDesktopShell(DesktopShell *replacement);
 
 // What open() hands to the desktop for a text: a web, ftp or mail address ("http:", "https:",
 // "ftp:", "mailto:", the scheme in lower case and the rest as written), a bare "www." address
-// as http. Empty for anything else (files, other schemes), which is never opened.
+// as http. A mail address keeps at most its "subject" and "body" fields. Empty for anything
+// else (files, other schemes), which is never opened.
 QString urlForShellText(const QString &text);
 
 } // namespace platform

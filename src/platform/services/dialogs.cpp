@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -120,9 +122,9 @@ Dialogs &dialogs()
     return g_replacement ? *g_replacement : real;
 }
 
-void setDialogs(Dialogs *replacement)
+Dialogs *setDialogs(Dialogs *replacement)
 {
-    g_replacement = replacement;
+    return std::exchange(g_replacement, replacement);
 }
 
 } // namespace platform

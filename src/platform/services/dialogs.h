@@ -40,8 +40,9 @@ public:
 
 // The dialogs in force: real Qt dialogs unless a test has set its own.
 Dialogs &dialogs();
-// Replaces the dialogs (nullptr restores the real ones). The caller keeps ownership.
-void setDialogs(Dialogs *replacement);
+// Replaces the dialogs (nullptr restores the real ones) and returns the replacement it
+// replaces, nullptr for the real ones. The caller keeps ownership.
+Dialogs *setDialogs(Dialogs *replacement);
 
 // The application title: caption of the error boxes and the taskbar entry. The catalogue's
 // is "Kavor Tarnivel 2002"; the video player sets none of its own and goes by its file name.

@@ -3,6 +3,7 @@
 #include "platform/services/dialogs.h"
 #include "platform/services/visitorlanguage.h"
 #include "platform/base/failure.h"
+#include "platform/base/ownmessages.h"
 #include "platform/services/printerchoice.h"
 
 #include <QApplication>
@@ -109,6 +110,7 @@ bool Report::print(QWidget *parent)
         before.restore(*m_printer);
         return false;
     }
+    keepChosenPrinter(*m_printer);
     if (m_beforePrint)
         m_beforePrint();
     if (!firstPageInRange(*m_printer))
@@ -149,7 +151,7 @@ bool Report::render(QPaintDevice &device, const std::function<bool()> &cancelled
         return false;
     QPainter painter;
     if (!painter.begin(&device))
-        throw Failure(QStringLiteral("Printing of %1 could not start").arg(m_jobName));
+        throw Failure(ownMessages().printingCouldNotStart.arg(m_jobName));
     const PageUnits units(device);
     // Later stops abort the job before the painter ends, where the engine allows it.
     const auto stopped = [&] {

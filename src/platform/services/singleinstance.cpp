@@ -2,9 +2,11 @@
 
 #include "platform/services/localuser.h"
 
+#include <QApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace platform {
@@ -14,11 +16,22 @@ namespace {
 constexpr int kConnectMs = 200;
 constexpr char kComeForward = 'F';
 
+// One copy per graphical session: the same user on another display (a second seat, a remote
+// desktop) has a copy of his own there, which a copy on this display could not bring forward.
+QString sessionOfDisplay()
+{
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("DISPLAY");
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    return display.replace(unsafe, QStringLiteral("_"));
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent)
 {
-    const QString base = QStringLiteral("%1-%2").arg(name, localUserKey());
+    const QString base = QStringLiteral("%1-%2-%3").arg(name, localUserKey(), sessionOfDisplay());
     m_socketName = localServerName(base + QStringLiteral(".socket"));
     m_lock = std::make_unique<QLockFile>(localLockFolder() + QLatin1Char('/') + base + QStringLiteral(".lock"));
     // A lock is stale only when the copy that took it is gone, never because it is old: a
@@ -41,8 +54,14 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(p
             }
             // One byte is the whole request; it may arrive with the connection or just after.
             auto answer = [this, socket] {
-                if (socket->read(1) == QByteArray(1, kComeForward) && m_window)
-                    bringForward(m_window);
+                if (socket->read(1) != QByteArray(1, kComeForward) || !m_window)
+                    return;
+                bringForward(m_window);
+                // A modal window over it (a menu, a box) comes forward above it.
+                QWidget *modal = QApplication::activeModalWidget();
+                if (modal && modal != m_window)
+                    bringForward(modal);
+                emit broughtForward(modal ? modal : m_window.data());
             };
             connect(socket, &QLocalSocket::readyRead, this, answer);
             if (socket->bytesAvailable() > 0)

@@ -1,7 +1,8 @@
 #pragma once
-// One copy of a program at a time, per user. The first copy holds a lock file in the user's
-// runtime folder for its whole run and listens on a local socket beside it; a later copy
-// finds the lock taken, asks the running copy through the socket to come forward, and ends.
+// One copy of a program at a time, per user and display. The first copy holds a lock file in
+// the user's runtime folder for its whole run and listens on a local socket beside it; a later
+// copy finds the lock taken, asks the running copy through the socket to come forward (its
+// window, and the modal window over it when there is one), and ends.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -32,6 +33,11 @@ public:
     // Restores the window when minimised; otherwise raises and activates it when it is
     // visible and enabled.
     static void bringForward(QWidget *window);
+
+signals:
+    // After another copy's start brought window forward (the one on top: the set window or
+    // the modal window over it); where nobody hands out the input focus, a handler gives it.
+    void broughtForward(QWidget *window);
 
 private:
     QString m_socketName;

@@ -1,5 +1,6 @@
 #include "platform/services/visitorlanguage.h"
 
+#include "platform/base/ownmessages.h"
 #include "platform/base/trace.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@ std::unique_ptr<QTranslator> g_qtTranslator;
 bool setVisitorLanguage(VisitorLanguage language)
 {
     g_language = language;
+    setMessageLanguage(language == VisitorLanguage::Russian ? MessageLanguage::Russian : MessageLanguage::English);
     if (g_qtTranslator) {
         QCoreApplication::removeTranslator(g_qtTranslator.get());
         g_qtTranslator.reset();

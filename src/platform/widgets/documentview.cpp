@@ -3,6 +3,7 @@
 #include "platform/services/desktopshell.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextCursor>
+#include <QtMath>
 
 namespace platform {
 
@@ -45,6 +47,24 @@ QFont DocumentView::defaultFont(const QString &family)
     QFont f(family);
     f.setPointSizeF(11.0 * 72.0 / 96.0);
     return f;
+}
+
+DocumentView::Fit DocumentView::measureFit(QTextDocument *doc, QSize viewSize)
+{
+    DocumentView view;
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.setFont(defaultFont());
+    view.resize(viewSize);
+    view.replaceDocument(doc);
+    // Shown, the view lays the document out at its viewport's width and decides on its
+    // vertical scroll bar, which takes its room from the document's.
+    view.show();
+    QCoreApplication::sendPostedEvents();
+    doc->documentLayout()->documentSize();
+    Fit fit;
+    fit.room = view.viewport()->width();
+    fit.needed = qCeil(qMax(doc->idealWidth(), doc->size().width()));
+    return fit;
 }
 
 DocumentView::DocumentView(QWidget *parent) : QTextBrowser(parent)

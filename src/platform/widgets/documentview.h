@@ -31,6 +31,16 @@ public:
     };
     LinkSpan linkAt(const QPoint &viewportPos) const;
 
+    // How wide a document's content is against the room a view gives it, measured on a view
+    // of the page's size showing the document, with the vertical scroll bar it shows for it.
+    // The views have no horizontal scroll bar: content wider than the room is cut off.
+    struct Fit {
+        int needed = 0;   // pixels the widest line, table or picture takes, margins included
+        int room = 0;     // pixels the view's viewport has
+    };
+    // The view made for the measure takes doc over.
+    static Fit measureFit(QTextDocument *doc, QSize viewSize);
+
 signals:
     // Raised once per click on a link, left or right button. A handler sets cancel to true so
     // that the view takes no action of its own.

@@ -1,5 +1,7 @@
 #include "platform/widgets/keyboard.h"
 
+#include "platform/base/trace.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -32,6 +34,46 @@ bool usesArrows(const QWidget *w)
 bool inKeyboardWindow(const QWidget *w)
 {
     return w && w->window() && w->window()->property(kKeyboardWindow).toBool();
+}
+
+// Whether Tab would stop at w now.
+bool isTabStop(const QWidget *w)
+{
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+// The control an arrow key leads to from the focused one: of the controls Tab reaches in the
+// same window, one whose centre lies in the arrow's direction, the nearest by the gap between
+// the two along the arrow, then by how far their centres lie apart across it, so that a
+// control straight ahead comes before a nearer one off to the side. None when nothing lies
+// that way, so the focus stays.
+QWidget *neighbour(QWidget *from, Qt::Key arrow)
+{
+    QWidget *window = from->window();
+    const auto placeOf = [window](const QWidget *w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+    const QRect here = placeOf(from);
+    const bool vertical = arrow == Qt::Key_Up || arrow == Qt::Key_Down;
+    const bool forward = arrow == Qt::Key_Down || arrow == Qt::Key_Right;
+    QWidget *best = nullptr;
+    qint64 bestScore = 0;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w == from || w->window() != window || !isTabStop(w))
+            continue;
+        const QRect there = placeOf(w);
+        const QPoint d = there.center() - here.center();
+        if ((vertical ? d.y() : d.x()) * (forward ? 1 : -1) <= 0)
+            continue;
+        const int gap = vertical ? (forward ? there.top() - here.bottom() : here.top() - there.bottom())
+                                 : (forward ? there.left() - here.right() : here.left() - there.right());
+        const qint64 along = qMax(0, gap);
+        const qint64 across = qAbs(vertical ? d.x() : d.y());
+        const qint64 score = 13 * along * along + across * across;
+        if (!best || score < bestScore) {
+            best = w;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 // The dotted frame, a sibling laid over the focused control; it takes no mouse input.
@@ -125,11 +167,14 @@ private:
         case Qt::Key_Down: {
             if (focus && usesArrows(focus))
                 return false;
-            const bool forward = event->key() == Qt::Key_Right || event->key() == Qt::Key_Down;
-            // Qt's own Tab handling walks the focus chain as Tab does.
-            QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
-                          forward ? Qt::NoModifier : Qt::ShiftModifier);
-            QCoreApplication::sendEvent(receiver, &tab);
+            if (!focus) {
+                // Nothing focused yet: the arrow starts where Tab would.
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(receiver, &tab);
+                return true;
+            }
+            if (QWidget *next = neighbour(focus, Qt::Key(event->key())))
+                next->setFocus(Qt::TabFocusReason);
             return true;
         }
         case Qt::Key_Return:
@@ -165,6 +210,7 @@ private:
         m_mark->raise();
         m_mark->show();
         m_mark->update();
+        trace(QStringLiteral("focus mark"), now->accessibleName().isEmpty() ? now->objectName() : now->accessibleName());
     }
 
     bool m_keyboard = false;   // the keyboard was used since the last mouse press

@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard use of the picture-filled windows. A window opted in with enableKeyboard() gets:
-//   - Tab, Shift+Tab and the arrow keys move the focus between its keys; the arrows stay with
-//     the controls that use them themselves (boxes, fields, document views);
+//   - Tab and Shift+Tab move the focus between its keys in their order; an arrow key moves it
+//     to the nearest key in the arrow's direction, as the keys lie on the screen. The arrows
+//     stay with the controls that use them themselves (boxes, fields, document views);
 //   - Enter and Space press the focused key;
 //   - a focus mark, a dotted frame in the colour of the page or window, around the focused
 //     control while the keyboard is in use. The next mouse press hides it again, and keys take

@@ -82,12 +82,26 @@ QWidget *PageFrame::addPage(const QString &name)
     return widget;
 }
 
+// Where the keyboard starts on a page: its first control that Tab stops at, or the page itself
+// when it has none, so that a screen reader is not told of a nameless page taking the focus.
+static QWidget *firstKeyOf(QWidget *form)
+{
+    for (QWidget *w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+        if (form->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return form;
+}
+
 void PageFrame::addFormPage(const QString &name, const QString &formName)
 {
     auto *scroller = new QScrollArea;
     scroller->setObjectName(name);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
+    // The frame around a form is no control of its own: Tab and the arrows pass it by, and
+    // screen readers meet no nameless stop around the page.
+    scroller->setFocusPolicy(Qt::NoFocus);
     m_pages.append(Page{name, formName, scroller});
     m_stack->addWidget(scroller);
     if (m_active < 0)
@@ -173,7 +187,7 @@ void PageFrame::change(Page *next)
     if (HostedForm *f = hosted(next->form))
         runGuarded(f, [f] { f->FormActivate(); });
     if (next->form)
-        next->form->setFocus(Qt::OtherFocusReason);
+        firstKeyOf(next->form)->setFocus(Qt::OtherFocusReason);
     trace(QStringLiteral("page"), next->name);
     emit activePageChanged(next->name);
 }

@@ -121,9 +121,9 @@ ShapedHint::ShapedHint(HintTiming timing) : QObject(qApp), m_timing(timing), m_w
     m_hideTimer.setSingleShot(true);
     m_sleepTimer.setSingleShot(true);
     m_sleepTimer.setInterval(1000);
-    connect(&m_sleepTimer, &QTimer::timeout, this, [this] { m_chain = false; });
-    connect(&m_showTimer, &QTimer::timeout, this, [this] { showFor(m_candidate); });
-    connect(&m_hideTimer, &QTimer::timeout, this, [this] {
+    connect(&m_sleepTimer, &ClockTimer::timeout, this, [this] { m_chain = false; });
+    connect(&m_showTimer, &ClockTimer::timeout, this, [this] { showFor(m_candidate); });
+    connect(&m_hideTimer, &ClockTimer::timeout, this, [this] {
         hideHint();
         m_chain = false;
     });

@@ -2,14 +2,15 @@
 // The program's hints: every widget's tool tip is drawn by one shaped hint window instead of
 // the platform's tool tip, with the application-wide timing: the first hint after 500 ms, the
 // next at once when the pointer moves straight onto another hinted control, and a hint goes
-// away after 15000 ms. A page may give the hints of its own controls a look of their own
+// away after 15000 ms, on the program's clock (clock.h). A page may give the hints of its own controls a look of their own
 // (setLookFor); every other hint keeps the program's look (setLook).
+#include "platform/base/clock.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <utility>
 
@@ -73,9 +74,9 @@ private:
     HintWindow *m_window = nullptr;
     QPointer<QWidget> m_candidate;
     QPointer<QWidget> m_owner;
-    QTimer m_showTimer;
-    QTimer m_hideTimer;
-    QTimer m_sleepTimer;     // off hinted controls this long: the next hint waits again
+    ClockTimer m_showTimer;
+    ClockTimer m_hideTimer;
+    ClockTimer m_sleepTimer;   // off hinted controls this long: the next hint waits again
     bool m_chain = false;     // a hint was up: the next hinted control shows at once
 };
 

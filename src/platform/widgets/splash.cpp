@@ -1,5 +1,7 @@
 #include "platform/widgets/splash.h"
 
+#include "platform/widgets/splashroll.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -52,9 +54,53 @@ Splash::Splash(const QImage &picture, SplashTiming timing)
     connect(&m_frameTimer, &QTimer::timeout, this, &Splash::tick);
 }
 
+Splash::~Splash() = default;
+
+int Splash::revealedFrom() const
+{
+    return m_roll ? m_roll->revealedFrom() : m_from;
+}
+
+int Splash::revealedTo() const
+{
+    return m_roll ? m_roll->revealedTo() : m_to;
+}
+
+// The display server's roll, at the screen's pixels in the middle of the screen; false where
+// the display cannot roll it.
+bool Splash::startRoll()
+{
+    m_roll.reset();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    const qreal ratio = screen->devicePixelRatio();
+    QImage face(size() * ratio, QImage::Format_RGB32);
+    face.setDevicePixelRatio(ratio);
+    {
+        QPainter p(&face);
+        paintFace(p);
+    }
+    face.setDevicePixelRatio(1);
+    const QRect screenPixels(screen->geometry().topLeft() * ratio, screen->geometry().size() * ratio);
+    const QPoint topLeft = screenPixels.center() - QRect(QPoint(), face.size()).center();
+    m_roll = SplashRoll::make(face, topLeft, m_timing, this, [this] { emit painted(); }, [this] {
+        m_phase = Phase::Idle;
+        m_roll.reset();
+        emit finished();
+    });
+    if (!m_roll)
+        return false;
+    m_phase = Phase::Opening;
+    m_roll->start();
+    return true;
+}
+
 void Splash::start()
 {
     if (isRunning())
+        return;
+    if (startRoll())
         return;
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
@@ -161,6 +207,16 @@ void Splash::mousePressEvent(QMouseEvent *)
 void Splash::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    paintFace(p);
+    if (!m_painted) {
+        m_painted = true;
+        // Queued: the picture is on the screen once this paint has been flushed.
+        QMetaObject::invokeMethod(this, &Splash::painted, Qt::QueuedConnection);
+    }
+}
+
+void Splash::paintFace(QPainter &p)
+{
     const QColor face(192, 192, 192);
     p.fillRect(rect(), face);
     for (int i = 0; i < kBevel; ++i) {
@@ -173,11 +229,6 @@ void Splash::paintEvent(QPaintEvent *)
         p.drawLine(r.topRight(), r.bottomRight());
     }
     p.drawImage(kBevel, kBevel, m_picture);
-    if (!m_painted) {
-        m_painted = true;
-        // Queued: the picture is on the screen once this paint has been flushed.
-        QMetaObject::invokeMethod(this, &Splash::painted, Qt::QueuedConnection);
-    }
 }
 
 } // namespace platform

@@ -4,12 +4,22 @@
 // a window manager. It rolls open from left to right, stays, closes early on
 // a click, and rolls closed from left to right. Whoever shows it goes on working meanwhile;
 // showAndWait() is for the end of the program, which waits until it has closed.
+//
+// Where the display server can roll it by itself (splashroll.h) it does, from a thread of its
+// own, so that the roll keeps its time while the user-interface thread is busy making the
+// windows behind it; elsewhere this widget rolls itself with a timer.
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
+class QPainter;
+
 namespace platform {
+
+class SplashRoll;
 
 struct SplashTiming {
     int openMs = 1000;
@@ -28,13 +38,14 @@ class Splash : public QWidget {
     Q_OBJECT
 public:
     explicit Splash(const QImage &picture, SplashTiming timing = {});
+    ~Splash() override;
 
     void start();          // shows it; returns at once
     void showAndWait();    // shows it and returns once it has closed
     bool isRunning() const { return m_phase != Phase::Idle; }
     // How far it is open, 0..width (for drawing and for tests).
-    int revealedFrom() const { return m_from; }
-    int revealedTo() const { return m_to; }
+    int revealedFrom() const;
+    int revealedTo() const;
 
 signals:
     // The first paint after start(): the picture has reached the screen.
@@ -52,6 +63,8 @@ private:
     void keepAbove(bool otherVisible);
     void enter(Phase phase);
     void applyMask();
+    bool startRoll();
+    void paintFace(QPainter &p);
 
     QImage m_picture;
     SplashTiming m_timing;
@@ -61,6 +74,7 @@ private:
     int m_from = 0;
     int m_to = 0;
     bool m_painted = false;
+    std::unique_ptr<SplashRoll> m_roll;   // the display server's roll while it runs one
 };
 
 } // namespace platform

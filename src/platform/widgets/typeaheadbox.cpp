@@ -106,15 +106,25 @@ void TypeAheadBox::picked(int index)
 {
     m_chosen = index;
     m_lastTyped = text();
+    // The picked name is marked, so that what the visitor types next replaces it.
+    m_pickedName = text();
+    lineEdit()->selectAll();
     emit changed();
 }
 
-void TypeAheadBox::typed(const QString &typedText)
+void TypeAheadBox::typed(const QString &typed)
 {
-    // Completing only while the text grows at its end lets the visitor delete what was
-    // completed instead of having it completed again at once.
-    const bool grew = typedText.size() > m_lastTyped.size()
-        && lineEdit()->cursorPosition() == typedText.size();
+    const bool atEnd = lineEdit()->cursorPosition() == typed.size();
+    // Typing at the end of a picked name starts a new name: the box shows the entry that
+    // the letters begin, not the pick with the letters after it.
+    QString typedText = typed;
+    if (atEnd && !m_pickedName.isEmpty() && typed.size() > m_pickedName.size() && typed.startsWith(m_pickedName))
+        typedText = typed.mid(m_pickedName.size());
+    m_pickedName.clear();
+    // Completing only while the visitor adds letters at the end, not where the text is what
+    // was typed before less its end, lets the visitor delete what was completed instead of
+    // having it completed again at once.
+    const bool grew = atEnd && !typedText.isEmpty() && !m_lastTyped.startsWith(typedText);
     m_lastTyped = typedText;
     m_chosen = firstBegunBy(typedText);
     {

@@ -3,7 +3,8 @@
 // the box keeps its own idea of the chosen entry, apart from the text it shows:
 //   - filling, emptying or setting the text from code chooses nothing and raises no change;
 //   - emptying removes the entries and keeps the text;
-//   - a pick from the list (mouse, keys, wheel) chooses that entry;
+//   - a pick from the list (mouse, keys, wheel) chooses that entry and marks its name, so
+//     that typing after a pick starts a new name instead of adding to the picked one;
 //   - typing chooses the first entry whose name the typed text begins (letter case ignored) and
 //     completes the text inline; a text that begins no entry leaves none chosen;
 //   - every pick, type-ahead choice and typed change raises changed().
@@ -46,6 +47,7 @@ private:
     Entries *m_entries;
     int m_chosen = -1;
     QString m_lastTyped;   // the text as the visitor last left it, to tell deleting from typing
+    QString m_pickedName;  // the name a pick put in, until the visitor types
 };
 
 } // namespace platform
