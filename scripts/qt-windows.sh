@@ -34,7 +34,8 @@ features=(
   -DFEATURE_gif=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
   -DFEATURE_textodfwriter=OFF -DFEATURE_systemtrayicon=OFF -DFEATURE_sessionmanager=OFF
   -DFEATURE_jalalicalendar=OFF -DFEATURE_hijricalendar=OFF -DFEATURE_islamiccivilcalendar=OFF
-  -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF -DFEATURE_calendarwidget=OFF
+  # (the calendar widget stays: QPrintDialog needs QDateTimeEdit, which needs it)
+  -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF
   -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_wizard=OFF -DFEATURE_undoview=OFF
   -DFEATURE_printpreviewdialog=OFF -DFEATURE_printpreviewwidget=OFF
   -DFEATURE_sql_odbc=OFF -DFEATURE_sql_sqlite=OFF
