@@ -6,13 +6,15 @@
 // folder accounted for in its licence index; then the same program folder in minimal Debian 11
 // and 12 roots that have no Qt, GStreamer, X libraries or fonts, and an older C library than the
 // build's (Debian 11's 2.31, as Ubuntu 22.04 and RHEL 9 have one older than the build's too),
-// where the catalogue must load nothing but the image's files; and an image of plain level-1
-// names (one letter case, 8.3), read through the catalogue's case-insensitive names.
+// where the catalogue must load nothing but the image's files; the image's Windows programs
+// under Wine (when the build gave master some), loading only the image's Qt; and an image of
+// plain level-1 names (one letter case, 8.3), read through the catalogue's case-insensitive names.
 // The demo disc's image is written once for the suite; the minimal roots are made once per
 // machine (tests/system/testroot.sh) and kept in KT_TEST_ROOT (default /var/cache/kt-testroot;
 // other releases than Debian 12 beside it, as kt-testroot-bullseye).
 // Needs: root (mounts, chroot), DISPLAY (Xvfb), PulseAudio (PULSE_SERVER), xdg-open with the
-// recording handler (KT_OPEN_LOG), fuseiso.
+// recording handler (KT_OPEN_LOG), fuseiso; Wine's prefix of the services (KT_WINE=1) for the
+// Windows programs.
 #include "../common/visitor.h"
 
 #include <QCryptographicHash>
@@ -77,15 +79,17 @@ class TestDiscImageSystem : public QObject, public Visitor {
         m_mounts << mountPoint;
         return QTest::qWaitFor([&] { return !QDir(mountPoint).isEmpty(); }, 10000);
     }
-    // Starts a program with its own trace file and waits for the title window.
+    // Starts a program with its own trace file and waits for the title window; its error
+    // output goes to errorFile when one is given.
     bool start(const QString &name, const QString &program, const QStringList &arguments,
-               QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
+               QProcessEnvironment env = QProcessEnvironment::systemEnvironment(), const QString &errorFile = {})
     {
         m_trace = m_work.filePath(name + ".trace");
         m_traceSeen = 0;
         env.insert("KT_TRACE", m_trace);
         m_app.setProcessEnvironment(env);
-        m_app.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_app.setProcessChannelMode(errorFile.isEmpty() ? QProcess::ForwardedChannels : QProcess::ForwardedOutputChannel);
+        m_app.setStandardErrorFile(errorFile.isEmpty() ? QString() : errorFile);
         m_app.start(program, arguments);
         if (!m_app.waitForStarted() || !waitTitle())
             return false;
@@ -111,6 +115,8 @@ class TestDiscImageSystem : public QObject, public Visitor {
             m_app.waitForFinished(5000);
         }
         endProcessesOfTrace();
+        m_catalogueName = "catalogue";
+        m_playerName = "Reelvue";
     }
 
 private slots:
@@ -372,6 +378,65 @@ private slots:
             QVERIFY2(maps.out.contains(QLatin1String(own)), own);
         QVERIFY(fromImage > 30);
         finish();
+    }
+
+    // The image's Windows programs under Wine, as a visitor on Windows starts them: Start.exe
+    // at the root starts windows/catalogue.exe with the root as its current folder; the title
+    // with its music through the system's wave device, a language, a document page in Russian,
+    // the clip in Reelvue.exe to its end with the music coming back, and the red dot. Wine's
+    // DLL trace shows where every Qt library and plugin the programs load comes from: the image.
+    void tourUnderWine()
+    {
+        if (!m_withWindows)
+            QSKIP("the build gave master no Windows programs: the image is for Linux only");
+        const QString prefix = qEnvironmentVariable("KT_SYS") + "/wine";
+        if (!QFileInfo::exists(prefix + "/system.reg"))
+            QSKIP("no Wine prefix: the system services were started without the Windows tier (KT_WINE=1)");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Nothing of the build or of the Linux desktop may help the Windows programs.
+        for (const char *name : {"QT_QPA_PLATFORM", "QT_PLUGIN_PATH", "WINEPATH", "LD_LIBRARY_PATH"})
+            env.remove(name);
+        env.insert("WINEPREFIX", prefix);
+        env.insert("WINEARCH", "win64");
+        env.insert("WINEDLLOVERRIDES", "mscoree,mshtml=");
+        env.insert("WINEDEBUG", "-all,+loaddll");
+        m_catalogueName = "catalogue.exe";
+        m_playerName = "Reelvue.exe";
+        const QString dlls = m_work.filePath("wine-dlls.log");
+        QVERIFY2(start("wine", "wine", {m_mount + "/Start.exe", "-ns"}, env, dlls), "the title window did not show under Wine");
+        QVERIFY2(m_music, "the title music (sounds/cat.wav) did not play");
+        QVERIFY(step("music reaches the sound server", QTest::qWaitFor([] {
+                         return run("pactl", {"list", "sink-inputs"}).contains(QLatin1String("catalogue.exe"));
+                     }, 10000)));
+        QVERIFY(step("language choice", chooseLanguage(true)));
+        QVERIFY(step("venue key", openPage(keys::venue, "pagVorsalindRus", "\\Texts\\VorsalindRus.rtf")));
+        QVERIFY(step("history", document(keys::column(104), "\\Texts\\History.rtf")));
+        QVERIFY(playClip("Z:" + m_mount + "/windows", m_music));
+        QVERIFY(step("venue back", openPage(keys::column(452), "abcPage1")));
+        clickKey(keys::exit);
+        QVERIFY(step("exit key", waitNoWindow(QSize(690, 499))));
+        QVERIFY(waitTitle());
+        QTest::qWait(500);
+        clickExitDot();
+        // Start.exe ended when it had started the catalogue; the catalogue ends by the dot.
+        QVERIFY(step("catalogue ends", QTest::qWaitFor([&] { return processesOfTrace("catalogue.exe").isEmpty(); }, 30000)));
+        QVERIFY(m_app.state() == QProcess::NotRunning || m_app.waitForFinished(15000));
+        QCOMPARE(m_app.exitCode(), 0);
+        QVERIFY2(errorLines().isEmpty(), qPrintable(errorLines().join('\n')));
+
+        // Every Qt library and plugin loaded came from the image's windows/ folder.
+        QFile log(dlls);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString imageFolder = QString("Z:" + m_mount + "/windows/").replace('/', '\\');
+        static const QRegularExpression loaded(QStringLiteral("Loaded L\"([^\"]*\\\\(?:Qt6\\w*|q\\w+)\\.dll)\""));
+        QStringList fromImage, foreign;
+        for (auto it = loaded.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();) {
+            const QString path = it.next().captured(1).replace("\\\\", "\\");
+            (path.startsWith(imageFolder, Qt::CaseInsensitive) ? fromImage : foreign) << path;
+        }
+        QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join('\n')));
+        for (const char *own : {"Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "plugins\\platforms\\qwindows.dll"})
+            QVERIFY2(fromImage.contains(imageFolder + own, Qt::CaseInsensitive), own);
     }
 
     // An image of plain ISO 9660 level-1 names: the catalogue and check find every file whose
