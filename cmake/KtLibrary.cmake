@@ -1,9 +1,23 @@
-# kt_library(NAME DIR DEPS...): a static library of every .cpp/.h/.qrc directly in DIR.
+# kt_system_sources(VAR): drops from the list VAR the files of the other system. What differs
+# between Linux and Windows sits in a file pair NAME_posix.cpp / NAME_win.cpp behind one header.
+function(kt_system_sources var)
+  set(files ${${var}})
+  if(WIN32)
+    list(FILTER files EXCLUDE REGEX "_posix\\.(cpp|h)$")
+  else()
+    list(FILTER files EXCLUDE REGEX "_win\\.(cpp|h)$")
+  endif()
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
+# kt_library(NAME DIR DEPS...): a static library of every .cpp/.h/.qrc directly in DIR, of this
+# system's files of a per-system pair (kt_system_sources).
 # A folder that holds no sources yet gives an interface library, so the tree always configures.
 function(kt_library name dir)
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h ${CMAKE_SOURCE_DIR}/${dir}/*.qrc)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  kt_system_sources(srcs)
   set(cpp ${srcs})
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)

@@ -1,6 +1,6 @@
 #include "content/metafiletext.h"
 
-#include <QStringDecoder>
+#include "platform/base/codepage.h"
 
 namespace content::gdi {
 
@@ -62,9 +62,9 @@ QString decodeAnsi(QByteArrayView bytes, int charset)
 {
     if (charset == kSymbolCharset)
         return QString::fromLatin1(bytes.data(), bytes.size());
-    QStringDecoder decoder(codePage(charset));
+    platform::CodePageDecoder decoder(codePage(charset));
     if (!decoder.isValid())
-        decoder = QStringDecoder("windows-1252");
+        decoder = platform::CodePageDecoder("windows-1252");
     return decoder.decode(bytes);
 }
 

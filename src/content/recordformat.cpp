@@ -43,7 +43,7 @@ QByteArrayView textFieldView(QByteArrayView field)
     return field.sliced(begin, end - begin);
 }
 
-QString decodeField(QStringDecoder &decoder, QByteArrayView field)
+QString decodeField(platform::CodePageDecoder &decoder, QByteArrayView field)
 {
     return decoder.decode(textFieldView(field));
 }

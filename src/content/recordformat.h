@@ -7,10 +7,10 @@
 // length below 0 or above 15000. The reader therefore never seeks before a file's start and
 // never reads more than 538 + 15000 bytes for one record.
 #include "content/recordset.h"
+#include "platform/base/codepage.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QStringDecoder>
 
 namespace platform { class Failure; }
 
@@ -44,7 +44,7 @@ QByteArray textFieldBytes(QByteArrayView field);
 QByteArrayView textFieldView(QByteArrayView field);
 
 // A text field decoded in the set's code page.
-QString decodeField(QStringDecoder &decoder, QByteArrayView field);
+QString decodeField(platform::CodePageDecoder &decoder, QByteArrayView field);
 
 // A decoded number field as a signed 32-bit value: optional '-', then ASCII digits only.
 // Throws "'%s' is not a valid integer value" otherwise (an empty field included).

@@ -1,13 +1,13 @@
 #include "content/records.h"
 
 #include "content/recordformat.h"
+#include "platform/base/codepage.h"
 #include "platform/base/contentpath.h"
 #include "platform/base/failure.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <QStringDecoder>
 
 namespace catdata {
 
@@ -83,7 +83,7 @@ void forEachNameField(RecordFile &file, qsizetype recordWidth, const std::functi
 
 QStringList decodeNames(RecordFile &file, Set set, qsizetype recordWidth)
 {
-    QStringDecoder decoder(codecName(set));
+    platform::CodePageDecoder decoder(codecName(set));
     QStringList names;
     names.reserve(file.size() / recordWidth);
     forEachNameField(file, recordWidth, [&](int, QByteArrayView field) { names << decodeField(decoder, field); });
@@ -137,14 +137,14 @@ QStringList RecordFiles::productFirmNames(int k) const
 
 // A number field's text. Digits and signs are ASCII, the same in both code pages, so a field of
 // ASCII bytes is taken as it is; any other goes through the decoder as every text field does.
-static QString numberText(QStringDecoder &decoder, QByteArrayView field)
+static QString numberText(platform::CodePageDecoder &decoder, QByteArrayView field)
 {
     const QByteArrayView bytes = textFieldView(field);
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
     return ascii ? QString::fromLatin1(bytes) : decoder.decode(bytes);
 }
 
-static int firmNumberIn(QStringDecoder &decoder, QByteArrayView bytes)
+static int firmNumberIn(platform::CodePageDecoder &decoder, QByteArrayView bytes)
 {
     const QString text = numberText(decoder, bytes);
     const int firm = decodeNumber(text);
@@ -158,14 +158,14 @@ static int firmNumberAt(const QString &appDir, const QString &relPath, int j, Se
     if (j < 0)
         throw invalidFirmNumber(QString::number(j));
     RecordFile file(appDir, relPath);
-    QStringDecoder decoder(codecName(set));
+    platform::CodePageDecoder decoder(codecName(set));
     return firmNumberIn(decoder, file.field(qint64(j) * kPlaceEntry + kNameRecord, kFirmNumberWidth));
 }
 
 static QList<int> firmNumbersOf(const QString &appDir, const QString &relPath, Set set)
 {
     RecordFile file(appDir, relPath);
-    QStringDecoder decoder(codecName(set));
+    platform::CodePageDecoder decoder(codecName(set));
     const QByteArray entries = file.wholeRecords(kPlaceEntry);
     QList<int> numbers;
     numbers.reserve(entries.size() / kPlaceEntry);
@@ -194,7 +194,7 @@ QList<int> RecordFiles::productFirmNumbers(int k) const
     return firmNumbersOf(m_appDir, placeFile(k, QLatin1Char('p'), m_set), m_set);
 }
 
-static qint64 offsetIn(RecordFile &file, QStringDecoder &decoder, int firm)
+static qint64 offsetIn(RecordFile &file, platform::CodePageDecoder &decoder, int firm)
 {
     const QString text = numberText(decoder, file.field(qint64(firm) * kIndexEntry, kOffsetWidth));
     const int offset = decodeNumber(text);
@@ -208,7 +208,7 @@ qint64 RecordFiles::recordOffset(int firm) const
     if (firm < 0)
         throw invalidFirmNumber(QString::number(firm));
     RecordFile file(m_appDir, relPath(QStringLiteral("exhead")));
-    QStringDecoder decoder(codecName(m_set));
+    platform::CodePageDecoder decoder(codecName(m_set));
     return offsetIn(file, decoder, firm);
 }
 
@@ -216,7 +216,7 @@ QList<qint64> RecordFiles::recordOffsets(int count) const
 {
     RecordFile file(m_appDir, relPath(QStringLiteral("exhead")));
     file.mapWhole();
-    QStringDecoder decoder(codecName(m_set));
+    platform::CodePageDecoder decoder(codecName(m_set));
     QList<qint64> offsets;
     offsets.reserve(qMax(0, count));
     for (int firm = 0; firm < count; ++firm)
@@ -235,7 +235,7 @@ static QByteArrayView part(QByteArrayView bytes, qsizetype pos, qsizetype width)
 // The description of the record whose head is given, up to its first NUL. Its length is read
 // before the description, which may reuse the head's bytes, and must lie within bounds, so a
 // damaged length never makes us allocate or read more.
-static QByteArrayView descriptionOf(RecordFile &file, QStringDecoder &decoder, qint64 offset, QByteArrayView head)
+static QByteArrayView descriptionOf(RecordFile &file, platform::CodePageDecoder &decoder, qint64 offset, QByteArrayView head)
 {
     const QString lengthText = numberText(decoder, part(head, kLengthPos, kLengthWidth));
     const int length = decodeNumber(lengthText);
@@ -254,7 +254,7 @@ static QByteArrayView headOf(RecordFile &file, qint64 offset)
     return file.field(offset, kRecordHead);
 }
 
-static FirmRecord readRecord(RecordFile &file, QStringDecoder &decoder, qint64 offset)
+static FirmRecord readRecord(RecordFile &file, platform::CodePageDecoder &decoder, qint64 offset)
 {
     // The head is decoded before the description is read, which may reuse its bytes.
     const QByteArrayView head = headOf(file, offset);
@@ -274,7 +274,7 @@ FirmRecord RecordFiles::recordAt(qint64 offset) const
     if (offset < 0)
         throw invalidRecordOffset(QString::number(offset));
     RecordFile file(m_appDir, relPath(QStringLiteral("ex")));
-    QStringDecoder decoder(codecName(m_set));
+    platform::CodePageDecoder decoder(codecName(m_set));
     return readRecord(file, decoder, offset);
 }
 
@@ -283,7 +283,7 @@ void RecordFiles::readRecords(const QList<qint64> &offsets,
 {
     RecordFile file(m_appDir, relPath(QStringLiteral("ex")));
     file.mapWhole();
-    QStringDecoder decoder(codecName(m_set));
+    platform::CodePageDecoder decoder(codecName(m_set));
     for (int i = 0; i < offsets.size(); ++i)
         take(i, readRecord(file, decoder, offsets[i]));
 }
@@ -299,7 +299,7 @@ void RecordFiles::readDescriptionBytes(const QList<qint64> &offsets,
 {
     RecordFile file(m_appDir, relPath(QStringLiteral("ex")));
     file.mapWhole();
-    QStringDecoder decoder(codecName(m_set));
+    platform::CodePageDecoder decoder(codecName(m_set));
     for (int i = 0; i < offsets.size(); ++i)
         take(i, descriptionOf(file, decoder, offsets[i], headOf(file, offsets[i])));
 }

@@ -1,6 +1,7 @@
 #include "content/recordwriter.h"
 
 #include "content/recordformat.h"
+#include "platform/base/codepage.h"
 #include "platform/base/contentpath.h"
 #include "platform/base/failure.h"
 
@@ -8,8 +9,6 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -74,14 +73,14 @@ private:
 
     QByteArray encode(const QString &where, const QString &field, const QString &text) const
     {
-        QStringEncoder encoder(codecName(m_set));
+        platform::CodePageEncoder encoder(codecName(m_set));
         const QByteArray bytes = encoder.encode(text);
         // The code page holds the text only if it decodes back to the same characters.
-        if (encoder.hasError() || QStringDecoder(codecName(m_set)).decode(bytes) != text) {
+        if (encoder.hasError() || platform::CodePageDecoder(codecName(m_set)).decode(bytes) != text) {
             for (const QChar c : text) {
-                QStringEncoder single(codecName(m_set));
+                platform::CodePageEncoder single(codecName(m_set));
                 const QByteArray one = single.encode(QString(c));
-                if (single.hasError() || QStringDecoder(codecName(m_set)).decode(one) != QString(c))
+                if (single.hasError() || platform::CodePageDecoder(codecName(m_set)).decode(one) != QString(c))
                     throw refusal(where, field, QStringLiteral("the character '%1' (U+%2) is not in %3")
                                                     .arg(c)
                                                     .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')))

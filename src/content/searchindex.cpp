@@ -1,10 +1,9 @@
 #include "content/searchindex.h"
 
 #include "content/recordformat.h"
+#include "platform/base/codepage.h"
 
 #include <QHashFunctions>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
@@ -69,8 +68,8 @@ struct CodePage {
 CodePage makeCodePage(Set set)
 {
     CodePage page;
-    QStringDecoder decoder(codecName(set));
-    QStringEncoder encoder(codecName(set));
+    platform::CodePageDecoder decoder(codecName(set));
+    platform::CodePageEncoder encoder(codecName(set));
     for (int b = 0; b < 256; ++b) {
         const char byte = char(b);
         page.fold[b] = byte;
@@ -289,7 +288,7 @@ SearchIndex SearchIndex::build(const RecordFiles &files)
     // The words of the countries and groups that name each firm: per place its words, per
     // firm its places. A place entry whose number lies beyond the firm list names no firm
     // that the list shows, so the search skips it.
-    QStringEncoder encoder(codecName(index.m_set));
+    platform::CodePageEncoder encoder(codecName(index.m_set));
     std::vector<std::vector<int>> placeIds;
     std::vector<std::pair<int, int>> firmPlaces;   // firm, place
     auto addPlaces = [&](const QStringList &places, auto firmNumbers) {
@@ -327,7 +326,7 @@ QString SearchIndex::name(int firm) const
 
 QStringList SearchIndex::names(const QList<int> &firms) const
 {
-    QStringDecoder decoder(codecName(m_set));
+    platform::CodePageDecoder decoder(codecName(m_set));
     QStringList list;
     list.reserve(firms.size());
     for (int firm : firms)
@@ -382,8 +381,8 @@ QList<int> SearchIndex::find(QStringView query) const
     if (words.isEmpty())
         return {};
     // The words in the index's code page; a character it has no byte for is in no firm's text.
-    QStringEncoder encoder(codecName(m_set));
-    QStringDecoder decoder(codecName(m_set));
+    platform::CodePageEncoder encoder(codecName(m_set));
+    platform::CodePageDecoder decoder(codecName(m_set));
     QList<QByteArray> bytes;
     for (const QString &word : std::as_const(words)) {
         bytes << QByteArray(encoder.encode(word));

@@ -3,6 +3,7 @@
 #include "fairground/fairgroundreport.h"
 #include "fairground/imageshower.h"
 #include "fairground/pavilionhints.h"
+#include "platform/base/codepage.h"
 #include "platform/base/fonts.h"
 #include "platform/services/guard.h"
 #include "platform/widgets/keyboard.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QStringDecoder>
 
 namespace fairground {
 
@@ -150,8 +150,8 @@ void TfmLayout::FormShow()
 QStringList TfmLayout::readDescription() const
 {
     const QByteArray data = shell::readContentFile(m_texts.description);
-    QStringDecoder decode(m_texts.descriptionCodec);
-    return splitLines(decode(data));
+    platform::CodePageDecoder decoder(m_texts.descriptionCodec);
+    return splitLines(decoder.decode(data));
 }
 
 void TfmLayout::openPavilion(const QString &pictureName)

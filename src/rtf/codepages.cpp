@@ -50,7 +50,7 @@ TextDecoder::TextDecoder(QByteArray fallbackCodec)
     : m_fallbackCodec(std::move(fallbackCodec)), m_fallback(m_fallbackCodec.constData())
 {
     if (!m_fallback.isValid())
-        m_fallback = QStringDecoder("windows-1252");
+        m_fallback = platform::CodePageDecoder("windows-1252");
 }
 
 TextDecoder::~TextDecoder()
@@ -58,7 +58,7 @@ TextDecoder::~TextDecoder()
     qDeleteAll(m_decoders);
 }
 
-QStringDecoder &TextDecoder::decoderFor(int codePage)
+platform::CodePageDecoder &TextDecoder::decoderFor(int codePage)
 {
     if (codePage == 0)
         return m_fallback;
@@ -66,7 +66,7 @@ QStringDecoder &TextDecoder::decoderFor(int codePage)
     if (found != m_decoders.constEnd())
         return *found ? **found : m_fallback;
     const QByteArray name = codecNameForCodePage(codePage);
-    auto *decoder = name.isEmpty() ? nullptr : new QStringDecoder(name.constData());
+    auto *decoder = name.isEmpty() ? nullptr : new platform::CodePageDecoder(name.constData());
     if (decoder && !decoder->isValid()) {
         delete decoder;
         decoder = nullptr;
@@ -77,7 +77,7 @@ QStringDecoder &TextDecoder::decoderFor(int codePage)
 
 QString TextDecoder::decode(int codePage, QByteArrayView bytes)
 {
-    QStringDecoder &decoder = decoderFor(codePage);
+    platform::CodePageDecoder &decoder = decoderFor(codePage);
     decoder.resetState();
     QString text = decoder.decode(bytes);
     return text;

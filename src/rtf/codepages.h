@@ -1,10 +1,11 @@
 #pragma once
 // Windows code pages as RTF names them (\ansicpgN, \cpgN, \fcharsetN), decoding of the 8-bit
 // text written in them, and the decoded characters that are no text.
+#include "platform/base/codepage.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
-#include <QStringDecoder>
 
 namespace rtf {
 
@@ -32,10 +33,10 @@ public:
     QString decode(int codePage, QByteArrayView bytes);
 
 private:
-    QStringDecoder &decoderFor(int codePage);
+    platform::CodePageDecoder &decoderFor(int codePage);
     QByteArray m_fallbackCodec;
-    QHash<int, QStringDecoder *> m_decoders;
-    QStringDecoder m_fallback;
+    QHash<int, platform::CodePageDecoder *> m_decoders;
+    platform::CodePageDecoder m_fallback;
 public:
     ~TextDecoder();
     TextDecoder(const TextDecoder &) = delete;

@@ -1,5 +1,6 @@
 #include "rtf/rtf.h"
 
+#include "platform/base/codepage.h"
 #include "platform/base/failure.h"
 #include "rtf/codepages.h"
 #include "rtf/reader.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -32,9 +32,9 @@ static void readPlain(const QByteArray &data, QTextDocument *doc, const ReadOpti
     if (data.startsWith("\xEF\xBB\xBF")) {
         text = QString::fromUtf8(data.mid(3));
     } else {
-        QStringDecoder decoder(options.defaultCodec.constData());
+        platform::CodePageDecoder decoder(options.defaultCodec.constData());
         if (!decoder.isValid())
-            decoder = QStringDecoder("windows-1252");
+            decoder = platform::CodePageDecoder("windows-1252");
         text = decoder.decode(data);
     }
     text.removeIf([](QChar c) { return c != QLatin1Char('\n') && c != QLatin1Char('\r') && isNonText(c); });

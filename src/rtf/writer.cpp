@@ -1,5 +1,6 @@
 #include "rtf/writer.h"
 
+#include "platform/base/codepage.h"
 #include "rtf/codepages.h"
 #include "rtf/units.h"
 
@@ -7,7 +8,6 @@
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -28,7 +28,7 @@ class FallbackTable {
 public:
     explicit FallbackTable(int codePage)
     {
-        QStringDecoder decoder(codecNameForCodePage(codePage).constData());
+        platform::CodePageDecoder decoder(codecNameForCodePage(codePage).constData());
         for (int byte = 0x80; byte <= 0xFF; ++byte) {
             const char c = char(byte);
             const QString text = decoder.isValid() ? decoder.decode(QByteArrayView(&c, 1)) : QString();

@@ -12,6 +12,7 @@
 #include "platform/services/visitorhome.h"
 #include "platform/widgets/windowactivation.h"
 #include "platform/base/fonts.h"
+#include "platform/base/restart.h"
 #include "catalogue/registration.h"
 #include "fairground/registration.h"
 #include "pages/registration.h"
@@ -31,9 +32,9 @@
 #include <QScreen>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
@@ -144,31 +145,23 @@ struct Windows {
 
 // The kiosk shows every window at the one scale at which the largest, the menu, fills the
 // screen. Qt takes its scale from the environment when it starts, so a first start that finds
-// the screen's size starts the program again with that scale set.
-void restartScaledForKiosk(QApplication &app, char **argv)
+// the screen's size starts the program again with that scale set; the exit status that run
+// ends with, when this one is to end with it.
+std::optional<int> restartScaledForKiosk(QApplication &app, char **argv)
 {
     if (qEnvironmentVariableIsSet(shell::kKioskScaleVariable))
-        return;
+        return std::nullopt;
     const QScreen *screen = app.primaryScreen();
     if (!screen)
-        return;
+        return std::nullopt;
     const QByteArray scale = QByteArray::number(shell::kioskScale(screen->size(), shell::TfmContainer::kSize), 'g', 8);
     qputenv(shell::kKioskScaleVariable, scale);
     qputenv("QT_SCALE_FACTOR", scale);
-    // The same program with the same arguments, through the C library loader it was started
-    // through, if any: a disc's program folder starts its programs that way.
-    const platform::ProgramCommand command = platform::programCommand(platform::ownProgramPath(), app.arguments().mid(1));
-    QList<QByteArray> words{QFile::encodeName(command.program)};
-    for (const QString &argument : command.arguments)
-        words << QFile::encodeName(argument);
-    std::vector<char *> newArgv;
-    newArgv.push_back(argv[0]);   // the name the process was started under
-    for (qsizetype i = 1; i < words.size(); ++i)
-        newArgv.push_back(words[i].data());
-    newArgv.push_back(nullptr);
-    ::execv(words.first().constData(), newArgv.data());
+    if (const std::optional<int> status = platform::runAgain(argv))
+        return status;
     // Should the new start fail, this one goes on unscaled.
     qunsetenv("QT_SCALE_FACTOR");
+    return std::nullopt;
 }
 
 int main(int argc, char **argv)
@@ -182,8 +175,10 @@ int main(int argc, char **argv)
         fprintf(stderr, "catalogue: %s\n", qPrintable(kiosk.error));
         return 2;
     }
-    if (kiosk.enabled)
-        restartScaledForKiosk(app, argv);
+    if (kiosk.enabled) {
+        if (const std::optional<int> status = restartScaledForKiosk(app, argv))
+            return *status;
+    }
     app.setApplicationName(platform::applicationTitle());
     app.setApplicationDisplayName(platform::applicationTitle());
     app.setQuitOnLastWindowClosed(false);

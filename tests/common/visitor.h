@@ -34,6 +34,9 @@ public:
     QPoint m_menu;               // top-left of the menu's client area
     QPoint m_title;
     int m_steps = 0;
+    // The programs' process names: a Windows program under Wine has its file's name.
+    QString m_catalogueName = QStringLiteral("catalogue");
+    QString m_playerName = QStringLiteral("Reelvue");
 
     // Processes started with this trace file in their environment, named name (or any).
     QList<qint64> processesOfTrace(const QString &name = {}) const
@@ -54,7 +57,7 @@ public:
         }
         return found;
     }
-    qint64 cataloguePid() const { return processesOfTrace(QStringLiteral("catalogue")).value(0); }
+    qint64 cataloguePid() const { return processesOfTrace(m_catalogueName).value(0); }
     // Ends every process that carries the trace file: a player left open by a failed step would
     // keep CTest waiting on the output it inherited.
     void endProcessesOfTrace() const
@@ -201,13 +204,13 @@ public:
     bool playClip(const QString &playerDir, bool music)
     {
         clickKey(keys::column(374));
-        return step("video key", waitTrace("start", playerDir + QStringLiteral("/Reelvue Intro.avi"), 8000))
+        return step("video key", waitTrace("start", playerDir + QLatin1Char('/') + m_playerName + QStringLiteral(" Intro.avi"), 8000))
                && step("music stops", !music || waitTrace("music", "stop", 8000))
-               && step("player window", waitWindowOf("Reelvue", true))
-               && step("player sound", QTest::qWaitFor([] {
-                      return run("pactl", {"list", "sink-inputs"}).contains(QLatin1String("Reelvue"));
+               && step("player window", waitWindowOf(m_playerName, true))
+               && step("player sound", QTest::qWaitFor([this] {
+                      return run("pactl", {"list", "sink-inputs"}).contains(m_playerName);
                   }, 10000))
-               && step("player ends by itself", waitWindowOf("Reelvue", false, 60000))
+               && step("player ends by itself", waitWindowOf(m_playerName, false, 60000))
                && step("music resumes after the clip", !music || waitTrace("music", "play", 90000));
     }
     // The title window's red dot ends the program.

@@ -413,7 +413,8 @@ private slots:
     }
 
     // The real desktop starts a program in the folder it is given, looked up there first,
-    // then beside this program; one found nowhere, or not executable, does not start.
+    // then beside this program, by its name with or without ".exe"; one found nowhere, or not
+    // executable, does not start.
     void programStartsInItsFolder()
     {
         testing::ServicesScope services;
@@ -432,6 +433,9 @@ private slots:
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
         QTRY_COMPARE(logged(), "Intro.avi\n" + dir.path().toUtf8() + "\n");
+        QVERIFY(QFile::remove(log));
+        QVERIFY(platform::desktopShell().startProgram("Reelvue.exe", {"Outro.avi"}, dir.path()));
+        QTRY_COMPARE(logged(), "Outro.avi\n" + dir.path().toUtf8() + "\n");
         QVERIFY(!platform::desktopShell().startProgram("Reelvue-not-there", {}, dir.path()));
         writeFile(dir.filePath("Unrunnable"), "#!/bin/sh\nexit 0\n");
         QVERIFY(!platform::desktopShell().startProgram("Unrunnable", {}, dir.path()));

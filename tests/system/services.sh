@@ -3,7 +3,9 @@
 # (a CTest fixture) under $KT_SYS (the build tree's kt-system folder):
 #   Xvfb on :$KT_DISPLAY; PulseAudio with a null sink as its default sink; a private cupsd with one
 #   default PDF queue "kt-pdf" (cups-pdf) writing finished jobs to pdf/; xdg-open configured to
-#   hand http, https and mailto to a recorder that appends its argument to opened.log.
+#   hand http, https and mailto to a recorder that appends its argument to opened.log; and, when
+#   the run tests Windows programs ($KT_WINE=1), a Wine prefix in wine/ made once for the run
+#   (wineboot is slow) with its server kept running, on that X server, sound server and CUPS.
 set -uo pipefail
 KT_SYS=${KT_SYS:-/tmp/kt-system}
 DISPLAY_NUM=${KT_DISPLAY:-87}
@@ -126,7 +128,26 @@ LIST
   : >"$KT_SYS/opened.log"
 }
 
+# Wine's own environment for the tests' programs: its prefix, the tests' sound and print servers.
+wine_env() {
+  export WINEPREFIX=$KT_SYS/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export DISPLAY=:$DISPLAY_NUM PULSE_SERVER=unix:$KT_SYS/pulse/native XDG_RUNTIME_DIR=$KT_SYS/run
+  export CUPS_SERVER=$KT_SYS/cups/cups.sock
+}
+
+start_wine() {
+  [ "${KT_WINE:-0}" = 1 ] || return 0
+  # A persistent server keeps Wine's own services running between the tests' programs, which
+  # then start in seconds; the prefix takes the printers CUPS has now, so the queue is first.
+  ( wine_env
+    wineserver -p >"$KT_SYS/log/wine.log" 2>&1 &&
+      wineboot -i >>"$KT_SYS/log/wine.log" 2>&1 ) || { echo "Wine's prefix could not be made" >&2; return 1; }
+}
+
 stop_all() {
+  if [ -d "$KT_SYS/wine" ]; then
+    ( wine_env; wineserver -k 2>/dev/null )
+  fi
   for svc in cupsd pulse xvfb; do
     if [ -f "$KT_SYS/$svc.pid" ]; then
       kill "$(cat "$KT_SYS/$svc.pid")" 2>/dev/null
@@ -146,7 +167,7 @@ case "${1:-}" in
     rm -rf "$KT_SYS"
     mkdir -p "$KT_SYS"/{log,run,home}
     chmod 700 "$KT_SYS/run"
-    start_xvfb && start_pulse && start_cups && setup_opener || { stop_all; exit 1; }
+    start_xvfb && start_pulse && start_cups && setup_opener && start_wine || { stop_all; exit 1; }
     echo "services up under $KT_SYS"
     ;;
   stop) stop_all ;;

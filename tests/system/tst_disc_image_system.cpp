@@ -6,13 +6,15 @@
 // folder accounted for in its licence index; then the same program folder in minimal Debian 11
 // and 12 roots that have no Qt, GStreamer, X libraries or fonts, and an older C library than the
 // build's (Debian 11's 2.31, as Ubuntu 22.04 and RHEL 9 have one older than the build's too),
-// where the catalogue must load nothing but the image's files; and an image of plain level-1
-// names (one letter case, 8.3), read through the catalogue's case-insensitive names.
+// where the catalogue must load nothing but the image's files; the image's Windows programs
+// under Wine (when the build gave master some), loading only the image's Qt; and an image of
+// plain level-1 names (one letter case, 8.3), read through the catalogue's case-insensitive names.
 // The demo disc's image is written once for the suite; the minimal roots are made once per
 // machine (tests/system/testroot.sh) and kept in KT_TEST_ROOT (default /var/cache/kt-testroot;
 // other releases than Debian 12 beside it, as kt-testroot-bullseye).
 // Needs: root (mounts, chroot), DISPLAY (Xvfb), PulseAudio (PULSE_SERVER), xdg-open with the
-// recording handler (KT_OPEN_LOG), fuseiso.
+// recording handler (KT_OPEN_LOG), fuseiso; Wine's prefix of the services (KT_WINE=1) for the
+// Windows programs.
 #include "../common/visitor.h"
 
 #include <QCryptographicHash>
@@ -63,6 +65,7 @@ class TestDiscImageSystem : public QObject, public Visitor {
     QString m_disc;
     QString m_image;
     QString m_mount;
+    bool m_withWindows = false;   // the build gave master the Windows programs (KT_WINDOWS_PROGRAM)
     QStringList m_mounts;   // unmounted at the end
     QProcess m_app;
     QString m_masterOut;
@@ -76,15 +79,17 @@ class TestDiscImageSystem : public QObject, public Visitor {
         m_mounts << mountPoint;
         return QTest::qWaitFor([&] { return !QDir(mountPoint).isEmpty(); }, 10000);
     }
-    // Starts a program with its own trace file and waits for the title window.
+    // Starts a program with its own trace file and waits for the title window; its error
+    // output goes to errorFile when one is given.
     bool start(const QString &name, const QString &program, const QStringList &arguments,
-               QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
+               QProcessEnvironment env = QProcessEnvironment::systemEnvironment(), const QString &errorFile = {})
     {
         m_trace = m_work.filePath(name + ".trace");
         m_traceSeen = 0;
         env.insert("KT_TRACE", m_trace);
         m_app.setProcessEnvironment(env);
-        m_app.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_app.setProcessChannelMode(errorFile.isEmpty() ? QProcess::ForwardedChannels : QProcess::ForwardedOutputChannel);
+        m_app.setStandardErrorFile(errorFile.isEmpty() ? QString() : errorFile);
         m_app.start(program, arguments);
         if (!m_app.waitForStarted() || !waitTitle())
             return false;
@@ -110,6 +115,8 @@ class TestDiscImageSystem : public QObject, public Visitor {
             m_app.waitForFinished(5000);
         }
         endProcessesOfTrace();
+        m_catalogueName = "catalogue";
+        m_playerName = "Reelvue";
     }
 
 private slots:
@@ -127,6 +134,7 @@ private slots:
                                                                     "--contact", "Kavor Tarnivel catalogue team, catalogue@kavor-tarnivel.example"});
         QVERIFY2(master.status == 0, qPrintable(master.err));
         m_masterOut = master.out;
+        m_withWindows = !master.out.contains("the image runs on Linux only");
         const qint64 size = QFileInfo(m_image).size();
         qInfo("%s", qPrintable(master.out.trimmed()));
         QVERIFY2(master.out.contains(QStringLiteral("%1 bytes").arg(size)), qPrintable(master.out));
@@ -143,12 +151,16 @@ private slots:
         for (auto it = disc.cbegin(); it != disc.cend(); ++it)
             QVERIFY2(image.value(it.key()) == it.value(), qPrintable(it.key()));
         QVERIFY(image.contains("video/Intro.avi"));
-        // Beside it only the program: its folder, the start script and the autorun files.
+        // Beside it only the programs: the Linux folder, the start script and the autorun files,
+        // and, from a build that has them, the Windows folder, its launcher and autorun.inf.
         QSet<QString> extra;
         for (auto it = image.cbegin(); it != image.cend(); ++it)
             if (!disc.contains(it.key()))
                 extra.insert(it.key().section('/', 0, 0));
-        QCOMPARE(extra, (QSet<QString>{"program", "start.sh", "autorun.sh", ".autorun"}));
+        QSet<QString> expected{"program", "start.sh", "autorun.sh", ".autorun"};
+        if (m_withWindows)
+            expected += QSet<QString>{"windows", "Start.exe", "autorun.inf"};
+        QCOMPARE(extra, expected);
         for (const char *program : {"start.sh", "autorun.sh", ".autorun", "program/catalogue", "program/Reelvue",
                                     "program/ld-linux-x86-64.so.2"})
             QVERIFY2(QFileInfo(m_mount + "/" + program).isExecutable(), program);
@@ -158,26 +170,29 @@ private slots:
         QVERIFY(!image.contains("program/gstreamer/libgstlibav.so"));
         QVERIFY2(m_masterOut.contains("plays video/Intro.avi: pictures in MS Video 1\n"), qPrintable(m_masterOut));
 
-        // Every file of the program folder is in the licence index with its package, and the
-        // notice it names is on the image.
-        QFile indexFile(m_mount + "/program/licences/INDEX.txt");
-        QVERIFY(indexFile.open(QIODevice::ReadOnly));
+        // Every file of the program folders is in its folder's licence index with its package,
+        // and the notice it names is on the image.
+        const QStringList folders = m_withWindows ? QStringList{"program", "windows"} : QStringList{"program"};
         QMap<QString, QStringList> index;
-        for (const QString &line : QString::fromUtf8(indexFile.readAll()).split('\n', Qt::SkipEmptyParts))
-            if (!line.startsWith('#'))
-                index.insert(line.section('\t', 0, 0), line.split('\t'));
+        for (const QString &folder : folders) {
+            QFile indexFile(m_mount + "/" + folder + "/licences/INDEX.txt");
+            QVERIFY2(indexFile.open(QIODevice::ReadOnly), qPrintable(folder));
+            for (const QString &line : QString::fromUtf8(indexFile.readAll()).split('\n', Qt::SkipEmptyParts))
+                if (!line.startsWith('#'))
+                    index.insert(line.section('\t', 0, 0), line.split('\t'));
+            QFile offer(m_mount + "/" + folder + "/licences/SOURCE-OFFER.txt");
+            QVERIFY(offer.open(QIODevice::ReadOnly));
+            QVERIFY(offer.readAll().contains("Ask: Kavor Tarnivel catalogue team, catalogue@kavor-tarnivel.example"));
+        }
         int accounted = 0;
         for (auto it = image.cbegin(); it != image.cend(); ++it) {
-            if (disc.contains(it.key()) || it.key().startsWith("program/licences/"))
+            if (disc.contains(it.key()) || it.key().startsWith("program/licences/") || it.key().startsWith("windows/licences/"))
                 continue;
-            QVERIFY2(index.contains(it.key()), qPrintable(it.key() + " is not in the licence index"));
+            QVERIFY2(index.contains(it.key()), qPrintable(it.key() + " is not in a licence index"));
             QVERIFY2(image.contains(index.value(it.key()).value(5)), qPrintable(it.key()));
             ++accounted;
         }
         QCOMPARE(accounted, index.size());
-        QFile offer(m_mount + "/program/licences/SOURCE-OFFER.txt");
-        QVERIFY(offer.open(QIODevice::ReadOnly));
-        QVERIFY(offer.readAll().contains("Ask: Kavor Tarnivel catalogue team, catalogue@kavor-tarnivel.example"));
         // The volume label, in the primary volume descriptor (sector 16, byte 40).
         QFile iso(m_image);
         QVERIFY(iso.open(QIODevice::ReadOnly) && iso.seek(16 * 2048));
@@ -372,6 +387,65 @@ private slots:
             QVERIFY2(maps.out.contains(QLatin1String(own)), own);
         QVERIFY(fromImage > 30);
         finish();
+    }
+
+    // The image's Windows programs under Wine, as a visitor on Windows starts them: Start.exe
+    // at the root starts windows/catalogue.exe with the root as its current folder; the title
+    // with its music through the system's wave device, a language, a document page in Russian,
+    // the clip in Reelvue.exe to its end with the music coming back, and the red dot. Wine's
+    // DLL trace shows where every Qt library and plugin the programs load comes from: the image.
+    void tourUnderWine()
+    {
+        if (!m_withWindows)
+            QSKIP("the build gave master no Windows programs: the image is for Linux only");
+        const QString prefix = qEnvironmentVariable("KT_SYS") + "/wine";
+        if (!QFileInfo::exists(prefix + "/system.reg"))
+            QSKIP("no Wine prefix: the system services were started without the Windows tier (KT_WINE=1)");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Nothing of the build or of the Linux desktop may help the Windows programs.
+        for (const char *name : {"QT_QPA_PLATFORM", "QT_PLUGIN_PATH", "WINEPATH", "LD_LIBRARY_PATH"})
+            env.remove(name);
+        env.insert("WINEPREFIX", prefix);
+        env.insert("WINEARCH", "win64");
+        env.insert("WINEDLLOVERRIDES", "mscoree,mshtml=");
+        env.insert("WINEDEBUG", "-all,+loaddll");
+        m_catalogueName = "catalogue.exe";
+        m_playerName = "Reelvue.exe";
+        const QString dlls = m_work.filePath("wine-dlls.log");
+        QVERIFY2(start("wine", "wine", {m_mount + "/Start.exe", "-ns"}, env, dlls), "the title window did not show under Wine");
+        QVERIFY2(m_music, "the title music (sounds/cat.wav) did not play");
+        QVERIFY(step("music reaches the sound server", QTest::qWaitFor([] {
+                         return run("pactl", {"list", "sink-inputs"}).contains(QLatin1String("catalogue.exe"));
+                     }, 10000)));
+        QVERIFY(step("language choice", chooseLanguage(true)));
+        QVERIFY(step("venue key", openPage(keys::venue, "pagVorsalindRus", "\\Texts\\VorsalindRus.rtf")));
+        QVERIFY(step("history", document(keys::column(104), "\\Texts\\History.rtf")));
+        QVERIFY(playClip("Z:" + m_mount + "/windows", m_music));
+        QVERIFY(step("venue back", openPage(keys::column(452), "abcPage1")));
+        clickKey(keys::exit);
+        QVERIFY(step("exit key", waitNoWindow(QSize(690, 499))));
+        QVERIFY(waitTitle());
+        QTest::qWait(500);
+        clickExitDot();
+        // Start.exe ended when it had started the catalogue; the catalogue ends by the dot.
+        QVERIFY(step("catalogue ends", QTest::qWaitFor([&] { return processesOfTrace("catalogue.exe").isEmpty(); }, 30000)));
+        QVERIFY(m_app.state() == QProcess::NotRunning || m_app.waitForFinished(15000));
+        QCOMPARE(m_app.exitCode(), 0);
+        QVERIFY2(errorLines().isEmpty(), qPrintable(errorLines().join('\n')));
+
+        // Every Qt library and plugin loaded came from the image's windows/ folder.
+        QFile log(dlls);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString imageFolder = QString("Z:" + m_mount + "/windows/").replace('/', '\\');
+        static const QRegularExpression loaded(QStringLiteral("Loaded L\"([^\"]*\\\\(?:Qt6\\w*|q\\w+)\\.dll)\""));
+        QStringList fromImage, foreign;
+        for (auto it = loaded.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();) {
+            const QString path = it.next().captured(1).replace("\\\\", "\\");
+            (path.startsWith(imageFolder, Qt::CaseInsensitive) ? fromImage : foreign) << path;
+        }
+        QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join('\n')));
+        for (const char *own : {"Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "plugins\\platforms\\qwindows.dll"})
+            QVERIFY2(fromImage.contains(imageFolder + own, Qt::CaseInsensitive), own);
     }
 
     // An image of plain ISO 9660 level-1 names: the catalogue and check find every file whose

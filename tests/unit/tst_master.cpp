@@ -1,16 +1,20 @@
 // disctool master before it writes: the refusals (a disc with problems, named as check names
+// disctool master before it writes: the refusals (a disc with problems, named as check names
 // them; a bad label; arguments; no contact for the source offer), and the program folder it
 // would put beside the content, read back with objdump: every library any of its programs and
 // plugins needs is in it, the C library and its loader among them; the codecs of a disc's clip
 // and music and the plugins they add; every file of the folder accounted for with its package
-// and licence notice; debug information split off; and the installed programs, which an
-// installed disc tool masters. The image itself is mounted and run by the system tests.
+// and licence notice; debug information split off; the installed programs, which an installed
+// disc tool masters; and the Windows programs' tree, which master takes only whole and with
+// every file's origin given and its licence accounted for. The image itself is mounted and run
+// by the system tests.
 #include "debuginfo.h"
 #include "demoavi.h"
 #include "licences.h"
 #include "linuximage.h"
 #include "mediacodecs.h"
 #include "program.h"
+#include "windowsprogram.h"
 
 #include "common/run_program.h"
 
@@ -66,6 +70,8 @@ private slots:
     void debugInformationSplitOff();
     void refusesWithoutContact();
     void installedProgramsAreMastered();
+    void windowsProgramTree_data();
+    void windowsProgramTree();
 };
 
 void TestMaster::refusesADiscWithProblems()
@@ -446,6 +452,130 @@ void TestMaster::installedProgramsAreMastered()
     QVERIFY2(folder.problems.isEmpty(), qPrintable(folder.problems.join('\n')));
     QCOMPARE(folder.files.value(0).source, prefix.filePath("bin/catalogue"));
     QCOMPARE(folder.files.value(1).source, prefix.filePath("bin/Reelvue"));
+}
+
+namespace {
+
+// A Windows build's install tree, written by the test: the launcher and autorun.inf for the
+// root, the two programs, a Qt DLL and a plugin built here from Qt's source package, a
+// translation copied from this machine, that package's notice, and the origins file.
+const QString kQtNotice = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n\n"
+                          "Files: *\nCopyright: The Qt Company Ltd.\nLicense: LGPL-3 or GPL-2\n";
+const QString kOrigins = "# file\tmachine file\tpackage\tversion\tcopyright\n"
+                         "Start.exe\t\tkavor-tarnivel\t\t\n"
+                         "autorun.inf\t\tkavor-tarnivel\t\t\n"
+                         "windows/catalogue.exe\t\tkavor-tarnivel\t\t\n"
+                         "windows/Reelvue.exe\t\tkavor-tarnivel\t\t\n"
+                         "windows/Qt6Core.dll\t\tqt6-base\t6.4.2+dfsg-10\tnotices/qt6-base.copyright\n"
+                         "windows/plugins/platforms/qwindows.dll\t\tqt6-base\t6.4.2+dfsg-10\tnotices/qt6-base.copyright\n"
+                         "windows/translations/qtbase_ru.qm\t/usr/share/qt6/translations/qtbase_ru.qm\t\t\t\n";
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+void writeWindowsTree(const QString &root, const QString &origins)
+{
+    for (const char *file : {"Start.exe", "autorun.inf", "windows/catalogue.exe", "windows/Reelvue.exe",
+                             "windows/Qt6Core.dll", "windows/plugins/platforms/qwindows.dll",
+                             "windows/translations/qtbase_ru.qm"})
+        writeFile(QDir(root).filePath(file), file);
+    writeFile(QDir(root).filePath("notices/qt6-base.copyright"), kQtNotice.toUtf8());
+    writeFile(QDir(root).filePath("origins.txt"), origins.toUtf8());
+}
+
+} // namespace
+
+void TestMaster::windowsProgramTree_data()
+{
+    QTest::addColumn<QString>("origins");
+    QTest::addColumn<QString>("remove");        // a file of the tree the case takes away
+    QTest::addColumn<QString>("extra");         // a file the case adds to the tree
+    QTest::addColumn<QString>("inDisc");        // a name the content folder already holds
+    QTest::addColumn<QString>("problem");       // empty: the tree goes on the image whole
+    const QString qtCore = "windows/Qt6Core.dll\t\tqt6-base\t6.4.2+dfsg-10\tnotices/qt6-base.copyright\n";
+    QTest::newRow("whole") << kOrigins << "" << "" << "" << "";
+    QTest::newRow("a DLL without its origin") << QString(kOrigins).remove(qtCore) << "" << "" << ""
+                                              << "windows/Qt6Core.dll: origins.txt does not say where it comes from";
+    QTest::newRow("a file added after the build") << kOrigins << "" << "windows/Qt6Gui.dll" << ""
+                                                  << "windows/Qt6Gui.dll: origins.txt does not say where it comes from";
+    QTest::newRow("a line without its notice") << kOrigins + "windows/Qt6Gui.dll\t\tqt6-base\t6.4.2+dfsg-10\t\n"
+                                               << "" << "windows/Qt6Gui.dll" << ""
+                                               << "a line that gives no file and origin: windows/Qt6Gui.dll";
+    QTest::newRow("a notice missing") << kOrigins << "notices/qt6-base.copyright" << "" << ""
+                                      << "windows/Qt6Core.dll: the copyright file";
+    QTest::newRow("a copy of a file no package installed")
+        << kOrigins + "windows/homemade.dll\tnotices/homemade.dll\t\t\t\n" << "" << "windows/homemade.dll" << ""
+        << "windows/homemade.dll: no Debian package installed";
+    QTest::newRow("no origins") << kOrigins << "origins.txt" << "" << "" << "does not say where its files come from";
+    QTest::newRow("licences of its own") << kOrigins << "" << "windows/licences/INDEX.txt" << ""
+                                         << "the image keeps windows/licences/ for the licences master writes";
+    QTest::newRow("no launcher") << kOrigins << "Start.exe" << "" << "" << "Start.exe is not there";
+    QTest::newRow("no player") << kOrigins << "windows/Reelvue.exe" << "" << "" << "windows/Reelvue.exe is not there";
+    QTest::newRow("disc has autorun.inf") << kOrigins << "" << "" << "autorun.inf"
+                                          << "autorun.inf is in the disc; the image keeps that name";
+    QTest::newRow("disc has a windows folder") << kOrigins << "" << "" << "windows/readme.txt"
+                                               << "windows is in the disc; the image keeps that name";
+}
+
+void TestMaster::windowsProgramTree()
+{
+    QFETCH(QString, origins);
+    QFETCH(QString, remove);
+    QFETCH(QString, extra);
+    QFETCH(QString, inDisc);
+    QFETCH(QString, problem);
+    const QTemporaryDir dir;
+    const QString tree = dir.filePath("tree"), disc = dir.filePath("disc");
+    writeWindowsTree(tree, origins);
+    if (!remove.isEmpty())
+        QVERIFY(QFile::remove(QDir(tree).filePath(remove)));
+    if (!extra.isEmpty()) {
+        writeFile(QDir(tree).filePath(extra), "MZ");
+        writeFile(QDir(tree).filePath("notices/homemade.dll"), "MZ");
+    }
+    QVERIFY(QDir().mkpath(disc));
+    if (!inDisc.isEmpty())
+        writeFile(QDir(disc).filePath(inDisc), {});
+    const disctool::WindowsImage image = disctool::prepareWindowsImage(tree, disc, "Orbanta Ltd, catalogue@orbanta.example");
+    if (!problem.isEmpty()) {
+        QVERIFY2(image.problems.join('\n').contains(problem), qPrintable(image.problems.join('\n')));
+        return;
+    }
+    QVERIFY2(image.problems.isEmpty(), qPrintable(image.problems.join('\n')));
+    QMap<QString, QByteArray> written;
+    QStringList copied;
+    for (const disctool::ProgramFile &file : image.files) {
+        // master's licences: notices and the index written, the common licence texts copied
+        if (file.target.startsWith("windows/licences/"))
+            written.insert(file.target, file.source.isEmpty() ? file.content : QByteArray("copied"));
+        else
+            copied << file.target;
+        QCOMPARE(file.executable, file.target.endsWith(".exe"));
+    }
+    copied.sort();
+    QCOMPARE(copied, (QStringList{"Start.exe", "autorun.inf", "windows/Qt6Core.dll", "windows/Reelvue.exe", "windows/catalogue.exe",
+                                  "windows/plugins/platforms/qwindows.dll", "windows/translations/qtbase_ru.qm"}));
+    // The index names every file with its package and a notice on the image; Qt's is the
+    // tree's, the translation's the one of the package that installed it here.
+    QMap<QString, QStringList> rows;
+    for (const QString &line : QString::fromUtf8(written.value("windows/licences/INDEX.txt")).split('\n', Qt::SkipEmptyParts))
+        if (!line.startsWith('#'))
+            rows.insert(line.section('\t', 0, 0), line.split('\t'));
+    QCOMPARE(QStringList(rows.keys()), copied);
+    QCOMPARE(rows.value("windows/Qt6Core.dll").mid(1, 4), (QStringList{"qt6-base", "6.4.2+dfsg-10", "qt6-base", "6.4.2+dfsg-10"}));
+    QCOMPARE(written.value(rows.value("windows/Qt6Core.dll").value(5)), kQtNotice.toUtf8());
+    QCOMPARE(rows.value("windows/translations/qtbase_ru.qm").value(1), QStringLiteral("qt6-translations-l10n"));
+    QVERIFY(written.contains(rows.value("windows/translations/qtbase_ru.qm").value(5)));
+    QCOMPARE(rows.value("Start.exe").value(1), QStringLiteral("kavor-tarnivel"));
+    const QString offer = QString::fromUtf8(written.value("windows/licences/SOURCE-OFFER.txt"));
+    QVERIFY2(offer.contains("qt6-base 6.4.2+dfsg-10") && offer.contains("Ask: Orbanta Ltd, catalogue@orbanta.example"),
+             qPrintable(offer));
+    QVERIFY(image.programBytes > 0);
 }
 
 QTEST_GUILESS_MAIN(TestMaster)

@@ -5,6 +5,7 @@
 
 #include "content/logopicture.h"
 #include "content/recordformat.h"
+#include "platform/base/codepage.h"
 #include "platform/base/contentpath.h"
 #include "platform/base/failure.h"
 #include "platform/widgets/documentview.h"
@@ -404,7 +405,7 @@ private:
     const Disc &m_disc;
     catdata::Set m_set;
     Report &m_report;
-    QStringDecoder m_decoder;
+    platform::CodePageDecoder m_decoder;
     QStringList m_firmNames;
     QSet<QString> &m_logosSeen;
 };

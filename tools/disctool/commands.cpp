@@ -6,7 +6,7 @@ namespace disctool {
 
 const QList<Command> &commands()
 {
-    static const QList<Command> list{
+    static const QList<Command> list = QList<Command>{
         {QStringLiteral("build"), QStringLiteral("build TABLE DISC LANG"), runBuild},
         {QStringLiteral("dump"), QStringLiteral("dump DISC LANG"), runDump},
         {QStringLiteral("search"), QStringLiteral("search DISC LANG WORDS..."), runSearch},
@@ -14,8 +14,7 @@ const QList<Command> &commands()
         {QStringLiteral("text"), QStringLiteral("text FILE LANG"), printText},
         {QStringLiteral("render"), QStringLiteral("render FILE LANG OUT.png [WIDTH]"), runRender},
         {QStringLiteral("demo"), QStringLiteral("demo DISC"), runDemo},
-        {QStringLiteral("master"), QStringLiteral("master DISC OUT.iso [--label NAME] [--level1]"), runMaster},
-    };
+    } + masteringCommands();
     return list;
 }
 

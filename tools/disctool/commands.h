@@ -14,6 +14,9 @@ struct Command {
 
 // Every command, in the order the usage text lists them.
 const QList<Command> &commands();
+// The commands that write images, last in the list: master on Linux (commands_posix.cpp);
+// none on Windows (commands_win.cpp), where the image and its Linux program cannot be made.
+QList<Command> masteringCommands();
 
 // Runs the command NAME with its arguments; 2 with the usage text for an unknown name.
 int runCommand(const QString &name, const QStringList &arguments);

@@ -2,8 +2,7 @@
 // both languages, and the two plain-text descriptions of the fairground.
 #include "demo.h"
 #include "demortf.h"
-
-#include <QStringEncoder>
+#include "platform/base/codepage.h"
 
 namespace disctool::demo {
 
@@ -592,7 +591,7 @@ QByteArray windowsText(const char *utf8, const char *codePage)
 {
     QString text = QString::fromUtf8(utf8);
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    QStringEncoder enc(codePage);
+    platform::CodePageEncoder enc(codePage);
     return enc.encode(text);
 }
 

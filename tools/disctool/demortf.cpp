@@ -1,8 +1,9 @@
 #include "demortf.h"
 
+#include "platform/base/codepage.h"
+
 #include <QFont>
 #include <QFontMetrics>
-#include <QStringEncoder>
 #include <QStringList>
 #include <algorithm>
 
@@ -80,7 +81,7 @@ public:
     void text(const QString &s, int charset)
     {
         const char *codec = charset == 204 ? "windows-1251" : charset == 238 ? "windows-1250" : "windows-1252";
-        QStringEncoder enc(codec);
+        platform::CodePageEncoder enc(codec);
         for (const QChar ch : s) {
             const ushort u = ch.unicode();
             if (u == '\\' || u == '{' || u == '}') {

@@ -177,6 +177,11 @@ QStringList commonLicenceReferences(const QByteArray &copyright)
     return names;
 }
 
+LicenceInput ownLicenceInput(const QString &target)
+{
+    return LicenceInput{target, {}, QLatin1String(kOwnPackage), QStringLiteral(KT_VERSION), QLatin1String(kOwnNotice)};
+}
+
 Licences accountForFiles(const QList<LicenceInput> &inputs, const QString &folder, const QString &contact)
 {
     Licences result;

@@ -15,6 +15,8 @@ namespace disctool {
 inline constexpr char kLicenceFolder[] = "licences";
 inline constexpr char kLicenceIndex[] = "licences/INDEX.txt";
 inline constexpr char kSourceOffer[] = "licences/SOURCE-OFFER.txt";
+// The catalogue's own notice, which its own files are under.
+inline constexpr char kOwnNotice[] = ":/packaging/copyright";
 
 // A file to account for. A file copied from this machine names its machine path, and dpkg
 // finds its package; a file built elsewhere (another system's program folder) names the Debian
@@ -50,6 +52,9 @@ struct Licences {
     QStringList licences;    // the licences found in the notices ("LGPL-3", "GPL-2", ...), sorted
     QStringList problems;    // files that cannot be accounted for: master writes no image then
 };
+
+// One of the catalogue's own files: its package, this version, its notice.
+LicenceInput ownLicenceInput(const QString &target);
 
 // Accounts for every input. folder is where the licence folder goes in the image ("program");
 // contact is who answers a request for the source (the disc's publisher).

@@ -10,15 +10,12 @@ namespace disctool {
 
 namespace {
 
-// The catalogue's own files are under the notice of its Debian package.
-const char kOwnNotice[] = ":/packaging/copyright";
-
 QList<LicenceInput> licenceInputs(const QList<ProgramFile> &files)
 {
     QList<LicenceInput> inputs;
     for (const ProgramFile &file : files) {
         if (file.package == QLatin1String(kOwnPackage))
-            inputs << LicenceInput{file.target, {}, QLatin1String(kOwnPackage), QStringLiteral(KT_VERSION), QLatin1String(kOwnNotice)};
+            inputs << ownLicenceInput(file.target);
         else
             inputs << LicenceInput{file.target, file.madeFrom.isEmpty() ? file.source : file.madeFrom, {}, {}, {}};
     }

@@ -1,11 +1,13 @@
-// disctool master DISC OUT.iso [--label NAME] [--contact TEXT] [--level1]: the ISO 9660 image
-// that visitors get. The content folder is the image's root (so video/Intro.avi is at the volume
-// root, where the player looks); the program folder with its licences, the start script and the
-// autorun files lie beside it. The image is written by libisofs with Rock Ridge and Joliet
-// names; a disc that check finds problems in, or whose program folder holds a file whose
-// licence is not known, is refused before anything is written.
+// disctool master DISC OUT.iso [--label NAME] [--contact TEXT] [--level1] [--windows TREE]: the
+// ISO 9660 image that visitors get. The content folder is the image's root (so video/Intro.avi is
+// at the volume root, where the player looks); the program folder with its licences, the start
+// script and the autorun files lie beside it, and the Windows programs with theirs. The image is
+// written by libisofs with Rock Ridge and Joliet names; a disc that check finds problems in, or
+// whose program folders hold a file whose licence is not known, is refused before anything is
+// written.
 #include "commands.h"
 #include "linuximage.h"
+#include "windowsprogram.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -156,6 +158,7 @@ struct Options {
     QString label = QStringLiteral("KAVOR_TARNIVEL_2002");
     QString contact;   // who gives the source of the disc's GPL and LGPL parts
     bool level1 = false;
+    QString windows = defaultWindowsProgramTree();   // the Windows build's install tree; none: Linux only
 };
 
 // The volume label as ISO 9660 allows it: upper-case letters, digits and underscores, at most
@@ -243,11 +246,16 @@ QString debugFolder(const QString &image)
     return info.dir().filePath(info.completeBaseName() + QStringLiteral("-debug"));
 }
 
-void reportLicences(const LinuxImage &linuxPart, const QString &image)
+void reportLicences(const LinuxImage &linuxPart, const WindowsImage &windowsPart, const QString &image)
 {
-    out() << "licences: " << linuxPart.licences.files.size() << " files accounted for in " << kProgramFolder << "/" << kLicenceIndex
-          << ", under " << linuxPart.licences.licences.size() << " licences; the GPL and LGPL parts with the written offer of "
-          << "their source in " << kProgramFolder << "/" << kSourceOffer << "\n";
+    auto report = [](const Licences &licences, const char *folder) {
+        out() << "licences: " << licences.files.size() << " files accounted for in " << folder << "/" << kLicenceIndex << ", under "
+              << licences.licences.size() << " licences; the GPL and LGPL parts with the written offer of their source in "
+              << folder << "/" << kSourceOffer << "\n";
+    };
+    report(linuxPart.licences, kProgramFolder);
+    if (!windowsPart.files.isEmpty())
+        report(windowsPart.licences, kWindowsFolder);
     if (!linuxPart.debugFiles.isEmpty())
         out() << "debug information for crash reports, kept beside the image, not on it: "
               << QDir::toNativeSeparators(debugFolder(image)) << "\n";
@@ -266,13 +274,15 @@ int runMaster(const QStringList &arguments)
             options.contact = arguments[++i].trimmed();
         else if (arguments[i] == QLatin1String("--level1"))
             options.level1 = true;
+        else if (arguments[i] == QLatin1String("--windows") && i + 1 < arguments.size())
+            options.windows = QFileInfo(arguments[++i]).absoluteFilePath();
         else if (arguments[i].startsWith(QLatin1String("--")))
             positional << QString() << QString() << QString();   // an unknown option: the usage text
         else
             positional << arguments[i];
     }
     if (positional.size() != 2) {
-        err() << "usage: disctool master DISC OUT.iso [--label NAME] [--contact TEXT] [--level1]\n";
+        err() << "usage: disctool master DISC OUT.iso [--label NAME] [--contact TEXT] [--level1] [--windows TREE]\n";
         return 2;
     }
     options.disc = QFileInfo(positional[0]).absoluteFilePath();
@@ -296,6 +306,7 @@ int runMaster(const QStringList &arguments)
 
     LinuxImage linuxPart;
     QTemporaryDir work;   // the programs without their debug information, until the image is written
+    WindowsImage windowsPart;
     if (options.level1) {
         // Level 1 cuts names to 8.3, which the libraries' names do not survive: such an image
         // carries the content only, for machines that have the catalogue.
@@ -318,6 +329,18 @@ int runMaster(const QStringList &arguments)
             return refuse(QStringLiteral("the program folder is incomplete or holds files whose licence is not known; nothing written"));
         }
         reportMedia(linuxPart.media, options.disc);
+        if (options.windows.isEmpty()) {
+            out() << "no Windows programs given (--windows, or a build configured with KT_WINDOWS_PROGRAM): "
+                     "the image runs on Linux only\n";
+        } else {
+            windowsPart = prepareWindowsImage(options.windows, options.disc, options.contact);
+            if (!windowsPart.problems.isEmpty()) {
+                for (const QString &line : std::as_const(windowsPart.problems))
+                    err() << line << "\n";
+                return refuse(QStringLiteral("the Windows programs are incomplete or hold files whose licence is not known; "
+                                             "nothing written"));
+            }
+        }
     }
 
     IsoLibrary library;
@@ -331,7 +354,8 @@ int runMaster(const QStringList &arguments)
         iso_tree_set_follow_symlinks(rawImage, 1);
         require(iso_tree_add_dir_rec(rawImage, iso_image_get_root(rawImage), QFile::encodeName(options.disc).constData()),
                 options.disc);
-        for (const ProgramFile &file : std::as_const(linuxPart.files)) {
+        const QList<ProgramFile> programs = linuxPart.files + windowsPart.files;
+        for (const ProgramFile &file : programs) {
             if (file.source.isEmpty())
                 addWritten(rawImage, file.target, file.content, file.executable);
             else
@@ -339,9 +363,12 @@ int runMaster(const QStringList &arguments)
         }
         const qint64 size = writeImage(rawImage, options, linuxPart.fontFolderTime);
         out() << "wrote " << QDir::toNativeSeparators(options.out) << ": " << size << " bytes (" << megabytes(size) << "), of which the program folder "
-              << megabytes(linuxPart.programBytes) << "\n";
+              << megabytes(linuxPart.programBytes);
+        if (!windowsPart.files.isEmpty())
+            out() << " and the Windows programs " << megabytes(windowsPart.programBytes);
+        out() << "\n";
         if (!options.level1)
-            reportLicences(linuxPart, options.out);
+            reportLicences(linuxPart, windowsPart, options.out);
         if (size > kCdBytes)
             out() << "the image is larger than a 700 MB CD: write it to a DVD or a memory stick\n";
         return 0;

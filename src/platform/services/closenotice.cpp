@@ -1,15 +1,13 @@
 #include "platform/services/closenotice.h"
 
+#include "platform/services/localuser.h"
+
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QtEndian>
 
 #include <memory>
-
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -21,25 +19,11 @@ constexpr int kConnectMs = 200;
 
 } // namespace
 
-// Only a peer of our own user may talk to the window, whatever the socket file's mode is.
-bool localPeerIsOurUser(QLocalSocket *socket)
-{
-    struct ucred cred {};
-    socklen_t len = sizeof(cred);
-    if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
-        return false;
-    return cred.uid == getuid();
-}
-
 QString noticeSocketName(const QString &windowClass, const QString &windowText)
 {
     const QByteArray key = (windowClass + QLatin1Char('\n') + windowText).toUtf8();
     const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16);
-    const QString name = QStringLiteral("kavor-tarnivel-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
-    // In the user's own runtime folder nobody else can take the name first or plant a file
-    // there; the shared temporary folder is the fallback when the session has none.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? name : runtime + QLatin1Char('/') + name;
+    return localServerName(QStringLiteral("kavor-tarnivel-%1-%2").arg(localUserKey(), QString::fromLatin1(hash)));
 }
 
 QByteArray encodeNotice(quint32 message, quint64 wParam, quint64 lParam)

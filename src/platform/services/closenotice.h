@@ -13,17 +13,13 @@ namespace platform {
 
 constexpr quint32 WM_USER_MESSAGE = 1024;
 
-// The socket name for a window class and text, private to the current user: a path in the
-// user's runtime folder (the shared temporary folder only when there is none).
+// The socket name for a window class and text, private to the current user (localuser.h).
 QString noticeSocketName(const QString &windowClass, const QString &windowText);
 
 // The wire form of a message (message, wParam, lParam).
 QByteArray encodeNotice(quint32 message, quint64 wParam, quint64 lParam);
 // True, with the fields, when bytes hold exactly one well-formed message.
 bool decodeNotice(const QByteArray &bytes, quint32 *message, quint64 *wParam, quint64 *lParam);
-
-// Whether the other end of a local connection runs as the current user.
-bool localPeerIsOurUser(QLocalSocket *socket);
 
 // Posts the message to the window if it is listening; returns at once, never waits for the
 // receiver, and reports nothing when nobody listens.

@@ -2,6 +2,7 @@
 
 #include "platform/base/programstart.h"
 #include "platform/base/trace.h"
+#include "platform/services/programs.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -11,8 +12,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <csignal>
-#include <sys/types.h>
 #include <utility>
 
 namespace platform {
@@ -90,14 +89,9 @@ public:
                       const QString &workingDirectory) override
     {
         QString path = program;
-        if (!program.contains(QLatin1Char('/'))) {
-            const QString inWorking = QDir(workingDirectory).absoluteFilePath(program);
-            const QString besideUs = QFileInfo(ownProgramPath()).dir().absoluteFilePath(program);
-            if (QFileInfo(inWorking).isExecutable())
-                path = inWorking;
-            else if (QFileInfo(besideUs).isExecutable())
-                path = besideUs;
-            else
+        if (QFileInfo(program).fileName() == program) {
+            path = findProgram(program, {workingDirectory, QFileInfo(ownProgramPath()).absolutePath()});
+            if (path.isEmpty())
                 return false;
         }
         trace(QStringLiteral("start"), path + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
@@ -112,15 +106,25 @@ public:
 
     void endStartedPrograms() override
     {
-        for (const Started &p : std::as_const(m_started)) {
-            // Only while that process number still runs the program started: numbers are reused.
-            if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(p.pid)).canonicalFilePath() == p.program)
-                ::kill(pid_t(p.pid), SIGTERM);
-        }
+        for (const Started &p : std::as_const(m_started))
+            endProgram(p.pid, p.program);
         m_started.clear();
     }
 
 private:
+    // The first of the program's file names that is a program in the first folder that has one.
+    static QString findProgram(const QString &name, const QStringList &folders)
+    {
+        for (const QString &folder : folders) {
+            for (const QString &file : programFileNames(name)) {
+                const QFileInfo candidate(QDir(folder).absoluteFilePath(file));
+                if (candidate.isFile() && candidate.isExecutable())
+                    return candidate.filePath();
+            }
+        }
+        return {};
+    }
+
     struct Started {
         qint64 pid;
         QString program;

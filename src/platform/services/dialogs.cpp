@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QSettings>
 
 #include <utility>
@@ -47,10 +48,12 @@ public:
     {
         // The programs keep no settings between runs, but Qt's file dialog writes its history
         // into the user's settings file when it closes. The user's settings are sent where no
-        // file can be made, for the super-user too: a path below a device file. The dialog
-        // then starts with no history and writes nothing.
+        // file can be made, for the super-user too: a path below the null device. The dialog
+        // then starts with no history and writes nothing. On Windows the native format is the
+        // registry, which a path cannot redirect: the settings are kept as a file there too.
+        QSettings::setDefaultFormat(QSettings::IniFormat);
         for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+            QSettings::setPath(format, QSettings::UserScope, QProcess::nullDevice());
     }
 
     void error(QWidget *parent, const QString &text) override

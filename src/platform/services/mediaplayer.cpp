@@ -3,8 +3,6 @@
 #include "platform/base/failure.h"
 #include "platform/services/mediabackend.h"
 
-#include <QDir>
-#include <QLibraryInfo>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -235,27 +233,15 @@ qint64 MediaPlayer::position() const
     return (m_stopped || m_paused) ? m_keptPosition : m_device->position();
 }
 
-// The back end the device probe asks, or none. Qt aborts the program when no media back end
-// of its own can be loaded, so its plugin folder is looked at before the back end is touched;
-// once, since the folder does not change while the program runs.
-static const MediaBackend *probedBackend()
-{
-    static const bool qtBackendPresent = [] {
-        const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/multimedia"));
-        return !plugins.entryList({QStringLiteral("*.so")}, QDir::Files).isEmpty();
-    }();
-    return qtBackendPresent ? mediaBackend() : nullptr;
-}
-
 bool MediaPlayer::waveAudioAvailable()
 {
-    const MediaBackend *backend = probedBackend();
+    const MediaBackend *backend = probedMediaBackend();
     return backend && backend->hasAudioOutput();
 }
 
 bool MediaPlayer::aviVideoAvailable()
 {
-    const MediaBackend *backend = probedBackend();
+    const MediaBackend *backend = probedMediaBackend();
     return backend && backend->canDecodeAvi();
 }
 

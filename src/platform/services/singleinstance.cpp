@@ -1,17 +1,13 @@
 #include "platform/services/singleinstance.h"
 
-#include "platform/services/closenotice.h"
+#include "platform/services/localuser.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QWidget>
-
-#include <unistd.h>
 
 namespace platform {
 
@@ -19,12 +15,6 @@ namespace {
 
 constexpr int kConnectMs = 200;
 constexpr char kComeForward = 'F';
-
-QString runtimeFolder()
-{
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
-}
 
 // One copy per graphical session: the same user on another display (a second seat, a remote
 // desktop) has a copy of his own there, which a copy on this display could not bring forward.
@@ -41,9 +31,9 @@ QString sessionOfDisplay()
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent)
 {
-    const QString base = runtimeFolder() + QStringLiteral("/%1-%2-%3").arg(name).arg(getuid()).arg(sessionOfDisplay());
-    m_socketName = base + QStringLiteral(".socket");
-    m_lock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
+    const QString base = QStringLiteral("%1-%2-%3").arg(name, localUserKey(), sessionOfDisplay());
+    m_socketName = localServerName(base + QStringLiteral(".socket"));
+    m_lock = std::make_unique<QLockFile>(localLockFolder() + QLatin1Char('/') + base + QStringLiteral(".lock"));
     // A lock is stale only when the copy that took it is gone, never because it is old: a
     // clip may play for longer than any fixed age.
     m_lock->setStaleLockTime(0);

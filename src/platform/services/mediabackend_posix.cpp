@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QLibraryInfo>
 
 #include <algorithm>
 
@@ -56,6 +57,18 @@ const MediaBackend *mediaBackend(QString *error)
     if (error)
         *error = loaded.error;
     return loaded.backend;
+}
+
+// Qt aborts the program when no media back end of its own can be loaded, so its plugin folder
+// is looked at before the back end is touched; once, since the folder does not change while the
+// program runs.
+const MediaBackend *probedMediaBackend()
+{
+    static const bool qtBackendPresent = [] {
+        const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/multimedia"));
+        return !plugins.entryList({QStringLiteral("*.so")}, QDir::Files).isEmpty();
+    }();
+    return qtBackendPresent ? mediaBackend() : nullptr;
 }
 
 } // namespace platform

@@ -1,0 +1,10 @@
+#include "commands.h"
+
+namespace disctool {
+
+QList<Command> masteringCommands()
+{
+    return {};
+}
+
+} // namespace disctool
