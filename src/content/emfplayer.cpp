@@ -131,7 +131,12 @@ QList<QRect> EmfPlayer::regionRects(const Bytes &r, qsizetype pos, qsizetype siz
     const qsizetype count = std::clamp<qsizetype>(r.u32(pos + 8), 0, (std::min(size, r.size() - pos) - header) / 16);
     for (qsizetype i = 0; i < count; ++i) {
         const qsizetype at = pos + header + 16 * i;
-        const QRect rc(QPoint(r.i32(at), r.i32(at + 4)), QPoint(r.i32(at + 8) - 1, r.i32(at + 12) - 1));
+        // GDI keeps coordinates within 27 bits; a file's wilder ones are held there, so a
+        // rectangle's width and height stay within an int.
+        const auto coord = [&](qsizetype field) {
+            return int(std::clamp<qint64>(r.i32(field), -(qint64(1) << 27), qint64(1) << 27));
+        };
+        const QRect rc(QPoint(coord(at), coord(at + 4)), QPoint(coord(at + 8) - 1, coord(at + 12) - 1));
         if (rc.isValid())
             rects << rc;
     }
