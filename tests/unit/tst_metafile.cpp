@@ -687,6 +687,8 @@ void TestMetafile::damagedRecordsDrawWhatTheyHold_data()
     e.raw(75, Le().d(0x7FFFFFFF).d(5).d(32).d(1).d(0x7FFFFFFF).bytes);      // region data of 2^31 rectangles
     e.raw(95, Le().d(2).d(0).d(0).d(0).d(0).d(0x10007).d(5).d(0).d(0).d(0).d(0x7FFFFFFF).bytes);
     e.select(2).raw(118, Le().d(0).d(0).d(0).d(0).d(0x7FFFFFFF).d(0x7FFFFFFF).d(2).bytes);
+    // A region's rectangle from the int's lowest value (FILLRGN): its width is past an int.
+    e.raw(71, Le().d(0).d(0).d(10).d(10).d(48).d(1).d(32).d(1).d(1).d(16).d(0).d(0).d(10).d(10).d(0x80000000).d(0).d(41022).d(10).bytes);
     e.rawWithSize(0x7FFFFFF8, 43, Le().d(10).d(10).d(90).d(90).bytes);
     QTest::newRow("EMF counts and offsets past the record") << e.bytesAt96({100, 100});
 }
