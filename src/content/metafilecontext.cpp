@@ -1379,6 +1379,11 @@ void DeviceContext::text(QPointF reference, const QString &string, const TextOpt
     if (!std::isfinite(k) || k <= 0)
         return;
     textToTarget = QTransform(textToTarget.m11() / k, textToTarget.m12() / k, textToTarget.m21() / k, textToTarget.m22() / k, 0, 0);
+    // Letters squeezed flat or stretched far along their line are no text a reader sees, and
+    // the font engine fails on their glyphs.
+    const double along = std::hypot(textToTarget.m11(), textToTarget.m12());
+    if (!std::isfinite(along) || along > 64 || std::abs(textToTarget.determinant()) < 1.0 / 64)
+        return;
     const QPointF origin = full.map(at);
     if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()))
         return;
@@ -1386,7 +1391,7 @@ void DeviceContext::text(QPointF reference, const QString &string, const TextOpt
     // The font at its height on the target.
     const double logicalHeight = s.font.height ? std::abs(double(s.font.height)) : 12;
     double pixels = logicalHeight * k;
-    if (!std::isfinite(pixels) || pixels > 16384)
+    if (!std::isfinite(pixels) || pixels * std::max(1.0, along) > 16384)
         return;   // letters far taller than any picture
     pixels = std::max(pixels, 0.5);
     // The Symbol font's codes become ordinary characters, drawn in a font that has them.
