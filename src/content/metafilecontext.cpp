@@ -578,6 +578,13 @@ void DeviceContext::applyClip(const std::optional<QRegion> &clip)
     m_state.clipGeneration = ++m_generations;
 }
 
+// A rectangle of the int's whole range as floating point, from its edges: QRectF(QRect) goes
+// through its width, which overflows an int for a rectangle that spans more than half of it.
+static QRectF wholeRect(const QRect &r)
+{
+    return QRectF(QPointF(r.left(), r.top()), QPointF(r.right() + 1.0, r.bottom() + 1.0));
+}
+
 QRegion DeviceContext::logicalRegion(const QList<QRect> &rects) const
 {
     const QTransform t = logicalToTarget();
@@ -585,7 +592,7 @@ QRegion DeviceContext::logicalRegion(const QList<QRect> &rects) const
     if (t.isAffine() && t.m12() == 0 && t.m21() == 0) {
         std::vector<QRect> mapped;
         for (const QRect &r : rects) {
-            const QRectF m = t.mapRect(QRectF(r));
+            const QRectF m = t.mapRect(wholeRect(r));
             if (!std::isfinite(m.left()) || !std::isfinite(m.right()) || !std::isfinite(m.top()) || !std::isfinite(m.bottom()))
                 continue;
             const QRectF c = m.intersected(QRectF(m_target.rect()).adjusted(-1, -1, 1, 1));
@@ -598,7 +605,7 @@ QRegion DeviceContext::logicalRegion(const QList<QRect> &rects) const
     }
     QList<QPolygonF> polygons;
     for (const QRect &r : rects)
-        polygons << t.map(boxPolygon(QRectF(r)));
+        polygons << t.map(boxPolygon(wholeRect(r)));
     Rasterizer raster(m_target.rect());
     return raster.region(clipPolygons(polygons, QRectF(m_target.rect()).adjusted(-2, -2, 2, 2)), FillRule::NonZero);
 }
@@ -607,7 +614,7 @@ QRegion DeviceContext::deviceRegion(const QList<QRect> &rects) const
 {
     QList<QPolygonF> polygons;
     for (const QRect &r : rects)
-        polygons << m_setup.deviceToTarget.map(boxPolygon(QRectF(r)));
+        polygons << m_setup.deviceToTarget.map(boxPolygon(wholeRect(r)));
     Rasterizer raster(m_target.rect());
     return raster.region(clipPolygons(polygons, QRectF(m_target.rect()).adjusted(-2, -2, 2, 2)), FillRule::NonZero);
 }
