@@ -2,6 +2,7 @@
 // The catalogue started as the tests of whole windows start it: the demo disc written by the
 // disc tool built beside the tests, and a title window environment with the music on a scripted
 // device, wave audio present, no video and the screen at 96 dpi.
+#include "demo_disc.h"
 #include "scripted_media_device.h"
 #include "shell/titlewindow.h"
 
@@ -9,14 +10,6 @@
 #include <QString>
 
 namespace testing {
-
-// True when the disc tool wrote the whole demo disc into folder.
-inline bool writeDemoDisc(const QString &folder)
-{
-    QProcess tool;
-    tool.start(QStringLiteral(KT_BIN_DIR "/disctool"), {QStringLiteral("demo"), folder});
-    return tool.waitForFinished(300000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
 
 // The title window takes the device over.
 inline shell::TitleEnvironment scriptedTitleEnvironment(ScriptedMediaDevice *music)

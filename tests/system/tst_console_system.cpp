@@ -3,6 +3,7 @@
 // disc without a sound server from its title window to its red dot, also after playing the
 // clip, and the player plays the demo clip to its end.
 // Needs: DISPLAY (Xvfb), PulseAudio (PULSE_SERVER) for the player.
+#include "../common/demo_disc.h"
 #include "../common/run_program.h"
 #include "../common/visitor.h"
 
@@ -32,6 +33,15 @@ class TestConsoleSystem : public QObject, public Visitor {
         env.insert(QStringLiteral("KT_TRACE"), trace);
         return env;
     }
+    // The program started with the disc mounted on itself in a private mount namespace, so that
+    // it finds the disc's files at the root of their volume, as the tour starts it; the program
+    // and its arguments reach it as arguments, not inside the shell's text.
+    void startOnTheDiscsVolume(QProcess &process, const QString &program, const QStringList &args = {}) const
+    {
+        process.start("unshare", QStringList{"-m", "--propagation", "private", "sh", "-c",
+                                             QStringLiteral("mount --bind \"$1\" \"$1\" && cd \"$1\" && shift && exec \"$@\""),
+                                             "sh", m_disc, program} + args);
+    }
     static QRect windowOf(qint64 pid)
     {
         const QString id = run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)}).section('\n', 0, 0);
@@ -55,10 +65,7 @@ private slots:
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs an X display");
         m_disc = m_work.path() + QStringLiteral("/disc");
-        QProcess tool;
-        tool.start(QStringLiteral(KT_BIN_DIR "/disctool"), {"demo", m_disc});
-        QVERIFY(tool.waitForFinished(120000));
-        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY(testing::writeDemoDisc(m_disc));
     }
 
     void catalogueRunPrintsNothing()
@@ -92,9 +99,7 @@ private slots:
         m_trace = m_work.path() + QStringLiteral("/clip-trace.log");
         QProcess app;
         app.setProcessEnvironment(quietDesktop(m_trace, true));
-        app.start("unshare", {"-m", "--propagation", "private", "sh", "-c",
-                              QStringLiteral("mount --bind '%1' '%1' && cd '%1' && exec '%2'")
-                                  .arg(m_disc, QStringLiteral(KT_BIN_DIR "/catalogue"))});
+        startOnTheDiscsVolume(app, QStringLiteral(KT_BIN_DIR "/catalogue"));
         QVERIFY(app.waitForStarted());
         const auto cleanup = qScopeGuard([this] { endProcessesOfTrace(); });
         QVERIFY(step("title", waitTitle(30000)));
@@ -123,11 +128,7 @@ private slots:
         const QString trace = m_work.path() + QStringLiteral("/player-trace.log");
         QProcess player;
         player.setProcessEnvironment(quietDesktop(trace, false));
-        // The player finds its clip at the root of the disc's volume: the disc is mounted on
-        // itself in a private mount namespace, as the tour does it.
-        player.start("unshare", {"-m", "--propagation", "private", "sh", "-c",
-                                 QStringLiteral("mount --bind '%1' '%1' && cd '%1' && exec '%2' Intro.avi")
-                                     .arg(m_disc, QStringLiteral(KT_BIN_DIR "/Reelvue"))});
+        startOnTheDiscsVolume(player, QStringLiteral(KT_BIN_DIR "/Reelvue"), {QStringLiteral("Intro.avi")});
         QVERIFY(player.waitForStarted());
         QVERIFY2(player.waitForFinished(90000), "the player did not end after its clip");
         QCOMPARE(QString::fromLocal8Bit(player.readAllStandardOutput()), QString());

@@ -3,6 +3,7 @@
 // narrow strip at first and wider from frame to frame, while the program makes its windows
 // behind it, until it is open whole.
 // Needs: DISPLAY (Xvfb at 96 dpi, 24-bit).
+#include "../common/demo_disc.h"
 #include "../common/window_manager.h"
 
 #include <QElapsedTimer>
@@ -53,10 +54,7 @@ private slots:
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs the system-test X display");
         m_disc = m_work.filePath(QStringLiteral("disc"));
-        QProcess tool;
-        tool.start(QStringLiteral(KT_BIN_DIR "/disctool"), {"demo", m_disc});
-        QVERIFY(tool.waitForFinished(120000));
-        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY(testing::writeDemoDisc(m_disc));
     }
 
     void rollsOpenFrameByFrame_data()

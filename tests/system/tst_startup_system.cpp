@@ -4,6 +4,7 @@
 // text drawn at another scale than the layout brings the small-font warning, after which the
 // program ends; a second start brings the running catalogue forward and ends.
 // Needs: DISPLAY (Xvfb at 96 dpi).
+#include "../common/demo_disc.h"
 #include "../common/run_program.h"
 #include "../common/window_manager.h"
 
@@ -58,10 +59,7 @@ private slots:
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs the system-test X display");
         m_disc = m_work.filePath(QStringLiteral("disc"));
-        QProcess tool;
-        tool.start(QStringLiteral(KT_BIN_DIR "/disctool"), {"demo", m_disc});
-        QVERIFY(tool.waitForFinished(120000));
-        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY(testing::writeDemoDisc(m_disc));
     }
 
     void splashStaysAboveTheTitleWindow()

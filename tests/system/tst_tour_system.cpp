@@ -9,6 +9,7 @@
 // KT_SYS/pdf), xdg-open with the recording handler (KT_OPEN_LOG).
 #include "content/records.h"
 
+#include "../common/demo_disc.h"
 #include "../common/visitor.h"
 #include "../common/window_manager.h"
 
@@ -239,10 +240,7 @@ private slots:
             || qEnvironmentVariableIsEmpty("KT_OPEN_LOG"))
             QSKIP("needs the system-test services (X display, PulseAudio, CUPS, xdg-open recorder)");
         m_disc = m_work.path() + QStringLiteral("/disc");
-        QProcess tool;
-        tool.start(QStringLiteral(KT_BIN_DIR "/disctool"), {"demo", m_disc});
-        QVERIFY(tool.waitForFinished(120000));
-        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY(testing::writeDemoDisc(m_disc));
         QVERIFY(QDir().mkpath(m_work.path() + "/saved"));
         m_trace = m_work.path() + "/trace.log";
         m_openLog = qEnvironmentVariable("KT_OPEN_LOG");

@@ -17,14 +17,13 @@ namespace {
 const VisitorTexts kRussian{QStringLiteral("Печать: %1"), QStringLiteral("Отмена")};
 const VisitorTexts kEnglish{QStringLiteral("Printing %1"), QStringLiteral("Cancel")};
 
-VisitorLanguage g_language = VisitorLanguage::English;
 std::unique_ptr<QTranslator> g_qtTranslator;
 
 } // namespace
 
 bool setVisitorLanguage(VisitorLanguage language)
 {
-    g_language = language;
+    // The language itself is kept once, below, where the programs' own messages read it.
     setMessageLanguage(language == VisitorLanguage::Russian ? MessageLanguage::Russian : MessageLanguage::English);
     if (g_qtTranslator) {
         QCoreApplication::removeTranslator(g_qtTranslator.get());
@@ -48,12 +47,12 @@ bool setVisitorLanguage(VisitorLanguage language)
 
 VisitorLanguage visitorLanguage()
 {
-    return g_language;
+    return messageLanguage() == MessageLanguage::Russian ? VisitorLanguage::Russian : VisitorLanguage::English;
 }
 
 const VisitorTexts &visitorTexts()
 {
-    return g_language == VisitorLanguage::Russian ? kRussian : kEnglish;
+    return visitorLanguage() == VisitorLanguage::Russian ? kRussian : kEnglish;
 }
 
 } // namespace platform
