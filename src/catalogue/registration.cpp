@@ -8,10 +8,10 @@ namespace catalogue {
 
 void registerPages()
 {
-    platform::registerForm<TfmCatalogueRus>("TfmCatalogueRus");
-    platform::registerForm<TfmCatalogueEng>("TfmCatalogueEng");
-    platform::registerForm<TfmPresentRus>("TfmPresentRus");
-    platform::registerForm<TfmPresentEng>("TfmPresentEng");
+    platform::registerForm<TfmCatalogueRus>();
+    platform::registerForm<TfmCatalogueEng>();
+    platform::registerForm<TfmPresentRus>();
+    platform::registerForm<TfmPresentEng>();
 }
 
 } // namespace catalogue

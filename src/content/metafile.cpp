@@ -171,7 +171,11 @@ void Metafile::draw(QPainter &painter, const QRectF &target) const
         return;
     // Drawn at the device's resolution: the size target has on the device.
     const QRectF onDevice = painter.deviceTransform().mapRect(target);
-    QSize size(int(std::ceil(onDevice.width())), int(std::ceil(onDevice.height())));
+    if (!std::isfinite(onDevice.width()) || !std::isfinite(onDevice.height()))
+        return;
+    // A side past the pixel budget is shrunk below; held there first, it converts to an int.
+    const auto side = [](double length) { return int(std::ceil(std::min(length, double(kMaxPixels)))); };
+    QSize size(side(onDevice.width()), side(onDevice.height()));
     if (qint64(size.width()) * size.height() > kMaxPixels) {
         const double shrink = std::sqrt(double(kMaxPixels) / (double(size.width()) * size.height()));
         size = QSize(int(size.width() * shrink), int(size.height() * shrink));

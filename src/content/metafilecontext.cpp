@@ -1071,7 +1071,7 @@ void DeviceContext::strokeThin(const QList<Figure> &figures, double width, doubl
                 break;
             double t0 = 0, t1 = 1;
             if (clipSegment(a, b, rect, t0, t1) && length > 0) {
-                if (!charge(qint64(length * (t1 - t0)) + 2))
+                if (!charge(qint64(std::min(length * (t1 - t0), 1e15)) + 2))
                     return;
                 if (run.isEmpty() || t0 > 0) {
                     draw();

@@ -12,6 +12,10 @@ bool finite(QPointF p)
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
+// Crossings further left or right than this are all outside the picture alike; holding them
+// there keeps every crossing a finite number that sorts and converts.
+constexpr double kFarAway = 1e12;
+
 // One side of the clip rectangle: inside(p) and where the segment a-b crosses it.
 struct Side {
     int axis;       // 0: x, 1: y
@@ -153,9 +157,16 @@ std::vector<Rasterizer::Edge> Rasterizer::edges(const QList<QPolygonF> &polygons
                 continue;
             const bool down = b.y() > a.y();
             const QPointF t = down ? a : b, u = down ? b : a;
-            if (u.y() <= top || t.y() >= bottom)
+            if (u.y() <= top || t.y() >= bottom || !finite(t) || !finite(u))
                 continue;
-            out.push_back({t.y(), u.y(), t.x(), (u.x() - t.x()) / (u.y() - t.y()), down ? 1 : -1});
+            const double slope = (u.x() - t.x()) / (u.y() - t.y());
+            if (!std::isfinite(slope))
+                continue;   // a run sideways along one row: it crosses no sample
+            // Only the rows of the picture are filled: an edge is trimmed to them, so that
+            // whatever its ends, its rows and crossings stay within the picture's.
+            const double from = std::max(t.y(), top), to = std::min(u.y(), bottom);
+            const double x0 = std::clamp(t.x() + (from - t.y()) * slope, -kFarAway, kFarAway);
+            out.push_back({from, to, x0, slope, down ? 1 : -1});
         }
     }
     std::sort(out.begin(), out.end(), [](const Edge &a, const Edge &b) { return a.top < b.top; });
@@ -171,6 +182,8 @@ qint64 Rasterizer::cost(const QList<QPolygonF> &polygons, bool antialias) const
         const qsizetype count = polygon.size();
         for (qsizetype i = 0; i < count; ++i) {
             const QPointF a = polygon.at(i), b = polygon.at((i + 1) % count);
+            if (!finite(a) || !finite(b))
+                continue;
             const double t = std::clamp(std::min(a.y(), b.y()), top, bottom);
             const double u = std::clamp(std::max(a.y(), b.y()), top, bottom);
             crossings += qint64(u - t) + 1;
@@ -255,7 +268,7 @@ void Rasterizer::fill(const QList<QPolygonF> &polygons, FillRule rule, bool anti
             }
             std::erase_if(active, [&](const Crossing &c) { return all[c.edge].bottom <= sy; });
             for (Crossing &c : active)
-                c.x = all[c.edge].x0 + (sy - all[c.edge].top) * all[c.edge].slope;
+                c.x = std::clamp(all[c.edge].x0 + (sy - all[c.edge].top) * all[c.edge].slope, -kFarAway, kFarAway);
             // The order changes little from one sample to the next: insertion sort, unless the
             // edges cross each other so often that a full sort is cheaper.
             qint64 moves = 0;

@@ -9,11 +9,11 @@ namespace fairground {
 
 void registerPages()
 {
-    platform::registerForm<TrpFairgroundRus>("TrpFairgroundRus");
-    platform::registerForm<TrpFairgroundEng>("TrpFairgroundEng");
-    platform::registerForm<TfmImageShower>("TfmImageShower");
-    platform::registerForm<TfmLayoutRus>("TfmLayoutRus");
-    platform::registerForm<TfmLayoutEng>("TfmLayoutEng");
+    platform::registerForm<TrpFairgroundRus>();
+    platform::registerForm<TrpFairgroundEng>();
+    platform::registerForm<TfmImageShower>();
+    platform::registerForm<TfmLayoutRus>();
+    platform::registerForm<TfmLayoutEng>();
 }
 
 } // namespace fairground

@@ -10,14 +10,14 @@ namespace pages {
 
 void registerPages()
 {
-    platform::registerForm<TfmDivisionsRus>("TfmDivisionsRus");
-    platform::registerForm<TfmDivisionsEng>("TfmDivisionsEng");
-    platform::registerForm<TfmInfoRus>("TfmInfoRus");
-    platform::registerForm<TfmInfoEng>("TfmInfoEng");
-    platform::registerForm<TfmMorvRus>("TfmMorvRus");
-    platform::registerForm<TfmMorviEng>("TfmMorviEng");
-    platform::registerForm<TfmVorsalindRus>("TfmVorsalindRus");
-    platform::registerForm<TfmVorsalindEng>("TfmVorsalindEng");
+    platform::registerForm<TfmDivisionsRus>();
+    platform::registerForm<TfmDivisionsEng>();
+    platform::registerForm<TfmInfoRus>();
+    platform::registerForm<TfmInfoEng>();
+    platform::registerForm<TfmMorvRus>();
+    platform::registerForm<TfmMorviEng>();
+    platform::registerForm<TfmVorsalindRus>();
+    platform::registerForm<TfmVorsalindEng>();
 }
 
 } // namespace pages

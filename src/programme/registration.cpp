@@ -7,8 +7,8 @@ namespace programme {
 
 void registerPages()
 {
-    platform::registerForm<TfmExhibitionsRus>("TfmExhibitionsRus");
-    platform::registerForm<TfmExhibitionsEng>("TfmExhibitionsEng");
+    platform::registerForm<TfmExhibitionsRus>();
+    platform::registerForm<TfmExhibitionsEng>();
 }
 
 } // namespace programme

@@ -7,8 +7,8 @@ namespace shell {
 
 void registerForms()
 {
-    platform::registerForm<TfmContainerRus>("TfmContainerRus");
-    platform::registerForm<TfmContainerEng>("TfmContainerEng");
+    platform::registerForm<TfmContainerRus>();
+    platform::registerForm<TfmContainerEng>();
 }
 
 } // namespace shell

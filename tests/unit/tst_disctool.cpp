@@ -91,6 +91,8 @@ private slots:
     void buildRefusals_data();
     void buildRefusals();
     void usageErrors();
+    void standardErrorCarriesOnlyTheToolsOwnErrors_data();
+    void standardErrorCarriesOnlyTheToolsOwnErrors();
     void dumpGoesOnPastADamagedRecord();
     void checkDemoDisc();
     void checkDamagedCopy();
@@ -210,6 +212,40 @@ void TestDisctool::usageErrors()
         QVERIFY2(run.err.contains("usage") || run.err.contains("not a folder"), qPrintable(run.err));
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestDisctool::standardErrorCarriesOnlyTheToolsOwnErrors_data()
+{
+    QTest::addColumn<QStringList>("call");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");   // what standard error must say, whole
+    QTest::newRow("check") << QStringList{"check", m_demo.path()} << 0 << QString();
+    QTest::newRow("dump") << QStringList{"dump", m_demo.path(), "en"} << 0 << QString();
+    QTest::newRow("search") << QStringList{"search", m_demo.path(), "ru", "связь"} << 0 << QString();
+    QTest::newRow("render") << QStringList{"render", m_demo.path() + "/Texts/no-such.rtf", "en", m_demo.path() + "/x.png"} << 1
+                            << QString();
+}
+
+void TestDisctool::standardErrorCarriesOnlyTheToolsOwnErrors()
+{
+    QFETCH(QStringList, call);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    // Without a runtime folder Qt has a note to print at every start; it goes to the trace.
+    const QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("KT_TRACE"), dir.filePath("trace"));
+    const Run run = runToEnd(QStringLiteral(KT_BIN_DIR "/disctool"), call, 120000, env);
+    QCOMPARE(run.status == 0 ? 0 : 1, status);
+    if (status == 0)
+        QCOMPARE(run.err, err);
+    else
+        QVERIFY2(!run.err.isEmpty() && !run.err.contains("QStandardPaths") && !run.err.contains("XDG_RUNTIME_DIR"), qPrintable(run.err));
+    QFile trace(dir.filePath("trace"));
+    QVERIFY(trace.open(QIODevice::ReadOnly));
+    QVERIFY(trace.readAll().contains("qt\tQStandardPaths: XDG_RUNTIME_DIR not set"));
 }
 
 void TestDisctool::dumpGoesOnPastADamagedRecord()

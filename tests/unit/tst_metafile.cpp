@@ -3,6 +3,7 @@
 // pictures drawn sharp at the size they are shown, damaged records, and hostile files drawn in
 // bounded time with the bound they go past named.
 #include "content/metafile.h"
+#include "content/metafileraster.h"
 #include "content/metafiletext.h"
 #include "common/metafiles.h"
 
@@ -116,6 +117,8 @@ private slots:
     void boundsAreNamed();
     void hostileFilesDrawInBoundedTime_data();
     void hostileFilesDrawInBoundedTime();
+    void edgesFarOutsideThePictureFillItsRows_data();
+    void edgesFarOutsideThePictureFillItsRows();
 };
 
 void TestMetafile::recordsDrawWhereTheyMust_data()
@@ -778,6 +781,41 @@ void TestMetafile::hostileFilesDrawInBoundedTime()
     QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(image.size(), metafile.naturalSize());
     QVERIFY2(report.whole() == whole, qPrintable(report.shortfalls.join("; ")));
+}
+
+void TestMetafile::edgesFarOutsideThePictureFillItsRows_data()
+{
+    QTest::addColumn<QPolygonF>("polygon");
+    QTest::addColumn<QList<QPoint>>("inside");
+    QTest::addColumn<QList<QPoint>>("outside");
+    // Shapes reaching far past the 100 x 100 picture (as unclipped text boxes and regions under
+    // a large transform do): only the picture's rows are filled, where the shape lies in them.
+    QTest::newRow("box from far above")
+        << QPolygonF{{10, -2e10}, {90, -2e10}, {90, 90}, {10, 90}} << QList<QPoint>{{11, 0}, {50, 50}, {89, 89}}
+        << QList<QPoint>{{5, 0}, {95, 50}, {50, 95}};
+    QTest::newRow("box from far below")
+        << QPolygonF{{10, 10}, {90, 10}, {90, 3e15}, {10, 3e15}} << QList<QPoint>{{11, 10}, {50, 99}} << QList<QPoint>{{50, 5}, {95, 99}};
+    QTest::newRow("slanted edge from above the picture")
+        << QPolygonF{{0, -100}, {100, 100}, {0, 100}} << QList<QPoint>{{40, 2}, {10, 99}} << QList<QPoint>{{60, 2}, {99, 50}};
+    QTest::newRow("wide and tall beyond every side")
+        << QPolygonF{{-1e300, -1e300}, {1e300, -1e300}, {1e300, 1e300}, {-1e300, 1e300}} << QList<QPoint>{{0, 0}, {99, 99}}
+        << QList<QPoint>{};
+    QTest::newRow("a point not a number")
+        << QPolygonF{{10, 10}, {90, 10}, {qQNaN(), 90}, {10, 90}} << QList<QPoint>{} << QList<QPoint>{{50, 50}};
+}
+
+void TestMetafile::edgesFarOutsideThePictureFillItsRows()
+{
+    QFETCH(QPolygonF, polygon);
+    QFETCH(QList<QPoint>, inside);
+    QFETCH(QList<QPoint>, outside);
+    content::gdi::Rasterizer raster(QRect(0, 0, 100, 100));
+    const QRegion region = raster.region({polygon}, content::gdi::FillRule::NonZero);
+    QVERIFY(QRect(0, 0, 100, 100).contains(region.boundingRect()) || region.isEmpty());
+    for (const QPoint &p : inside)
+        QVERIFY2(region.contains(p), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    for (const QPoint &p : outside)
+        QVERIFY2(!region.contains(p), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
 }
 
 QTEST_MAIN(TestMetafile)

@@ -1,6 +1,7 @@
 // disctool: builds, checks and dumps content discs for the catalogue, and writes the demo disc.
 #include "commands.h"
 #include "platform/base/fonts.h"
+#include "platform/base/trace.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -16,6 +17,9 @@ int main(int argc, char **argv)
     // tool never opens a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries the tool's own errors only: Qt's notes (no runtime folder, a font
+    // it lacks) go to the trace, as the programs' do.
+    platform::routeQtMessagesToTrace();
     const bool widgets = argc > 1
         && (std::strcmp(argv[1], "render") == 0 || std::strcmp(argv[1], "check") == 0 || std::strcmp(argv[1], "master") == 0);
     std::unique_ptr<QGuiApplication> app(widgets ? new QApplication(argc, argv) : new QGuiApplication(argc, argv));

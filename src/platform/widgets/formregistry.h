@@ -1,6 +1,7 @@
 #pragma once
 // Section page classes registered by class name ("TfmCatalogueEng") and created from it by
 // the menus' page frame the first time a page is shown.
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -11,10 +12,13 @@ namespace platform {
 using FormFactory = std::function<QWidget *(QWidget *parent)>;
 
 void registerFormClass(const QString &className, FormFactory factory);
+// Registers Form under its own class name, as its meta-object spells it: a form is named once,
+// by its class, and a class without Q_OBJECT (which would carry its base's name) does not build.
 template <class Form>
-void registerForm(const char *className)
+void registerForm()
 {
-    registerFormClass(QString::fromLatin1(className), [](QWidget *parent) { return new Form(parent); });
+    static_assert(QtPrivate::HasQ_OBJECT_Macro<Form>::Value, "a registered form declares Q_OBJECT");
+    registerFormClass(QString::fromLatin1(Form::staticMetaObject.className()), [](QWidget *parent) { return new Form(parent); });
 }
 bool isFormClassRegistered(const QString &className);
 // Creates a form of the class; nullptr when no class of that name is registered.
