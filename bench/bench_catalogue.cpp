@@ -199,7 +199,7 @@ void benchPage(catalogue::TfmCatalogue *page, catdata::Set set)
 {
     const bool rus = set == catdata::Set::Rus;
     out() << (rus ? "\nRussian page" : "\nEnglish page") << Qt::endl;
-    const catdata::RecordFiles files(shell::appState().AppDir, set);
+    const catdata::RecordFiles files = shell::disc().records(set);
 
     const Figure floor = measure(5, [&](int) { files.firmNames(); });
     const Figure show = measure(5, [&](int) { page->FormShow(); });
@@ -266,7 +266,7 @@ int main(int argc, char **argv)
     // The index build on its own, as each page runs it on a thread of its own from its first
     // showing: the first word waits for what is left of it.
     for (catdata::Set set : {catdata::Set::Rus, catdata::Set::Eng}) {
-        const catdata::RecordFiles files(shell::appState().AppDir, set);
+        const catdata::RecordFiles files = shell::disc().records(set);
         QElapsedTimer timer;
         timer.start();
         const std::clock_t cpu = std::clock();

@@ -1,6 +1,7 @@
 #include "catalogue/cataloguepage.h"
 
 #include "content/logopicture.h"
+#include "content/pagefiles.h"
 #include "platform/base/fonts.h"
 #include "platform/base/freedmemory.h"
 #include "platform/base/trace.h"
@@ -49,7 +50,7 @@ namespace {
 
 const CatalogueTraits kRus{
     .set = catdata::Set::Rus,
-    .background = QStringLiteral("\\Images\\03rus_bg.bmp"),
+    .background = content::catalogueBackground(content::Lang::Rus),
     .caption = QStringLiteral("КАТАЛОГ ВЫСТАВКИ"),
     .captionBox = QRect(360, 32, 313, 33),
     .search = QStringLiteral("поиск информации"),
@@ -78,7 +79,7 @@ const CatalogueTraits kRus{
 
 const CatalogueTraits kEng{
     .set = catdata::Set::Eng,
-    .background = QStringLiteral("\\Images\\03eng_bg.bmp"),
+    .background = content::catalogueBackground(content::Lang::Eng),
     .caption = QStringLiteral("THE CATALOGUE OF EXHIBITION"),
     .captionBox = QRect(352, 32, 329, 33),
     .search = QStringLiteral("search information"),
@@ -225,7 +226,7 @@ void TfmCatalogue::buildControls()
 
 catdata::RecordFiles TfmCatalogue::files() const
 {
-    return catdata::RecordFiles(shell::appState().AppDir, m_traits.set);
+    return shell::disc().records(m_traits.set);
 }
 
 QStringList TfmCatalogue::placeFirmNames(int k) const
@@ -373,7 +374,7 @@ void TfmCatalogue::cbFirmsChange()
     if (record.logo.isEmpty()) {
         Image2->hide();
     } else {
-        Image2->setPicture(content::loadLogo(shell::appState().AppDir, record.logo));
+        Image2->setPicture(shell::disc().logo(record.logo));
         Image2->show();
     }
     btEmail->setEnabled(!FirmMail.isEmpty());

@@ -1,5 +1,6 @@
 #include "catalogue/presentpage.h"
 
+#include "content/pagefiles.h"
 #include "platform/widgets/buttonbar.h"
 #include "platform/widgets/documentview.h"
 #include "platform/widgets/keyboard.h"
@@ -24,8 +25,7 @@ struct PresentTraits {
     int headerHeight;
     QString header;
     QString pictureHint, mailHint;
-    QString openingDocument;   // shown by FormShow
-    QString keyDocument;       // shown by the document key: the same file, named as the key names it
+    content::PresentationFiles files;   // opening: shown by FormShow; fromKey: the same file, as the key names it
     QString back;
 };
 
@@ -39,8 +39,7 @@ const PresentTraits kRus{
     .header = QStringLiteral("ООО \"МОРВИ\""),
     .pictureHint = QStringLiteral("Графика"),
     .mailHint = QStringLiteral("e-mail"),
-    .openingDocument = QStringLiteral("\\Presentations\\Morvi.rtf"),
-    .keyDocument = QStringLiteral("\\Presentations\\morvi.rtf"),
+    .files = content::presentationFiles(content::Lang::Rus),
     .back = QStringLiteral("Назад"),
 };
 const PresentTraits kEng{
@@ -51,8 +50,7 @@ const PresentTraits kEng{
     .header = QStringLiteral("MORVI LTD"),
     .pictureHint = QStringLiteral("See picture"),
     .mailHint = QStringLiteral("Send e-mail message"),
-    .openingDocument = QStringLiteral("\\Presentations\\MorviE.rtf"),
-    .keyDocument = QStringLiteral("\\Presentations\\MorviE.rtf"),
+    .files = content::presentationFiles(content::Lang::Eng),
     .back = QStringLiteral("Back"),
 };
 
@@ -112,7 +110,7 @@ TfmPresent::TfmPresent(shell::Lang lang, const PresentTraits &traits, QWidget *p
     : TfmAllView(lang, parent), m_traits(traits)
 {
     setCaption(traits.caption, QRect(344, 32, traits.captionWidth, 33));
-    firstDocument = traits.openingDocument;
+    firstDocument = traits.files.opening;
 
     bb = new platform::ButtonBar(this);
     bb->setObjectName(QStringLiteral("bb"));
@@ -126,7 +124,7 @@ TfmPresent::TfmPresent(shell::Lang lang, const PresentTraits &traits, QWidget *p
     abcPicBtn3 = pictureKey(abcButtonPage3, "abcPicBtn3", pictureGlyph(), traits.pictureHint, QRect(62, 8, 37, 25));
     abcPicBtn7 = pictureKey(abcButtonPage3, "abcPicBtn7", mailGlyph(), traits.mailHint, QRect(62, 40, 37, 25));
 
-    createDocumentView(QRect(182, 98, 491, 383));
+    createDocumentView(content::kDocumentView);
     // The visitor may type into the shown presentation; it has no scroll bars.
     re->setReadOnly(false);
     re->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -150,7 +148,7 @@ TfmPresent::TfmPresent(shell::Lang lang, const PresentTraits &traits, QWidget *p
 
 void TfmPresent::abcPicBtn3Click()
 {
-    LoadDocument(m_traits.keyDocument);
+    LoadDocument(m_traits.files.fromKey);
 }
 
 void TfmPresent::abcPicBtn7Click()

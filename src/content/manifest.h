@@ -1,9 +1,10 @@
 #pragma once
-// Every content file that the catalogue's pages open, with the relative path exactly as the
-// pages write it (some files are written in two letter cases by different pages, and the
+// Every content file that the catalogue's pages open (made of their tables, pagefiles.h), with
+// the relative path exactly as the pages write it (some files are written in two letter cases by different pages, and the
 // pavilion pictures are reached through "\images\"), the language it belongs to and the pixel
 // size the pages lay it out for. `check` walks this list; `demo` writes one file for each
 // distinct path (see distinctFiles()).
+#include "content/pagefiles.h"
 #include "content/recordset.h"
 
 #include <QList>
@@ -15,8 +16,6 @@
 namespace content {
 
 enum class FileKind { Picture, Document, PlainText, Sound, Video };
-
-enum class Lang { Both, Rus, Eng };
 
 enum class SizeRule {
     Any,      // the page scales or centres it, or the size is the author's choice
@@ -58,8 +57,8 @@ inline constexpr QSize kScreenPlanSize{355, 481};   // plan picture on the plan 
 inline constexpr QSize kPrintPlanSize{665, 895};    // plan picture of the printed plan (96 ppi)
 // The document views of the pages, which show a document's tables and pictures no wider than
 // the view; a document entry's size is the view of the page that shows it.
-inline constexpr QSize kDocumentViewSize{491, 383};     // venue, divisions, information, presentations
-inline constexpr QSize kExhibitionsViewSize{489, 385};  // exhibitions
+inline constexpr QSize kDocumentViewSize = kDocumentView.size();
+inline constexpr QSize kExhibitionsViewSize = kExhibitionsView.size();
 
 QString langName(Lang lang);   // "both", "ru", "en"
 

@@ -1,5 +1,6 @@
 #include "fairground/fairgroundreport.h"
 
+#include "content/pagefiles.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -18,12 +19,12 @@ namespace {
 const ReportTexts kRus{
     .objectName = QStringLiteral("rpFairgroundRus"),
     .title = QStringLiteral("ПЛАН ZEDERIDUDA"),
-    .picture = QStringLiteral("\\Images\\fg_rus.bmp"),
+    .picture = content::planFiles(content::Lang::Rus).printedPlan,
 };
 const ReportTexts kEng{
     .objectName = QStringLiteral("rpFairgroundEng"),
     .title = QStringLiteral("FAIRGROUND"),
-    .picture = QStringLiteral("\\Images\\fg_eng.bmp"),
+    .picture = content::planFiles(content::Lang::Eng).printedPlan,
 };
 
 QPointer<TrpFairgroundRus> g_rus;
@@ -55,7 +56,7 @@ QString TrpFairground::titleText() const { return m_texts.title; }
 
 void TrpFairground::QuickRepBeforePrint()
 {
-    m_picture = shell::loadContentPicture(m_texts.picture);
+    m_picture = shell::disc().picture(m_texts.picture);
 }
 
 bool TrpFairground::print(QWidget *parent)

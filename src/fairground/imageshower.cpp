@@ -1,5 +1,6 @@
 #include "fairground/imageshower.h"
 
+#include "content/pagefiles.h"
 #include "platform/widgets/bevelpanel.h"
 #include "platform/services/guard.h"
 #include "platform/widgets/picturebox.h"
@@ -57,7 +58,7 @@ void TfmImageShower::setClientSize(const QSize &size)
 
 void TfmImageShower::FormShow()
 {
-    const QImage picture = shell::loadContentPicture(QStringLiteral("\\images\\") + shell::appState().ImageShowerFile);
+    const QImage picture = shell::disc().picture(content::pavilionPicture(shell::appState().ImageShowerFile));
     Image1->setPicture(picture);
     setClientSize(picture.size() + QSize(2 * FrameWidth, 2 * FrameWidth));
 }

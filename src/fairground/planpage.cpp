@@ -1,5 +1,6 @@
 #include "fairground/planpage.h"
 
+#include "content/pagefiles.h"
 #include "fairground/fairgroundreport.h"
 #include "fairground/imageshower.h"
 #include "fairground/pavilionhints.h"
@@ -20,7 +21,7 @@ namespace fairground {
 // Everything in which the two plan pages differ.
 struct PlanTexts {
     QRect captionBox;
-    QString plan, description;
+    content::PlanFiles files;
     const char *descriptionCodec;
     platform::PictureBox::Placement planPlacement;
     QString print, back, venuePage;
@@ -33,8 +34,7 @@ namespace {
 
 const PlanTexts kRus{
     .captionBox = QRect(296, 32, 257, 33),
-    .plan = QStringLiteral("\\Images\\fg_rus_scr.bmp"),
-    .description = QStringLiteral("\\Texts\\FairgroundRus.txt"),
+    .files = content::planFiles(content::Lang::Rus),
     .descriptionCodec = "windows-1251",
     .planPlacement = platform::PictureBox::Placement::Stretch,
     .print = QStringLiteral("Печать"),
@@ -47,8 +47,7 @@ const PlanTexts kRus{
 
 const PlanTexts kEng{
     .captionBox = QRect(272, 32, 297, 33),
-    .plan = QStringLiteral("\\Images\\fg_eng_scr.bmp"),
-    .description = QStringLiteral("\\Texts\\FairgroundEng.txt"),
+    .files = content::planFiles(content::Lang::Eng),
     .descriptionCodec = "windows-1252",
     .planPlacement = platform::PictureBox::Placement::TopLeft,
     .print = QStringLiteral("Print"),
@@ -141,7 +140,7 @@ void TfmLayout::applyHintLook()
 void TfmLayout::FormShow()
 {
     applyHintLook();
-    Image2->setPicture(shell::loadContentPicture(m_texts.plan));
+    Image2->setPicture(shell::disc().picture(m_texts.files.screenPlan));
     loadBackground(backgroundPath);
     st->setLines(readDescription());
     st->setScrolling(true);
@@ -149,7 +148,7 @@ void TfmLayout::FormShow()
 
 QStringList TfmLayout::readDescription() const
 {
-    const QByteArray data = shell::readContentFile(m_texts.description);
+    const QByteArray data = shell::disc().read(m_texts.files.description);
     platform::CodePageDecoder decoder(m_texts.descriptionCodec);
     return splitLines(decoder.decode(data));
 }
@@ -162,14 +161,14 @@ void TfmLayout::openPavilion(const QString &pictureName)
     viewer->showModal(this);
 }
 
-void TfmLayout::mr1Click() { openPavilion(QStringLiteral("1.bmp")); }
-void TfmLayout::mr2Click() { openPavilion(QStringLiteral("2.bmp")); }
-void TfmLayout::mr3Click() { openPavilion(QStringLiteral("3.bmp")); }
-void TfmLayout::mf4Click() { openPavilion(QStringLiteral("4.bmp")); }
-void TfmLayout::mr5Click() { openPavilion(QStringLiteral("5.bmp")); }
-void TfmLayout::mr6Click() { openPavilion(QStringLiteral("6.bmp")); }
-void TfmLayout::mrForumClick() { openPavilion(QStringLiteral("forum.bmp")); }
-void TfmLayout::mrCongressClick() { openPavilion(QStringLiteral("congress.bmp")); }
+void TfmLayout::mr1Click() { openPavilion(QLatin1String(content::kPavilionPictures[0])); }
+void TfmLayout::mr2Click() { openPavilion(QLatin1String(content::kPavilionPictures[1])); }
+void TfmLayout::mr3Click() { openPavilion(QLatin1String(content::kPavilionPictures[2])); }
+void TfmLayout::mf4Click() { openPavilion(QLatin1String(content::kPavilionPictures[3])); }
+void TfmLayout::mr5Click() { openPavilion(QLatin1String(content::kPavilionPictures[4])); }
+void TfmLayout::mr6Click() { openPavilion(QLatin1String(content::kPavilionPictures[5])); }
+void TfmLayout::mrForumClick() { openPavilion(QLatin1String(content::kPavilionPictures[6])); }
+void TfmLayout::mrCongressClick() { openPavilion(QLatin1String(content::kPavilionPictures[7])); }
 
 void TfmLayout::btPrintClick()
 {

@@ -1,5 +1,6 @@
 #include "pages/allview.h"
 
+#include "content/pagefiles.h"
 #include "platform/base/fonts.h"
 #include "platform/services/desktopshell.h"
 #include "platform/widgets/addresscard.h"
@@ -132,8 +133,7 @@ TfmAllView::TfmAllView(shell::Lang lang, QWidget *parent)
     // The focus mark in the yellow of the keys' glyphs.
     platform::setFocusMarkColour(this, QColor(255, 214, 64));
 
-    backgroundPath = lang == shell::Lang::Rus ? QStringLiteral("\\Images\\02rus_bg.bmp")
-                                               : QStringLiteral("\\Images\\02eng_bg.bmp");
+    backgroundPath = content::sectionBackground(lang == shell::Lang::Rus ? content::Lang::Rus : content::Lang::Eng);
 }
 
 TfmAllView::~TfmAllView() = default;
@@ -192,14 +192,14 @@ void TfmAllView::keyPressEvent(QKeyEvent *event)
 
 void TfmAllView::loadBackground(const QString &path)
 {
-    Image1->setPicture(shell::loadContentPicture(path));
+    Image1->setPicture(shell::disc().picture(path));
 }
 
 void TfmAllView::LoadDocument(const QString &path)
 {
     if (!re)
         return;
-    const QByteArray data = shell::readContentFile(path);
+    const QByteArray data = shell::disc().read(path);
     auto doc = std::make_unique<QTextDocument>();
     doc->setDefaultFont(viewDefaultFont());
     rtf::ReadOptions options;

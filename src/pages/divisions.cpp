@@ -1,5 +1,6 @@
 #include "pages/divisions.h"
 
+#include "content/pagefiles.h"
 #include "platform/widgets/picturebox.h"
 
 #include <QPushButton>
@@ -7,7 +8,7 @@
 namespace pages {
 
 namespace {
-constexpr int kDivisions = 8;
+constexpr int kDivisions = content::kDivisionCount;
 }
 
 // Everything in which the two divisions pages differ.
@@ -15,7 +16,7 @@ struct DivisionsTexts {
     QString caption;
     QRect captionBox;
     QString captions[kDivisions];
-    QString documents[kDivisions];
+    std::array<QString, kDivisions> documents;
     QString print, save, back;
     QString saveFilter;
     QString venuePage;
@@ -30,10 +31,7 @@ const DivisionsTexts kRus{
     .captions = {QStringLiteral("Фирма Орбанта"), QStringLiteral("Фирма Сельвира"), QStringLiteral("Фирма Пенталуз"),
                  QStringLiteral("Фирма Дравента"), QStringLiteral("Фирма Холлистра"), QStringLiteral("Фирма Зинтаро"),
                  QStringLiteral("Отдел внешних сношений"), QStringLiteral("Фирма Люмивар")},
-    .documents = {QStringLiteral("\\Texts\\Orbanta.rtf"), QStringLiteral("\\Texts\\Selvira.rtf"),
-                  QStringLiteral("\\Texts\\Pentaluz.rtf"), QStringLiteral("\\Texts\\Draventa.rtf"),
-                  QStringLiteral("\\Texts\\Hollistra.rtf"), QStringLiteral("\\Texts\\Zintaro.rtf"),
-                  QStringLiteral("\\Texts\\Vnesh.rtf"), QStringLiteral("\\Texts\\Lumivar.rtf")},
+    .documents = content::divisionDocuments(content::Lang::Rus),
     .print = QStringLiteral("Печать"),
     .save = QStringLiteral("Сохранить"),
     .back = QStringLiteral("Назад"),
@@ -48,10 +46,7 @@ const DivisionsTexts kEng{
     .captions = {QStringLiteral("Firm Orbanta"), QStringLiteral("Firm Selvira"), QStringLiteral("Firm Pentaluz"),
                  QStringLiteral("Firm Draventa"), QStringLiteral("Firm Hollistra"), QStringLiteral("Firm Zintaro"),
                  QStringLiteral("Foreign relations depart"), QStringLiteral("Firm Lumivar")},
-    .documents = {QStringLiteral("\\Texts\\OrbantaEng.rtf"), QStringLiteral("\\Texts\\SelviraEng.rtf"),
-                  QStringLiteral("\\Texts\\PentaluzEng.rtf"), QStringLiteral("\\Texts\\DraventaEng.rtf"),
-                  QStringLiteral("\\Texts\\HollistraEng.rtf"), QStringLiteral("\\Texts\\ZintaroEng.rtf"),
-                  QStringLiteral("\\Texts\\VneshEng.rtf"), QStringLiteral("\\Texts\\LumivarEng.rtf")},
+    .documents = content::divisionDocuments(content::Lang::Eng),
     .print = QStringLiteral("Print"),
     .save = QStringLiteral("Save"),
     .back = QStringLiteral("Back"),
@@ -69,7 +64,7 @@ TfmDivisions::TfmDivisions(shell::Lang lang, const DivisionsTexts &texts, QWidge
     Image1->setPlacement(texts.backgroundPlacement);
     firstDocument = texts.documents[0];
     backTarget = texts.venuePage;
-    createDocumentView(QRect(182, 98, 491, 383));
+    createDocumentView(content::kDocumentView);
 
     QPushButton **keys[kDivisions] = {&btOrbantaRus, &btSelviraRus, &btPentaluzRus, &btDraventaRus,
                                       &btHollistraRus, &btZintaroRus, &btForAffRus, &btLumivar};

@@ -1,5 +1,6 @@
 #include "pages/info.h"
 
+#include "content/pagefiles.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,7 @@ namespace pages {
 
 namespace {
 enum Key { Press, Welcome, Thematic, Fapsi, Tremholt, KeyCount };
+static_assert(KeyCount == content::kInfoDocumentCount);
 }
 
 // Everything in which the two information pages differ.
@@ -15,10 +17,10 @@ struct InfoTexts {
     struct Document {
         const char *name;
         QString caption;
-        QString path;
         QRect place;
     };
     Document keys[KeyCount];
+    std::array<QString, KeyCount> documents;
     QString print, save, back;
     QString saveFilter;
     QString viewFamily;   // empty: the page's usual default font
@@ -28,14 +30,14 @@ struct InfoTexts {
 namespace {
 
 const InfoTexts kRus{
-    .keys = {{"btPress", QStringLiteral("Пресс - релиз"), QStringLiteral("\\Texts\\press.rtf"), QRect(18, 104, 121, 32)},
-             {"btWelcome", QStringLiteral("Участникам выставки"), QStringLiteral("\\Texts\\Den_R.rtf"),
-              QRect(18, 144, 121, 32)},
-             {"btThematic", QStringLiteral("Тематика"), QStringLiteral("\\Texts\\NomenRus.rtf"), QRect(18, 184, 121, 32)},
+    .keys = {{"btPress", QStringLiteral("Пресс - релиз"), QRect(18, 104, 121, 32)},
+             {"btWelcome", QStringLiteral("Участникам выставки"), QRect(18, 144, 121, 32)},
+             {"btThematic", QStringLiteral("Тематика"), QRect(18, 184, 121, 32)},
              {"btFapsi", QStringLiteral("Приветствие участникам Генерального директора VIRID при президенте РФ"),
-              QStringLiteral("\\Texts\\fapsi_R.rtf"), QRect(18, 224, 121, 81)},
+              QRect(18, 224, 121, 81)},
              {"btTremholt", QStringLiteral("Приветствие Президента \"Тремхольт\""),
-              QStringLiteral("\\Texts\\Tremholt_R.rtf"), QRect(18, 312, 121, 49)}},
+              QRect(18, 312, 121, 49)}},
+    .documents = content::infoDocuments(content::Lang::Rus),
     .print = QStringLiteral("Печать"),
     .save = QStringLiteral("Сохранить"),
     .back = QStringLiteral("Назад"),
@@ -45,13 +47,14 @@ const InfoTexts kRus{
 };
 
 const InfoTexts kEng{
-    .keys = {{"btPress", QStringLiteral("Press release"), QStringLiteral("\\Texts\\PressEng.rtf"), QRect(18, 104, 121, 32)},
-             {"btWelcome", QStringLiteral("Welcome address"), QStringLiteral("\\Texts\\Den_E.rtf"), QRect(18, 144, 121, 32)},
-             {"btThematic", QStringLiteral("Thematic"), QStringLiteral("\\Texts\\NomenEng.rtf"), QRect(18, 184, 121, 32)},
+    .keys = {{"btPress", QStringLiteral("Press release"), QRect(18, 104, 121, 32)},
+             {"btWelcome", QStringLiteral("Welcome address"), QRect(18, 144, 121, 32)},
+             {"btThematic", QStringLiteral("Thematic"), QRect(18, 184, 121, 32)},
              {"btFapsi", QStringLiteral("Welcome address of General Director of ZAZIZ under President of RF "),
-              QStringLiteral("\\Texts\\fapsi_E.rtf"), QRect(18, 224, 121, 65)},
+              QRect(18, 224, 121, 65)},
              {"btTremholt", QStringLiteral("Welcome address of President of Tremholt & Associates Inc."),
-              QStringLiteral("\\Texts\\Tremholt_E.rtf"), QRect(18, 296, 121, 65)}},
+              QRect(18, 296, 121, 65)}},
+    .documents = content::infoDocuments(content::Lang::Eng),
     .print = QStringLiteral("Print"),
     .save = QStringLiteral("Save"),
     .back = QStringLiteral("Back"),
@@ -67,8 +70,8 @@ TfmInfo::TfmInfo(shell::Lang lang, const InfoTexts &texts, QWidget *parent)
 {
     // The information page shows no caption text.
     setCaption(QString(), lbCaption->geometry());
-    firstDocument = texts.keys[Welcome].path;
-    createDocumentView(QRect(182, 98, 491, 383));
+    firstDocument = texts.documents[Welcome];
+    createDocumentView(content::kDocumentView);
     if (!texts.viewFamily.isEmpty())
         setViewDefaults(texts.viewFamily, texts.viewCodec);
 
@@ -90,11 +93,11 @@ TfmInfo::TfmInfo(shell::Lang lang, const InfoTexts &texts, QWidget *parent)
     btBack = key(backButton(texts.back, QRect(18, 456, 121, 32)), "btBack", [this] { btBackClick(); });
 }
 
-void TfmInfo::btPressClick() { LoadDocument(m_texts.keys[Press].path); }
-void TfmInfo::btWelcomeClick() { LoadDocument(m_texts.keys[Welcome].path); }
-void TfmInfo::btThematicClick() { LoadDocument(m_texts.keys[Thematic].path); }
-void TfmInfo::btFapsiClick() { LoadDocument(m_texts.keys[Fapsi].path); }
-void TfmInfo::btTremholtClick() { LoadDocument(m_texts.keys[Tremholt].path); }
+void TfmInfo::btPressClick() { LoadDocument(m_texts.documents[Press]); }
+void TfmInfo::btWelcomeClick() { LoadDocument(m_texts.documents[Welcome]); }
+void TfmInfo::btThematicClick() { LoadDocument(m_texts.documents[Thematic]); }
+void TfmInfo::btFapsiClick() { LoadDocument(m_texts.documents[Fapsi]); }
+void TfmInfo::btTremholtClick() { LoadDocument(m_texts.documents[Tremholt]); }
 void TfmInfo::btPrintClick() { PrintDocument(QStringLiteral("Exhibition information")); }
 void TfmInfo::btSaveClick() { SaveDocument(m_texts.saveFilter, false); }
 

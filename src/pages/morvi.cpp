@@ -1,5 +1,6 @@
 #include "pages/morvi.h"
 
+#include "content/pagefiles.h"
 #include "pages/label3d.h"
 #include "platform/base/fonts.h"
 #include "platform/widgets/picturebox.h"
@@ -25,7 +26,7 @@ const MorviTexts kRus{
     .captionBox = QRect(336, 28, 345, 33),
     .lightDepth = 3,
     .letterSpacing = 1,
-    .picture = QStringLiteral("\\Images\\morv.bmp"),
+    .picture = content::makerPicture(content::Lang::Rus),
     .back = QStringLiteral("Назад"),
 };
 const MorviTexts kEng{
@@ -33,7 +34,7 @@ const MorviTexts kEng{
     .captionBox = QRect(352, 30, 305, 33),
     .lightDepth = 2,
     .letterSpacing = 2,
-    .picture = QStringLiteral("\\Images\\morveng.bmp"),
+    .picture = content::makerPicture(content::Lang::Eng),
     .back = QStringLiteral("Back"),
 };
 
@@ -67,7 +68,7 @@ TfmMorvi::TfmMorvi(shell::Lang lang, const MorviTexts &texts, QWidget *parent)
 void TfmMorvi::FormShow()
 {
     loadBackground(backgroundPath);
-    Image2->setPicture(shell::loadContentPicture(m_texts.picture));
+    Image2->setPicture(shell::disc().picture(m_texts.picture));
 }
 
 void TfmMorvi::btEmailClick()

@@ -1,5 +1,6 @@
 #include "pages/vorsalind.h"
 
+#include "content/pagefiles.h"
 #include "platform/base/failure.h"
 #include "platform/services/desktopshell.h"
 #include "platform/widgets/documentview.h"
@@ -10,8 +11,8 @@ namespace pages {
 
 // Everything in which the two venue pages differ.
 struct VorsalindTexts {
-    QString caption, background;
-    QString homeDoc, historyDoc, partnersDoc;
+    QString caption;
+    content::VenueFiles files;
     QString history, divisions, layout, partners, top, video, print, back;
     int divisionsPixels;
     QString divisionsPage, fairgroundPage;
@@ -21,10 +22,7 @@ namespace {
 
 const VorsalindTexts kRus{
     .caption = QStringLiteral("ВСЁ ОБ ВОРСАЛИНДЕ"),
-    .background = QStringLiteral("\\Images\\02rus_bg.bmp"),
-    .homeDoc = QStringLiteral("\\Texts\\VorsalindRus.rtf"),
-    .historyDoc = QStringLiteral("\\Texts\\History.rtf"),
-    .partnersDoc = QStringLiteral("\\Texts\\Partners.rtf"),
+    .files = content::venueFiles(content::Lang::Rus),
     .history = QStringLiteral("История"),
     .divisions = QStringLiteral("Основные подоазделения"),
     .layout = QStringLiteral("План Zederiduda"),
@@ -40,10 +38,7 @@ const VorsalindTexts kRus{
 
 const VorsalindTexts kEng{
     .caption = QStringLiteral("ALL ABOUT VORSALIND"),
-    .background = QStringLiteral("\\Images\\02Eng_bg.bmp"),
-    .homeDoc = QStringLiteral("\\Texts\\VorsalindEng.rtf"),
-    .historyDoc = QStringLiteral("\\Texts\\Historye.rtf"),
-    .partnersDoc = QStringLiteral("\\Texts\\Partnerse.rtf"),
+    .files = content::venueFiles(content::Lang::Eng),
     .history = QStringLiteral("History"),
     .divisions = QStringLiteral("Main divisions"),
     .layout = QStringLiteral("Fairground"),
@@ -68,9 +63,9 @@ TfmVorsalind::TfmVorsalind(shell::Lang lang, const VorsalindTexts &texts, QWidge
     : TfmAllView(lang, parent), m_texts(texts)
 {
     setCaption(texts.caption, QRect(336, 32, 345, 33));
-    backgroundPath = texts.background;
-    firstDocument = texts.homeDoc;
-    createDocumentView(QRect(182, 98, 491, 383));
+    backgroundPath = texts.files.background;
+    firstDocument = texts.files.home;
+    createDocumentView(content::kDocumentView);
 
     btHistory = key(documentButton(texts.history, column(104)), "btHistory", [this] { btHistoryClick(); });
     btDivisionsEng = documentButton(texts.divisions, column(144), texts.divisionsPixels);
@@ -82,9 +77,9 @@ TfmVorsalind::TfmVorsalind(shell::Lang lang, const VorsalindTexts &texts, QWidge
     btBack = key(backButton(texts.back, column(452)), "btBack", [this] { btBackClick(); });
 }
 
-void TfmVorsalind::btHistoryClick() { LoadDocument(m_texts.historyDoc); }
-void TfmVorsalind::btPartnersClick() { LoadDocument(m_texts.partnersDoc); }
-void TfmVorsalind::btTopClick() { LoadDocument(m_texts.homeDoc); }
+void TfmVorsalind::btHistoryClick() { LoadDocument(m_texts.files.history); }
+void TfmVorsalind::btPartnersClick() { LoadDocument(m_texts.files.partners); }
+void TfmVorsalind::btTopClick() { LoadDocument(m_texts.files.home); }
 void TfmVorsalind::btPrintClick() { PrintDocument(QStringLiteral("About Vorsalind")); }
 void TfmVorsalind::jumpToDivisions() { jumpTo(m_texts.divisionsPage); }
 void TfmVorsalind::jumpToLayout() { jumpTo(m_texts.fairgroundPage); }

@@ -1,5 +1,6 @@
 #include "programme/exhibitions.h"
 
+#include "content/pagefiles.h"
 #include "programme/thickkey.h"
 
 namespace programme {
@@ -9,7 +10,7 @@ struct ExhibitionsTexts {
     QString caption;
     QRect captionBox;
     int captionPixels;
-    QString programme2002, programme2003;
+    content::ExhibitionsFiles files;
     QString print, save, back;
     QString saveFilter;
 };
@@ -20,8 +21,7 @@ const ExhibitionsTexts kRus{
     .caption = QStringLiteral("выставочная программа ворсалинда"),
     .captionBox = QRect(328, 30, 353, 33),
     .captionPixels = 16,
-    .programme2002 = QStringLiteral("\\Texts\\2002R.rtf"),
-    .programme2003 = QStringLiteral("\\Texts\\2003R.rtf"),
+    .files = content::exhibitionsFiles(content::Lang::Rus),
     .print = QStringLiteral("Печать"),
     .save = QStringLiteral("Сохранить"),
     .back = QStringLiteral("Назад"),
@@ -32,8 +32,7 @@ const ExhibitionsTexts kEng{
     .caption = QStringLiteral("THE PROGRAMMS OF EXHIBITIONS OF VORSALIND"),
     .captionBox = QRect(328, 32, 361, 33),
     .captionPixels = 13,
-    .programme2002 = QStringLiteral("\\Texts\\2002E.rtf"),
-    .programme2003 = QStringLiteral("\\Texts\\2003E.rtf"),
+    .files = content::exhibitionsFiles(content::Lang::Eng),
     .print = QStringLiteral("Print"),
     .save = QStringLiteral("Save"),
     .back = QStringLiteral("Back"),
@@ -56,8 +55,8 @@ TfmExhibitions::TfmExhibitions(shell::Lang lang, const ExhibitionsTexts &texts, 
 {
     setCaption(texts.caption, texts.captionBox, texts.captionPixels);
     // Every showing opens on the 2002 programme, whatever year was chosen before.
-    firstDocument = texts.programme2002;
-    createDocumentView(QRect(184, 98, 489, 385));
+    firstDocument = texts.files.programme2002;
+    createDocumentView(content::kExhibitionsView);
 
     using Kind = platform::PageButton::Kind;
     bt2003 = new ThickKey(Kind::Action, QStringLiteral("   2003"), this, kYearKeyPixels);
@@ -79,8 +78,8 @@ TfmExhibitions::TfmExhibitions(shell::Lang lang, const ExhibitionsTexts &texts, 
     }
 }
 
-void TfmExhibitions::bt2003Click() { LoadDocument(m_texts.programme2003); }
-void TfmExhibitions::bt2002Click() { LoadDocument(m_texts.programme2002); }
+void TfmExhibitions::bt2003Click() { LoadDocument(m_texts.files.programme2003); }
+void TfmExhibitions::bt2002Click() { LoadDocument(m_texts.files.programme2002); }
 void TfmExhibitions::btPrintClick() { PrintDocument(kJobTitle); }
 // The exhibitions pages overwrite an existing file without asking.
 void TfmExhibitions::btSaveClick() { SaveDocument(m_texts.saveFilter, false); }

@@ -24,24 +24,9 @@ void resetAppState()
     g_state = AppState();
 }
 
-QString contentFile(const QString &relPath)
+content::Disc disc()
 {
-    return platform::resolveContentPath(g_state.AppDir, relPath);
-}
-
-QString contentDisplayPath(const QString &relPath)
-{
-    return platform::displayPath(g_state.AppDir, relPath);
-}
-
-QByteArray readContentFile(const QString &relPath)
-{
-    return platform::readFile(contentFile(relPath), contentDisplayPath(relPath));
-}
-
-QImage loadContentPicture(const QString &relPath)
-{
-    return platform::loadPicture(contentFile(relPath), contentDisplayPath(relPath));
+    return content::Disc(g_state.AppDir);
 }
 
 void setActivePage(Lang lang, const QString &pageName)

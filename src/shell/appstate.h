@@ -2,8 +2,8 @@
 // The catalogue's process-wide state and the few operations by which the subsystems reach
 // one another: page switching in a language's menu, and the title window's music.
 // Everything here is touched only on the user-interface thread.
-#include <QByteArray>
-#include <QImage>
+#include "content/disc.h"
+
 #include <QString>
 #include <functional>
 
@@ -31,13 +31,8 @@ AppState &appState();
 inline QString makerMailAddress() { return QStringLiteral("info@morvi-soft.example"); }
 void resetAppState();  // back to the zeroed start state (tests)
 
-// AppDir + a content path ("\Texts\History.rtf"), resolved without regard to letter case.
-QString contentFile(const QString &relPath);
-// The full path as error messages name it.
-QString contentDisplayPath(const QString &relPath);
-// A content file read whole / a content picture; both throw "Cannot open file <full path>".
-QByteArray readContentFile(const QString &relPath);
-QImage loadContentPicture(const QString &relPath);
+// The content folder AppDir names: the pages' one way to its files.
+content::Disc disc();
 
 // Page switching: makes the page of the page table ("abcPage1", "pagCatalogueEng", ...) the
 // active page of the language's menu frame. Returns when the change is complete.

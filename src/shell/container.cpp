@@ -10,6 +10,7 @@
 #include "shell/artwork.h"
 #include "shell/menupanel.h"
 #include "content/menukeys.h"
+#include "content/pagefiles.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -25,8 +26,7 @@ namespace {
 
 const MenuDifferences kRussian{
     .lang = Lang::Rus,
-    .keyLetter = QStringLiteral("r"),
-    .background = QStringLiteral("\\Images\\01r_bgup.bmp"),
+    .files = content::Lang::Rus,
     .banners = {{.text = QStringLiteral("МЕЖДУНАРОДНАЯ ВЫСТАВКА"), .place = QRect(288, 10, 387, 31)},
                 {.text = QStringLiteral("КАВОР - ТАРНИВЕЛ 2002"), .place = QRect(290, 48, 328, 31)}},
     .logoTransparent = false,
@@ -46,8 +46,7 @@ const MenuDifferences kRussian{
 
 const MenuDifferences kEnglish{
     .lang = Lang::Eng,
-    .keyLetter = QStringLiteral("e"),
-    .background = QStringLiteral("\\Images\\01e_bgup.bmp"),
+    .files = content::Lang::Eng,
     .banners = {{.text = QStringLiteral("INTERNATIONAL EXHIBITION"), .place = QRect(272, 10, 357, 31)},
                 {.text = QStringLiteral("KAVOR - TARNIVEL 2002"), .place = QRect(274, 48, 298, 31)}},
     .logoTransparent = true,
@@ -240,10 +239,7 @@ void TfmContainer::FormCreate()
     for (int k = 0; k < content::kMenuKeyCount; ++k) {
         const bool overFirst = k == content::kMakerKey;
         for (bool over : {overFirst, !overFirst}) {
-            const QString path = QStringLiteral("\\Images\\%1key_%2%3.bmp")
-                                     .arg(k + 1)
-                                     .arg(m_diff.keyLetter, over ? QStringLiteral("mo") : QStringLiteral("up"));
-            m_pictures[k][over ? 1 : 0] = loadContentPicture(path);
+            m_pictures[k][over ? 1 : 0] = disc().picture(content::menuKeyPicture(m_diff.files, k + 1, over));
         }
     }
 }
@@ -255,7 +251,7 @@ void TfmContainer::startLogo()
 
 void TfmContainer::loadBackground()
 {
-    Panel1->setBackground(loadContentPicture(m_diff.background));
+    Panel1->setBackground(disc().picture(content::menuBackground(m_diff.files)));
 }
 
 void TfmContainer::FormShow()

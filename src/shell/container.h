@@ -2,6 +2,7 @@
 // The main menus fmContainerRus and fmContainerEng: one page frame whose first page shows the
 // eight picture keys and whose other pages host the section forms of the language. Both are
 // one implementation driven by the table of their differences (MenuDifferences).
+#include "content/pagefiles.h"
 #include "content/menukeys.h"
 #include "platform/base/clock.h"
 #include "shell/appstate.h"
@@ -33,8 +34,7 @@ struct MenuBanner {
 // Everything in which the two menus differ.
 struct MenuDifferences {
     Lang lang;
-    QString keyLetter;           // "r": "\Images\1key_rup.bmp"
-    QString background;          // "\Images\01r_bgup.bmp"
+    content::Lang files;         // whose background and key pictures (content/pagefiles.h)
     MenuBanner banners[2];
     bool logoTransparent;        // the frame count comes with the logo's strip
     QString makerPage, makerForm;

@@ -1,5 +1,6 @@
 #include "shell/music.h"
 
+#include "content/pagefiles.h"
 #include "shell/appstate.h"
 #include "platform/base/trace.h"
 
@@ -26,7 +27,7 @@ void BackgroundMusic::start()
 {
     if (!appState().WaveAudioAvailable)
         return;
-    m_player.setFileName(contentFile(QStringLiteral("\\Sounds\\Cat.wav")));
+    m_player.setFileName(disc().path(content::titleMusic()));
     m_player.open();   // a freshly opened clip stands at its start
     playAndWatch();
 }

@@ -4,6 +4,7 @@
 #include "platform/widgets/bevelframe.h"
 #include "platform/widgets/keyboard.h"
 #include "platform/services/closenotice.h"
+#include "content/pagefiles.h"
 #include "platform/base/contentfile.h"
 #include "platform/base/contentpath.h"
 #include "platform/services/dialogs.h"
@@ -26,7 +27,7 @@
 namespace shell {
 
 namespace {
-const QString kTitlePicture = QStringLiteral("\\Images\\Title.bmp");
+const QString kTitlePicture = content::titlePicture();
 }
 
 const QString TfmTitle::fontWarning = QStringLiteral(
@@ -46,7 +47,7 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
     // The content folder first: the title picture, the slowest step before the window can be
     // shown, is read from it on a thread of its own while the controls are made.
     platform::runGuarded(this, [this] { FormCreate(); });
-    m_titlePicture = std::async(std::launch::async, [file = contentFile(kTitlePicture), display = contentDisplayPath(kTitlePicture)] {
+    m_titlePicture = std::async(std::launch::async, [file = disc().path(kTitlePicture), display = disc().displayPath(kTitlePicture)] {
         return platform::loadPicture(file, display);
     });
 

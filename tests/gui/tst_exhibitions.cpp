@@ -167,7 +167,7 @@ private slots:
         showPage(*page);
         QVERIFY(QFile::remove(m_disc.filePath(QStringLiteral("Texts/2003R.rtf"))));
         QTest::mouseClick(page->bt2003, Qt::LeftButton);
-        const QString expected = QStringLiteral("Cannot open file ") + shell::contentDisplayPath(QStringLiteral("\\Texts\\2003R.rtf")) + QStringLiteral(".");
+        const QString expected = QStringLiteral("Cannot open file ") + shell::disc().displayPath(QStringLiteral("\\Texts\\2003R.rtf")) + QStringLiteral(".");
         QCOMPARE(m_dialogs.errors, QStringList{expected});
         QCOMPARE(shown(*page), QStringLiteral("Programme 2002"));
     }

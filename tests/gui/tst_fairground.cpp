@@ -395,7 +395,7 @@ private slots:
         });
         QVERIFY(QFile::rename(forum + QStringLiteral(".away"), forum));
         m_disc.writePicture(QStringLiteral("Images/4.bmp"), markedPicture(300, 200));
-        const QString expected = QStringLiteral("Cannot open file ") + shell::contentDisplayPath(QStringLiteral("\\images\\forum.bmp")) + QStringLiteral(".");
+        const QString expected = QStringLiteral("Cannot open file ") + shell::disc().displayPath(QStringLiteral("\\images\\forum.bmp")) + QStringLiteral(".");
         QCOMPARE(m_dialogs.errors, QStringList{expected});
     }
 
@@ -410,7 +410,7 @@ private slots:
             showPage(*page);
             QVERIFY(QFile::rename(plan + QStringLiteral(".away"), plan));
             QCOMPARE(m_dialogs.errors.size(), 1);
-            QCOMPARE(m_dialogs.errors.first(), QStringLiteral("Cannot open file ") + shell::contentDisplayPath(QStringLiteral("\\Images\\fg_eng_scr.bmp")) + QStringLiteral("."));
+            QCOMPARE(m_dialogs.errors.first(), QStringLiteral("Cannot open file ") + shell::disc().displayPath(QStringLiteral("\\Images\\fg_eng_scr.bmp")) + QStringLiteral("."));
             QVERIFY(!page->Image1->hasPicture());
             QVERIFY(!page->st->isScrolling());
         }
@@ -421,7 +421,7 @@ private slots:
             showPage(*page);
             QVERIFY(QFile::rename(text + QStringLiteral(".away"), text));
             QCOMPARE(m_dialogs.errors.size(), 1);
-            QCOMPARE(m_dialogs.errors.first(), QStringLiteral("Cannot open file ") + shell::contentDisplayPath(QStringLiteral("\\Texts\\FairgroundEng.txt")) + QStringLiteral("."));
+            QCOMPARE(m_dialogs.errors.first(), QStringLiteral("Cannot open file ") + shell::disc().displayPath(QStringLiteral("\\Texts\\FairgroundEng.txt")) + QStringLiteral("."));
             QVERIFY(page->Image1->hasPicture());
             QVERIFY(page->st->lines().isEmpty());
             QVERIFY(!page->st->isScrolling());
@@ -565,7 +565,7 @@ private slots:
         QVERIFY(QFile::rename(picture, picture + QStringLiteral(".away")));
         QTest::mouseClick(page->btPrint, Qt::LeftButton);
         QVERIFY(QFile::rename(picture + QStringLiteral(".away"), picture));
-        const QString expected = QStringLiteral("Cannot open file ") + shell::contentDisplayPath(QStringLiteral("\\Images\\fg_rus.bmp")) + QStringLiteral(".");
+        const QString expected = QStringLiteral("Cannot open file ") + shell::disc().displayPath(QStringLiteral("\\Images\\fg_rus.bmp")) + QStringLiteral(".");
         QCOMPARE(m_dialogs.errors, QStringList{expected});
         QVERIFY(!QFile::exists(pdf));
         // With the picture back the same key prints.

@@ -299,7 +299,7 @@ private slots:
         const bool ok = platform::runGuarded(nullptr, [] { fairground::fairgroundReport(Lang::Eng)->print(nullptr); });
         QVERIFY(!ok);
         QVERIFY(m_answer.seen);
-        QCOMPARE(m_answer.errorShown, QStringLiteral("Cannot open file ") + shell::contentDisplayPath(QStringLiteral("\\Images\\fg_eng.bmp")) + QStringLiteral("."));
+        QCOMPARE(m_answer.errorShown, QStringLiteral("Cannot open file ") + shell::disc().displayPath(QStringLiteral("\\Images\\fg_eng.bmp")) + QStringLiteral("."));
         // Nothing must reach the queue: a job would have become a PDF within this time.
         QTest::qWait(3000);
         QCOMPARE(pdfs(), before);

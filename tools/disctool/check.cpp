@@ -3,10 +3,10 @@
 #include "commands.h"
 #include "content/manifest.h"
 
+#include "content/disc.h"
 #include "content/logopicture.h"
 #include "content/recordformat.h"
 #include "platform/base/codepage.h"
-#include "platform/base/contentpath.h"
 #include "platform/base/failure.h"
 #include "platform/widgets/documentview.h"
 #include "rtf/rtf.h"
@@ -39,21 +39,22 @@ private:
     QStringList m_lines;
 };
 
-// The content folder being checked: paths resolve as the catalogue resolves them.
+// The content folder being checked, reached as the catalogue reaches it.
 class Disc {
 public:
-    explicit Disc(const QString &dir) : m_root(platform::appDirFrom(QFileInfo(dir).absoluteFilePath())) {}
-    QString resolve(const QString &relPath) const { return platform::resolveContentPath(m_root, relPath); }
+    explicit Disc(const QString &dir) : m_disc(content::Disc::ofFolder(dir)) {}
+    QString resolve(const QString &relPath) const { return m_disc.path(relPath); }
+    QString resolveAtVolumeRoot(const QString &relPath) const { return m_disc.pathAtVolumeRoot(relPath); }
     // A path below the disc as the report names it: relative, with the disc's letter case.
     QString shown(const QString &path) const
     {
-        const QString rel = QDir(m_root.isEmpty() ? QStringLiteral("/") : m_root).relativeFilePath(path);
+        const QString &root = m_disc.appDir();
+        const QString rel = QDir(root.isEmpty() ? QStringLiteral("/") : root).relativeFilePath(path);
         return rel.startsWith(QLatin1String("..")) ? path : rel;
     }
-    QString root() const { return m_root; }
 
 private:
-    QString m_root;
+    content::Disc m_disc;
 };
 
 QByteArray readAll(const QString &path)
@@ -181,8 +182,7 @@ QString findVideo(const Disc &disc, const content::ManifestEntry &entry)
     const QString here = disc.resolve(entry.relPath);
     if (QFileInfo::exists(here))
         return here;
-    const QString atRoot = platform::resolveContentPath(platform::appDirFrom(platform::volumeRoot(disc.root())),
-                                                        entry.relPath);
+    const QString atRoot = disc.resolveAtVolumeRoot(entry.relPath);
     return QFileInfo::exists(atRoot) ? atRoot : QString();
 }
 

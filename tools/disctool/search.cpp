@@ -5,10 +5,9 @@
 
 #include "content/manifest.h"
 #include "content/searchindex.h"
-#include "platform/base/contentpath.h"
+#include "content/disc.h"
 #include "platform/base/failure.h"
 
-#include <QFileInfo>
 
 namespace disctool {
 
@@ -19,7 +18,7 @@ int runSearch(const QStringList &arguments)
         err() << "usage: disctool search DISC LANG WORDS...   (LANG is ru or en)\n";
         return 2;
     }
-    const catdata::RecordFiles files(platform::appDirFrom(QFileInfo(arguments[0]).absoluteFilePath()), *set);
+    const catdata::RecordFiles files = content::Disc::ofFolder(arguments[0]).records(*set);
     QList<int> found;
     std::optional<catdata::SearchIndex> index;
     try {

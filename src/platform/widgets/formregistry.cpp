@@ -10,6 +10,13 @@ static QHash<QString, FormFactory> &registry()
     return table;
 }
 
+QString formClassName(const QMetaObject &metaObject)
+{
+    const QString name = QString::fromLatin1(metaObject.className());
+    const qsizetype scope = name.lastIndexOf(QLatin1String("::"));
+    return scope < 0 ? name : name.mid(scope + 2);
+}
+
 void registerFormClass(const QString &className, FormFactory factory)
 {
     registry().insert(className, std::move(factory));
