@@ -11,23 +11,23 @@
 
 #include <cmath>
 
-#include "demo.h"
+#include "demodisc/demo.h"
 
 using platform::MediaMode;
 using platform::MediaPlayer;
 
 namespace {
 
-// A mono 16-bit PCM wave file of a soft tone, written as the disc tool writes its sounds.
+// A mono 16-bit PCM wave file of a soft tone, written as the demo disc's writer writes its sounds.
 void writeTone(const QString &path, double seconds)
 {
-    using disctool::demo::kSampleRate;
+    using demodisc::kSampleRate;
     QVector<qint16> samples(int(seconds * kSampleRate));
     for (int i = 0; i < samples.size(); ++i)
         samples[i] = qint16(4000 * std::sin(i * 2 * M_PI * 440 / kSampleRate));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(disctool::demo::wavBytes(samples));
+    file.write(demodisc::wavBytes(samples));
 }
 
 QString openFailure(const QString &file)

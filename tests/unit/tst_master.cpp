@@ -1,5 +1,4 @@
 // disctool master before it writes: the refusals (a disc with problems, named as check names
-// disctool master before it writes: the refusals (a disc with problems, named as check names
 // them; a bad label; arguments; no contact for the source offer), and the program folder it
 // would put beside the content, read back with objdump: every library any of its programs and
 // plugins needs is in it, the C library and its loader among them; the codecs of a disc's clip
@@ -9,7 +8,7 @@
 // every file's origin given and its licence accounted for. The image itself is mounted and run
 // by the system tests.
 #include "debuginfo.h"
-#include "demoavi.h"
+#include "demodisc/demoavi.h"
 #include "licences.h"
 #include "linuximage.h"
 #include "mediacodecs.h"
@@ -224,16 +223,16 @@ namespace {
 // characters replaced by fourcc.
 QByteArray clip(const QByteArray &fourcc)
 {
-    disctool::demo::AviClip avi;
+    demodisc::AviClip avi;
     avi.width = 16;
     avi.height = 16;
-    disctool::demo::MsVideo1Encoder encoder(16, 16);
+    demodisc::MsVideo1Encoder encoder(16, 16);
     QImage black(16, 16, QImage::Format_RGB32);
     black.fill(Qt::black);
     avi.frames << encoder.encode(black, true);
     avi.keyFrames << true;
     avi.sound = QVector<qint16>(2205, 0);
-    QByteArray bytes = disctool::demo::aviBytes(avi);
+    QByteArray bytes = demodisc::aviBytes(avi);
     bytes.replace("CRAM", fourcc);
     return bytes;
 }

@@ -3,7 +3,7 @@
 // decoded to the pictures it meant.
 #include "platform/qtmedia/msvideo1.h"
 
-#include "demoavi.h"
+#include "demodisc/demoavi.h"
 
 #include <QImage>
 #include <QPainter>
@@ -112,7 +112,7 @@ void TestMsVideo1::demoClipFrames()
     // A key frame and a delta frame of a drawn picture: the decoder shows each within the
     // codec's loss (two or eight colours a block, 5 bits a channel).
     const int w = 64, h = 48;
-    disctool::demo::MsVideo1Encoder encoder(w, h);
+    demodisc::MsVideo1Encoder encoder(w, h);
     platform::MsVideo1Decoder decoder(w, h, 16);
     QImage frame(w, h, QImage::Format_RGB32);
     for (int step = 0; step < 2; ++step) {

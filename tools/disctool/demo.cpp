@@ -1,84 +1,9 @@
-// disctool demo DISC: writes the complete demo disc into a folder. The folder stands for the
-// root of the disc's volume, so the clip goes to its "video" folder beside the content.
+// disctool demo DISC: writes the complete demo disc into a folder (tools/demodisc).
 #include "commands.h"
-#include "demo.h"
-#include "content/manifest.h"
-#include "platform/base/contentpath.h"
+#include "demodisc/demodisc.h"
 #include "platform/base/failure.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QtEndian>
-
-namespace disctool::demo {
-
-void writeFile(const QString &disc, const QString &relPath, const QByteArray &bytes)
-{
-    const QString path = QDir(disc).filePath(relPath);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw platform::Failure::cannotCreate(QDir::toNativeSeparators(path));
-}
-
-// A Windows device-independent bitmap of 24 bits per pixel, rows bottom-up and padded to
-// four bytes, as every paint program of the time wrote it.
-QByteArray bmpBytes(const QImage &image)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    const int w = rgb.width(), h = rgb.height();
-    const int stride = (w * 3 + 3) & ~3;
-    const quint32 dataSize = quint32(stride) * quint32(h);
-    QByteArray out(54 + int(dataSize), '\0');
-    uchar *p = reinterpret_cast<uchar *>(out.data());
-    p[0] = 'B';
-    p[1] = 'M';
-    qToLittleEndian<quint32>(54 + dataSize, p + 2);
-    qToLittleEndian<quint32>(54, p + 10);
-    qToLittleEndian<quint32>(40, p + 14);
-    qToLittleEndian<qint32>(w, p + 18);
-    qToLittleEndian<qint32>(h, p + 22);
-    qToLittleEndian<quint16>(1, p + 26);
-    qToLittleEndian<quint16>(24, p + 28);
-    qToLittleEndian<quint32>(dataSize, p + 34);
-    qToLittleEndian<qint32>(3780, p + 38);   // 96 dpi
-    qToLittleEndian<qint32>(3780, p + 42);
-    for (int y = 0; y < h; ++y) {
-        const uchar *src = rgb.constScanLine(h - 1 - y);
-        uchar *dst = p + 54 + y * stride;
-        for (int x = 0; x < w; ++x) {
-            dst[3 * x] = src[3 * x + 2];
-            dst[3 * x + 1] = src[3 * x + 1];
-            dst[3 * x + 2] = src[3 * x];
-        }
-    }
-    return out;
-}
-
-void writeBmp(const QString &disc, const QString &relPath, const QImage &image)
-{
-    writeFile(disc, relPath, bmpBytes(image));
-}
-
-} // namespace disctool::demo
-
-namespace {
-
-// Every file the pages name must be on the disc; the folder stands for the volume root too,
-// so the clip's path resolves below it as well.
-QStringList missingFiles(const QString &disc)
-{
-    QStringList missing;
-    for (const content::ManifestEntry &e : content::distinctFiles()) {
-        if (!QFileInfo(platform::resolveContentPath(disc, e.relPath)).isFile())
-            missing << e.relPath;
-    }
-    return missing;
-}
-
-} // namespace
 
 namespace disctool {
 
@@ -90,16 +15,7 @@ int runDemo(const QStringList &arguments)
     }
     const QString disc = QDir(arguments.first()).absolutePath();
     try {
-        using namespace disctool::demo;
-        writePictures(disc);
-        writeDocuments(disc);
-        writeFairgroundTexts(disc);
-        writeSound(disc);
-        writeVideo(disc);
-        writeCatalogues(disc);
-        const QStringList missing = missingFiles(disc);
-        if (!missing.isEmpty())
-            throw platform::Failure(QStringLiteral("The demo disc lacks %1").arg(missing.join(QStringLiteral(", "))));
+        demodisc::writeDemoDisc(disc);
     } catch (const platform::Failure &failure) {
         disctool::err() << failure.message() << "\n";
         return 1;

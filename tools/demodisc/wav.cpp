@@ -4,7 +4,7 @@
 #include <QtEndian>
 #include <cstring>
 
-namespace disctool::demo {
+namespace demodisc {
 
 QByteArray wavBytes(const QVector<qint16> &samples)
 {
@@ -28,4 +28,4 @@ QByteArray wavBytes(const QVector<qint16> &samples)
     return out;
 }
 
-} // namespace disctool::demo
+} // namespace demodisc

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 
-namespace disctool::demo {
+namespace demodisc {
 
 namespace {
 
@@ -282,4 +282,4 @@ QByteArray rtfDocument(Lang lang, const QString &markup)
     return w.out;
 }
 
-} // namespace disctool::demo
+} // namespace demodisc

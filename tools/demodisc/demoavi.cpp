@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-namespace disctool::demo {
+namespace demodisc {
 
 namespace {
 
@@ -357,4 +357,4 @@ QByteArray aviBytes(const AviClip &clip)
     return r.data;
 }
 
-} // namespace disctool::demo
+} // namespace demodisc

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QtMath>
 
-namespace disctool::demo {
+namespace demodisc {
 
 namespace {
 
@@ -113,4 +113,4 @@ void writeVideo(const QString &disc)
     writeFile(disc, QStringLiteral("video/Intro.avi"), aviBytes(clip));
 }
 
-} // namespace disctool::demo
+} // namespace demodisc

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QVector>
 
-namespace disctool::demo {
+namespace demodisc {
 
 // MS Video 1 in its 16-bit form: 4x4 blocks, bottom-up, each block one colour, two colours
 // or two colours per quarter; unchanged blocks of a later frame are skipped. The encoder
@@ -34,4 +34,4 @@ struct AviClip {
 
 QByteArray aviBytes(const AviClip &clip);
 
-} // namespace disctool::demo
+} // namespace demodisc

@@ -1,10 +1,11 @@
-// The catalogue program: every subsystem's form classes registered, the application title, the
-// long-lived windows in their fixed order, the message loop, and the end when the title window
-// closes.
+// The catalogue program: every subsystem's form classes registered (forms.h), the application
+// title, the long-lived windows in their fixed order, the message loop, and the end when the
+// title window closes.
 //
 // Start-up shows a picture as early as it can: the splash is painted before anything else is
 // made, and the title window is painted before the menus, the picture viewer and the printed
 // plans are made and before the media probe loads Qt Multimedia's back end.
+#include "app/forms.h"
 #include "platform/base/programstart.h"
 #include "platform/base/trace.h"
 #include "platform/services/dialogs.h"
@@ -13,13 +14,8 @@
 #include "platform/widgets/windowactivation.h"
 #include "platform/base/fonts.h"
 #include "platform/base/restart.h"
-#include "catalogue/registration.h"
-#include "fairground/registration.h"
-#include "pages/registration.h"
 #include "platform/base/failure.h"
 #include "platform/widgets/formregistry.h"
-#include "programme/registration.h"
-#include "shell/registration.h"
 #include "platform/widgets/splash.h"
 #include "shell/artwork.h"
 #include "shell/container.h"
@@ -52,33 +48,6 @@ void reportFirstPaint(shell::TfmTitle *title)
     });
 }
 
-void registerForms()
-{
-    shell::registerForms();
-    pages::registerPages();
-    catalogue::registerPages();
-    programme::registerPages();
-    fairground::registerPages();
-}
-
-// The forms created at start-up besides the title window and the menus: the picture viewer and
-// the two printed plans.
-const char *const kStartupForms[] = {"TfmImageShower", "TrpFairgroundRus", "TrpFairgroundEng"};
-
-// Every form class the program will ask for, the menus' pages included; a class nobody
-// registered is a fault of the build, reported before any window opens.
-QStringList unregisteredForms()
-{
-    QStringList missing;
-    QStringList wanted = shell::TfmContainer::formClasses(shell::Lang::Rus) + shell::TfmContainer::formClasses(shell::Lang::Eng);
-    for (const char *name : kStartupForms)
-        wanted << QString::fromLatin1(name);
-    for (const QString &name : std::as_const(wanted))
-        if (!platform::isFormClassRegistered(name) && !missing.contains(name))
-            missing << name;
-    return missing;
-}
-
 // The long-lived windows; the title window is the main window, and closing it ends the run.
 struct Windows {
     std::unique_ptr<shell::TfmTitle> fmTitle;
@@ -100,7 +69,7 @@ struct Windows {
     void createAfterTitle()
     {
         createMenus();
-        for (const char *name : kStartupForms)
+        for (const char *name : app::kStartupForms)
             others.emplace_back(platform::createForm(QString::fromLatin1(name), nullptr));
     }
 
@@ -191,8 +160,8 @@ int main(int argc, char **argv)
     platform::handOutFocusWhereNobodyDoes();
     QObject::connect(&instance, &platform::SingleInstance::broughtForward, &platform::takeFocus);
     platform::installFontSubstitutions();
-    registerForms();
-    const QStringList missing = unregisteredForms();
+    app::registerForms();
+    const QStringList missing = app::unregisteredForms();
     if (!missing.isEmpty()) {
         platform::dialogs().error(nullptr, platform::errorBoxText(
             QStringLiteral("Class %1 not found").arg(missing.join(QStringLiteral(", ")))));

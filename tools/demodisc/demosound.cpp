@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace disctool::demo {
+namespace demodisc {
 
 namespace {
 
@@ -121,4 +121,4 @@ void writeSound(const QString &disc)
     writeFile(disc, QStringLiteral("Sounds/Cat.wav"), wavBytes(musicLoop()));
 }
 
-} // namespace disctool::demo
+} // namespace demodisc

@@ -1,12 +1,12 @@
 #pragma once
-// The demo disc: every content file the catalogue reads, drawn, written and synthesised here.
-// Each part of the disc has its own writer; demo.cpp runs them in order.
+// The parts of the demo disc and what their writers share. Each part has its own writer;
+// writeDemoDisc (demodisc.cpp) runs them in order.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QVector>
 
-namespace disctool::demo {
+namespace demodisc {
 
 enum class Lang { Rus, Eng };
 inline constexpr Lang kLangs[] = {Lang::Rus, Lang::Eng};
@@ -36,4 +36,4 @@ void writeSound(const QString &disc);
 void writeVideo(const QString &disc);
 void writeCatalogues(const QString &disc);
 
-} // namespace disctool::demo
+} // namespace demodisc

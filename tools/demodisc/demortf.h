@@ -15,8 +15,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace disctool::demo {
+namespace demodisc {
 
 QByteArray rtfDocument(Lang lang, const QString &markup);
 
-} // namespace disctool::demo
+} // namespace demodisc

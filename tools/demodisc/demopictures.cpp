@@ -9,7 +9,7 @@
 #include <QPainterPath>
 #include <QtMath>
 
-namespace disctool::demo {
+namespace demodisc {
 
 namespace {
 
@@ -663,4 +663,4 @@ void writePictures(const QString &disc)
         writeBmp(disc, QStringLiteral("Images/") + QLatin1String(v.file), pavilionPicture(v));
 }
 
-} // namespace disctool::demo
+} // namespace demodisc

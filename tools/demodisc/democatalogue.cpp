@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <algorithm>
 
-namespace disctool::demo {
+namespace demodisc {
 
 namespace {
 
@@ -323,4 +323,4 @@ void writeCatalogues(const QString &disc)
     catdata::writeCatalogue(disc, catdata::Set::Eng, table(firms, Lang::Eng));
 }
 
-} // namespace disctool::demo
+} // namespace demodisc

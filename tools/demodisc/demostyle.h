@@ -10,7 +10,7 @@
 #include <QPainterPath>
 #include <QRectF>
 
-namespace disctool::demo::style {
+namespace demodisc::style {
 
 inline const QColor kPurpleDeep(44, 16, 78);
 inline const QColor kPurple(92, 42, 140);
@@ -63,4 +63,4 @@ inline int fittingSize(const QString &family, bool bold, const QString &text, co
     return 8;
 }
 
-} // namespace disctool::demo::style
+} // namespace demodisc::style

@@ -4,7 +4,7 @@
 #include "demortf.h"
 #include "platform/base/codepage.h"
 
-namespace disctool::demo {
+namespace demodisc {
 
 namespace {
 
@@ -620,4 +620,4 @@ void writeFairgroundTexts(const QString &disc)
     writeFile(disc, QStringLiteral("Texts/FairgroundEng.txt"), windowsText(kFairgroundEng, "windows-1252"));
 }
 
-} // namespace disctool::demo
+} // namespace demodisc
