@@ -59,9 +59,11 @@ catdata::CatalogueTable bigTable(catdata::Set set)
     const bool rus = set == catdata::Set::Rus;
     catdata::CatalogueTable table;
     for (int k = 0; k < kCountries; ++k)
-        table.countries << (rus ? QStringLiteral("Страна %1") : QStringLiteral("Country %1")).arg(k, 3, 10, QLatin1Char('0'));
+        table.countries
+            << (rus ? QStringLiteral("Страна %1") : QStringLiteral("Country %1")).arg(k, 3, 10, QLatin1Char('0'));
     for (int k = 0; k < kGroups; ++k)
-        table.groups << (rus ? QStringLiteral("Группа товаров %1") : QStringLiteral("Product group %1")).arg(k, 3, 10, QLatin1Char('0'));
+        table.groups << (rus ? QStringLiteral("Группа товаров %1") : QStringLiteral("Product group %1"))
+                            .arg(k, 3, 10, QLatin1Char('0'));
     const QString line = rus ? QStringLiteral("Производство и поставка оборудования для выставок. ")
                              : QStringLiteral("Manufacture and supply of exhibition equipment. ");
     table.firms.reserve(kFirms);
@@ -72,7 +74,7 @@ catdata::CatalogueTable bigTable(catdata::Set set)
         row.web = QStringLiteral("www.firm%1.example").arg(i);
         row.logo = QStringLiteral("firm.bmp");
         row.description = row.name + QLatin1Char('\n') + line.repeated(4 + i % 5)
-            + QStringLiteral("\nhttp://www.firm%1.example/catalogue").arg(i);
+                          + QStringLiteral("\nhttp://www.firm%1.example/catalogue").arg(i);
         row.countries << table.countries.at(i % kCountries);
         row.groups << table.groups.at(i % kGroups) << table.groups.at((i * 7 + 3) % kGroups);
         table.firms << row;
@@ -146,8 +148,8 @@ void benchWords(catalogue::TfmCatalogue *page, catdata::Set set)
     const double first = timer.nsecsElapsed() / 1e6;
     const double firstCpu = double(std::clock() - cpu) * 1000 / CLOCKS_PER_SEC;
     const long afterKb = statusKb("VmRSS:");
-    out() << "  word search, first (index built since the page was shown)  " << QString::number(first, 'f', 1) << " ms ("
-          << QString::number(firstCpu, 'f', 1) << " ms of CPU), " << page->cbFirms->entryCount()
+    out() << "  word search, first (index built since the page was shown)  " << QString::number(first, 'f', 1)
+          << " ms (" << QString::number(firstCpu, 'f', 1) << " ms of CPU), " << page->cbFirms->entryCount()
           << " firms found  (goal < 1000 ms)" << Qt::endl;
     const catdata::SearchIndex *index = page->wordIndex();
     out() << QStringLiteral("  word index memory                      %1 MB in its tables, resident +%2 MB")
@@ -155,11 +157,12 @@ void benchWords(catalogue::TfmCatalogue *page, catdata::Set set)
                  .arg((afterKb - beforeKb) / 1024.0, 0, 'f', 1)
           << Qt::endl;
 
-    const QStringList queries = rus
-        ? QStringList{QStringLiteral("оборудование"), QStringLiteral("фирма 04217"), QStringLiteral("группа товаров 123"),
-                      QStringLiteral("ПОСТАВКА ВЫСТАВОК"), QStringLiteral("щюя")}
-        : QStringList{QStringLiteral("equipment"), QStringLiteral("firm 04217"), QStringLiteral("product group 123"),
-                      QStringLiteral("SUPPLY EXHIBITION"), QStringLiteral("xqz")};
+    const QStringList queries = rus ? QStringList{QStringLiteral("оборудование"), QStringLiteral("фирма 04217"),
+                                                  QStringLiteral("группа товаров 123"),
+                                                  QStringLiteral("ПОСТАВКА ВЫСТАВОК"), QStringLiteral("щюя")}
+                                    : QStringList{QStringLiteral("equipment"), QStringLiteral("firm 04217"),
+                                                  QStringLiteral("product group 123"),
+                                                  QStringLiteral("SUPPLY EXHIBITION"), QStringLiteral("xqz")};
     QStringList typed;
     for (const QString &query : queries) {
         for (qsizetype n = 1; n <= query.size(); ++n)
@@ -178,7 +181,8 @@ void benchWords(catalogue::TfmCatalogue *page, catdata::Set set)
     }
     for (QList<double> *list : {&keys, &keysCpu, &returns})
         std::sort(list->begin(), list->end());
-    out() << QStringLiteral("  word search, later keystrokes (%1)     %2 ms median, 90th %3 ms, slowest %4 ms  (goal < 50 ms)")
+    out() << QStringLiteral(
+                 "  word search, later keystrokes (%1)     %2 ms median, 90th %3 ms, slowest %4 ms  (goal < 50 ms)")
                  .arg(keys.size())
                  .arg(keys.at(keys.size() / 2), 0, 'f', 2)
                  .arg(keys.at(keys.size() * 9 / 10), 0, 'f', 2)
@@ -219,9 +223,8 @@ void benchPage(catalogue::TfmCatalogue *page, catdata::Set set)
     out() << "  country step                           " << figure(country) << Qt::endl;
     const Figure criteria = measure(20, [&](int i) { emit page->cbCriteria->activated((i * 37) % kCountries); });
     out() << "  criteria step (20 countries)           " << figure(criteria) << Qt::endl;
-    const Figure countryFirm = measure(100, [&](int i) {
-        emit page->cbFirms->activated(i % page->cbFirms->entryCount());
-    });
+    const Figure countryFirm =
+        measure(100, [&](int i) { emit page->cbFirms->activated(i % page->cbFirms->entryCount()); });
     out() << "  firm step (by country, 100 firms)      " << figure(countryFirm) << "  (goal < 2 ms)" << Qt::endl;
     page->btProductsClick();
     const Figure group = measure(20, [&](int i) { emit page->cbCriteria->activated((i * 53) % kGroups); });
@@ -258,7 +261,8 @@ int main(int argc, char **argv)
     benchPage(eng.get(), catdata::Set::Eng);
     QCoreApplication::processEvents();
 
-    out() << QStringLiteral("\nmemory: %1 MB resident with both pages open (%2 MB before the pages, peak %3 MB; goal < 150 MB)")
+    out() << QStringLiteral(
+                 "\nmemory: %1 MB resident with both pages open (%2 MB before the pages, peak %3 MB; goal < 150 MB)")
                  .arg(statusKb("VmRSS:") / 1024.0, 0, 'f', 1)
                  .arg(baseKb / 1024.0, 0, 'f', 1)
                  .arg(statusKb("VmHWM:") / 1024.0, 0, 'f', 1)

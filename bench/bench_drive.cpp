@@ -31,7 +31,8 @@ struct Drive {
     const char *seekMs;
 };
 
-const Drive kDrives[] = {{"24x CD drive (3.6 MB/s, 90 ms a seek)", "3600000", "90"}, {"hard disk (no delay)", "0", "0"}};
+const Drive kDrives[] = {{"24x CD drive (3.6 MB/s, 90 ms a seek)", "3600000", "90"},
+                         {"hard disk (no delay)", "0", "0"}};
 const char *const kEvents[] = {"title window drawn", "menu answers a click", "clip's first picture"};
 
 Mark mark(const QString &drive, const QElapsedTimer &clock)
@@ -86,9 +87,8 @@ public:
         clock.start();
         app.start("sh", {mountDisc + "/start.sh"});
         bool pictured = false;
-        QObject::connect(&app, &QProcess::readyReadStandardError, [&] {
-            pictured = pictured || app.readAllStandardError().contains("frames shown: 1\n");
-        });
+        QObject::connect(&app, &QProcess::readyReadStandardError,
+                         [&] { pictured = pictured || app.readAllStandardError().contains("frames shown: 1\n"); });
         if (QTest::qWaitFor([&] { return QFileInfo::exists(painted); }, 120000)) {
             marks << mark(mountDrive, clock);
             if (waitTitle(120000)) {
@@ -97,7 +97,7 @@ public:
                 if (waitWindow(QSize(690, 499), &menu, 120000)) {
                     marks << mark(mountDrive, clock);
                     m_menu = menu.geometry.topLeft();
-                    QTest::qWait(1500);   // the keys are drawn a second after the menu shows
+                    QTest::qWait(1500); // the keys are drawn a second after the menu shows
                     if (openPage(keys::venue, "pagVorsalindRus")) {
                         clickKey(keys::column(374));
                         if (QTest::qWaitFor([&] { return pictured; }, 120000))
@@ -110,10 +110,12 @@ public:
         // end: the drive is unmounted only once nothing of the start holds it.
         app.kill();
         app.waitForFinished(5000);
-        if (!QTest::qWaitFor([this] {
-                endProcessesOfTrace();
-                return processesOfTrace().isEmpty();
-            }, 30000))
+        if (!QTest::qWaitFor(
+                [this] {
+                    endProcessesOfTrace();
+                    return processesOfTrace().isEmpty();
+                },
+                30000))
             fprintf(stderr, "bench_drive: a process of the start did not end; the drive stays mounted\n");
         QTest::qWait(500);
         run("fusermount", {"-u", mountDisc});
@@ -154,7 +156,8 @@ int main(int argc, char **argv)
                 printf("%-24s not reached\n", kEvents[e]);
                 continue;
             }
-            std::sort(marks.begin(), marks.end(), [](const Mark &a, const Mark &b) { return a.measuredS < b.measuredS; });
+            std::sort(marks.begin(), marks.end(),
+                      [](const Mark &a, const Mark &b) { return a.measuredS < b.measuredS; });
             const Mark &m = marks[marks.size() / 2];
             printf("%-24s %9.1f %6lld %10.2f %10.2f\n", kEvents[e], m.megabytes, m.seeks, m.modelledS, m.measuredS);
         }

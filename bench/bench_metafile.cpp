@@ -24,7 +24,7 @@ namespace {
 
 struct Case {
     QString name;
-    QString file;   // the logo's name: its extension chooses the player
+    QString file; // the logo's name: its extension chooses the player
     QByteArray bytes;
 };
 
@@ -33,7 +33,7 @@ struct Case {
 QByteArray diagramWmf(int rows)
 {
     testmeta::Wmf w;
-    w.mapMode(8).window(0, 0, 2000, 300 * rows);   // as RichEdit writes it, with a placeable header
+    w.mapMode(8).window(0, 0, 2000, 300 * rows); // as RichEdit writes it, with a placeable header
     w.font(-60, "Arial").select(0).textAlign(6 | 24).bkMode(1);
     for (int row = 0; row < rows; ++row) {
         const int y = row * 300 + 50;
@@ -118,7 +118,7 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && QByteArray(argv[1]) == "--play") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        QGuiApplication app(argc, argv);   // text is drawn with fonts
+        QGuiApplication app(argc, argv); // text is drawn with fonts
         return playOne(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     QCoreApplication app(argc, argv);
@@ -131,7 +131,8 @@ int main(int argc, char **argv)
             only = QString::fromLocal8Bit(argv[i + 1]);
     }
     QTemporaryDir dir;
-    std::printf("%-58s %10s %11s %11s %16s %10s\n", "metafile", "bytes", "elapsed", "processor", "peak memory", "drawn at");
+    std::printf("%-58s %10s %11s %11s %16s %10s\n", "metafile", "bytes", "elapsed", "processor", "peak memory",
+                "drawn at");
     for (const Case &c : cases()) {
         if (!only.isEmpty() && !c.name.contains(only))
             continue;
@@ -147,7 +148,8 @@ int main(int argc, char **argv)
         if (child == 0) {
             dup2(fds[1], 1);
             close(fds[0]);
-            execl(argv[0], argv[0], "--play", QFile::encodeName(path).constData(), c.file.toLatin1().constData(), nullptr);
+            execl(argv[0], argv[0], "--play", QFile::encodeName(path).constData(), c.file.toLatin1().constData(),
+                  nullptr);
             _exit(127);
         }
         close(fds[1]);
@@ -172,14 +174,15 @@ int main(int argc, char **argv)
         long before = 0, after = 0;
         char drawn[64] = "-";
         const long long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000LL
-            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+                              + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
         if (timedOut || got <= 0 || std::sscanf(line, "%lld %ld %ld %63s", &ms, &before, &after, drawn) != 4) {
             std::printf("%-58s %10lld %11s %8lld ms %13ld MB %10s\n", qPrintable(c.name), qint64(c.bytes.size()),
-                        timedOut ? qPrintable(QStringLiteral("> %1 s").arg(timeout)) : "failed", cpu, usage.ru_maxrss / 1024, "-");
+                        timedOut ? qPrintable(QStringLiteral("> %1 s").arg(timeout)) : "failed", cpu,
+                        usage.ru_maxrss / 1024, "-");
             continue;
         }
-        std::printf("%-58s %10lld %8lld ms %8lld ms %6ld MB (+%4ld) %10s\n", qPrintable(c.name), qint64(c.bytes.size()), ms,
-                    cpu, after / 1024, (after - before) / 1024, drawn);
+        std::printf("%-58s %10lld %8lld ms %8lld ms %6ld MB (+%4ld) %10s\n", qPrintable(c.name), qint64(c.bytes.size()),
+                    ms, cpu, after / 1024, (after - before) / 1024, drawn);
         std::fflush(stdout);
     }
     return 0;

@@ -64,10 +64,7 @@ public:
     }
 };
 
-BenchApp *bench()
-{
-    return static_cast<BenchApp *>(qApp);
-}
+BenchApp *bench() { return static_cast<BenchApp *>(qApp); }
 
 void settle(int ms)
 {
@@ -188,7 +185,8 @@ int main(int argc, char **argv)
     shell::TfmContainerEng eng;
     std::printf("round page                   key                      click to painted\n");
     for (int round = 1; round <= 2; ++round)
-        for (shell::TfmContainer *menu : {static_cast<shell::TfmContainer *>(&rus), static_cast<shell::TfmContainer *>(&eng)}) {
+        for (shell::TfmContainer *menu :
+             {static_cast<shell::TfmContainer *>(&rus), static_cast<shell::TfmContainer *>(&eng)}) {
             menu->aniFrm->setTransitionMs(0);
             menu->show();
             if (!QTest::qWaitForWindowExposed(menu))

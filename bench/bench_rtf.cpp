@@ -22,9 +22,9 @@
 
 namespace {
 
-const char *const kWords[] = {"выставка", "павильон", "экспонент", "каталог", "оборудование", "связь",
-                              "технологии", "Москва", "информация", "предприятие", "договор", "услуги",
-                              "программа", "участник", "безопасность", "производство"};
+const char *const kWords[] = {"выставка",   "павильон", "экспонент",    "каталог",     "оборудование", "связь",
+                              "технологии", "Москва",   "информация",   "предприятие", "договор",      "услуги",
+                              "программа",  "участник", "безопасность", "производство"};
 
 QByteArray cp1251(const QString &text)
 {
@@ -67,13 +67,14 @@ QByteArray generate(qsizetype target)
     for (int p = 0; rtf.size() < target; ++p) {
         rtf += "\\pard\\qj\\li" + QByteArray::number(p % 3 * 360) + "\\sa120\\f0\\fs24 ";
         rtf += sentence(p, 12) + " {\\b " + sentence(p + 1, 3) + "} {\\i\\cf2 " + sentence(p + 2, 4) + "} "
-             + sentence(p + 3, 10) + "\\par\n";
+               + sentence(p + 3, 10) + "\\par\n";
         if (p % 5 == 4) {
             for (int r = 0; r < 4; ++r) {
                 rtf += "\\trowd\\trgaph108";
                 for (int c = 1; c <= 4; ++c)
-                    rtf += (r == 0 ? "\\clcbpat3" : "") + QByteArray("\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\cellx")
-                         + QByteArray::number(c * 2200);
+                    rtf += (r == 0 ? "\\clcbpat3" : "")
+                           + QByteArray("\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\cellx")
+                           + QByteArray::number(c * 2200);
                 rtf += "\n\\pard\\intbl\\f1\\fs20 ";
                 for (int c = 0; c < 4; ++c)
                     rtf += (r == 0 ? "{\\b " : "{") + sentence(p + r + c, 2) + "}\\cell ";
@@ -106,7 +107,8 @@ QByteArray generateTables(qsizetype target)
     static const int charsets[16] = {0, 1, 2, 77, 128, 129, 134, 136, 161, 162, 177, 178, 186, 204, 222, 238};
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl";
     for (int f = 0; f < 16; ++f)
-        rtf += "{\\f" + QByteArray::number(f) + "\\fnil\\fcharset" + QByteArray::number(charsets[f]) + " Font" + QByteArray::number(f) + ";}";
+        rtf += "{\\f" + QByteArray::number(f) + "\\fnil\\fcharset" + QByteArray::number(charsets[f]) + " Font"
+               + QByteArray::number(f) + ";}";
     rtf += "}{\\colortbl;\\red0\\green0\\blue0;\\red200\\green220\\blue240;}\\viewkind4\\uc1\n";
     const int rows = 400;
     const qsizetype perRow = target / rows;
@@ -118,8 +120,8 @@ QByteArray generateTables(qsizetype target)
         rtf += "\n\\pard\\intbl ";
         for (int c = 0; c < 4; ++c) {
             for (int run = 0; rtf.size() < rowEnd - (3 - c) * perRow / 4; ++run)
-                rtf += "{\\f" + QByteArray::number((r + c + run) % 4 == 0 ? (r + run) % 16 : 13) + (run % 3 == 0 ? "\\b " : " ")
-                     + sentence(r + c + run, 6) + "}";
+                rtf += "{\\f" + QByteArray::number((r + c + run) % 4 == 0 ? (r + run) % 16 : 13)
+                       + (run % 3 == 0 ? "\\b " : " ") + sentence(r + c + run, 6) + "}";
             rtf += "\\cell ";
         }
         rtf += "\\row\n";
@@ -263,7 +265,8 @@ int main(int argc, char **argv)
         process.start(unrtf, {QStringLiteral("--html"), path});
         unrtfOk = process.waitForFinished(600000) && process.exitCode() == 0 && unrtfOk;
     });
-    std::printf("unrtf --html (process, same file):%7.1f ms (median of 3)%s\n", other, unrtfOk ? "" : " [unrtf failed]");
+    std::printf("unrtf --html (process, same file):%7.1f ms (median of 3)%s\n", other,
+                unrtfOk ? "" : " [unrtf failed]");
     std::printf("load / unrtf = %.2f (goal: <= 1), save / load = %.2f (goal: < 1)\n", load / other, save / load);
     return 0;
 }

@@ -37,10 +37,7 @@
 
 namespace {
 
-qint64 nowMs()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 // The bare window writes the time of its first paint where the catalogue writes its own.
 class BareWindow : public QWidget {
@@ -158,9 +155,9 @@ private:
 };
 
 struct Run {
-    qint64 mapped = -1;    // from the process start
+    qint64 mapped = -1; // from the process start
     qint64 drawn = -1;
-    qint64 painted = -1;   // the program's own report, -1 when it has none
+    qint64 painted = -1; // the program's own report, -1 when it has none
 };
 
 // Sets p up to start in workDir and to write the time of its first paint to mark
@@ -220,8 +217,8 @@ int compare(const QString &what, const QString &program, const QStringList &args
 {
     XWatch x;
     std::vector<double> mapped[2], drawn[2], painted[2], mapRatio, drawRatio;
-    std::printf("%s against a bare %dx%d window, %d pairs (ms from process start)\n", qPrintable(what),
-                size.width(), size.height(), pairs);
+    std::printf("%s against a bare %dx%d window, %d pairs (ms from process start)\n", qPrintable(what), size.width(),
+                size.height(), pairs);
     std::printf("pair  program: mapped drawn painted   bare: mapped drawn painted\n");
     const QStringList bareArgs{QStringLiteral("bare"), QString::number(size.width()), QString::number(size.height())};
     for (int i = 0; i < pairs; ++i) {
@@ -258,12 +255,12 @@ constexpr int kRate = 8000;
 qint64 firstSoundAfterPaint(const QString &catalogue, const QString &disc)
 {
     QProcess recorder;
-    recorder.start(QStringLiteral("parec"), {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--format=s16le"),
-                                             QStringLiteral("--rate=%1").arg(kRate), QStringLiteral("--channels=1"),
-                                             QStringLiteral("--latency-msec=10")});
+    recorder.start(QStringLiteral("parec"), {QStringLiteral("--device=@DEFAULT_MONITOR@"),
+                                             QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
+                                             QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
     if (!recorder.waitForStarted(5000) || !recorder.waitForReadyRead(5000))
         return -1;
-    recorder.readAll();   // the stream runs: what comes from now on arrives within its latency
+    recorder.readAll(); // the stream runs: what comes from now on arrives within its latency
     QTemporaryDir tmp;
     const QString mark = tmp.filePath(QStringLiteral("painted"));
     QProcess p;

@@ -29,8 +29,8 @@ struct Drive {
     off_t size = 0;
     double bytesPerSecond = 3.6e6;
     double seekMs = 90;
-    std::mutex lock;   // one read at a time
-    off_t next = -1;   // where the last read ended
+    std::mutex lock; // one read at a time
+    off_t next = -1; // where the last read ended
     long long bytes = 0;
     long long seeks = 0;
     double modelledMs = 0;
@@ -151,7 +151,11 @@ int main(int argc, char **argv)
     ops.open = open;
     ops.read = read;
     // In the foreground, one request at a time; other users (the visitor's programs) may read.
-    char *args[] = {argv[0], argv[2], const_cast<char *>("-f"), const_cast<char *>("-s"), const_cast<char *>("-o"),
+    char *args[] = {argv[0],
+                    argv[2],
+                    const_cast<char *>("-f"),
+                    const_cast<char *>("-s"),
+                    const_cast<char *>("-o"),
                     const_cast<char *>("ro,allow_other,auto_unmount")};
     return fuse_main(6, args, &ops, nullptr);
 }

@@ -31,7 +31,6 @@
 #include <optional>
 #include <vector>
 
-
 namespace {
 
 // For the start-up benchmark: the wall-clock time of the title window's first paint is
@@ -78,7 +77,7 @@ struct Windows {
     void remakeMenus()
     {
         if (!fmContainerRus)
-            return;   // not made yet: start-up makes them
+            return; // not made yet: start-up makes them
         // A closed menu may still be returning from its message loop: it goes from there.
         fmContainerRus.release()->deleteLater();
         fmContainerEng.release()->deleteLater();
@@ -97,7 +96,7 @@ struct Windows {
             return;
         shell::TitleEnvironment env;
         if (kioskOptions.enabled)
-            env.screenDpi = shell::kioskScreenDpi;   // the font check looks at the desktop's setting
+            env.screenDpi = shell::kioskScreenDpi; // the font check looks at the desktop's setting
         fmTitle = std::make_unique<shell::TfmTitle>(env);
         fmTitle->setLaterWindows([this] { createAfterTitle(); });
         QObject::connect(fmTitle.get(), &shell::TfmTitle::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -163,8 +162,9 @@ int main(int argc, char **argv)
     app::registerForms();
     const QStringList missing = app::unregisteredForms();
     if (!missing.isEmpty()) {
-        platform::dialogs().error(nullptr, platform::errorBoxText(
-            QStringLiteral("Class %1 not found").arg(missing.join(QStringLiteral(", ")))));
+        platform::dialogs().error(
+            nullptr,
+            platform::errorBoxText(QStringLiteral("Class %1 not found").arg(missing.join(QStringLiteral(", ")))));
         return 1;
     }
 

@@ -27,7 +27,7 @@ struct CatalogueTraits {
     QString background;
     QString caption;
     QRect captionBox;
-    QString search, upon, feedback;          // LMDLabel1, LMDLabel3, LMDLabel2
+    QString search, upon, feedback; // LMDLabel1, LMDLabel3, LMDLabel2
     QRect searchPlace, uponPlace, feedbackPlace;
     QString alpha, countries, products, print, back;
     QString firmsFamily;
@@ -40,10 +40,10 @@ struct CatalogueTraits {
     // reports it in the error box. Both pages catch a failed product list.
     bool catchCountryFailure;
     QString noData;
-    QString words;          // caption of the search field
-    QString found;          // the caption while the field finds firms: their number for %1
-    QString nothingFound;   // the view's line when no firm holds the words
-    QString firms;          // what screen readers call the box of firms
+    QString words;        // caption of the search field
+    QString found;        // the caption while the field finds firms: their number for %1
+    QString nothingFound; // the view's line when no firm holds the words
+    QString firms;        // what screen readers call the box of firms
 };
 
 namespace {
@@ -139,16 +139,10 @@ platform::TypeAheadBox *dropDown(QWidget *parent, const char *name, const QFont 
     return box;
 }
 
-QString firstOf(const QStringList &names)
-{
-    return names.isEmpty() ? QString() : names.first();
-}
+QString firstOf(const QStringList &names) { return names.isEmpty() ? QString() : names.first(); }
 
 // The place a step reads: the chosen entry's, or 0 while none is chosen.
-int placeOf(const platform::TypeAheadBox *box)
-{
-    return qMax(0, box->chosen());
-}
+int placeOf(const platform::TypeAheadBox *box) { return qMax(0, box->chosen()); }
 
 } // namespace
 
@@ -202,8 +196,8 @@ void TfmCatalogue::buildControls()
     createDocumentView(QRect(152, t.viewTop, platform::DocumentView::kWidestWidth, 272));
 
     const std::pair<QPushButton *, const char *> names[] = {
-        {btAlpha, "btAlpha"}, {btCountries, "btCountries"}, {btProducts, "btProducts"},
-        {btEmail, "btEmail"}, {btWWW, "btWWW"}, {btPrint, "btPrint"}, {btBack, "btBack"}};
+        {btAlpha, "btAlpha"}, {btCountries, "btCountries"}, {btProducts, "btProducts"}, {btEmail, "btEmail"},
+        {btWWW, "btWWW"},     {btPrint, "btPrint"},         {btBack, "btBack"}};
     for (const auto &[button, name] : names)
         button->setObjectName(QLatin1String(name));
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -218,16 +212,12 @@ void TfmCatalogue::buildControls()
     wire(btBack, [this] { btBackClick(); });
     connect(cbCriteria, &platform::TypeAheadBox::changed, this,
             platform::guarded(this, [this] { cbCriteriaChange(); }));
-    connect(cbFirms, &platform::TypeAheadBox::changed, this,
-            platform::guarded(this, [this] { cbFirmsChange(); }));
+    connect(cbFirms, &platform::TypeAheadBox::changed, this, platform::guarded(this, [this] { cbFirmsChange(); }));
     connect(edWords, &QPlainTextEdit::textChanged, this, platform::guarded(this, [this] { edWordsChange(); }));
     lbCaption->raise();
 }
 
-catdata::RecordFiles TfmCatalogue::files() const
-{
-    return shell::disc().records(m_traits.set);
-}
+catdata::RecordFiles TfmCatalogue::files() const { return shell::disc().records(m_traits.set); }
 
 QStringList TfmCatalogue::placeFirmNames(int k) const
 {
@@ -236,8 +226,7 @@ QStringList TfmCatalogue::placeFirmNames(int k) const
 
 int TfmCatalogue::placeFirmNumber(int k, int j) const
 {
-    return SearchMode_ == SearchMode::Countries ? files().countryFirmNumber(k, j)
-                                                : files().productFirmNumber(k, j);
+    return SearchMode_ == SearchMode::Countries ? files().countryFirmNumber(k, j) : files().productFirmNumber(k, j);
 }
 
 void TfmCatalogue::fillBox(platform::TypeAheadBox *box, QStringList names)
@@ -275,10 +264,7 @@ void TfmCatalogue::prepareWordIndex()
     m_pendingIndex = std::async(std::launch::async, [files = files()] { return catdata::SearchIndex::build(files); });
 }
 
-void TfmCatalogue::FormClose()
-{
-    cbCriteria->hide();
-}
+void TfmCatalogue::FormClose() { cbCriteria->hide(); }
 
 void TfmCatalogue::btAlphaClick()
 {
@@ -360,8 +346,8 @@ void TfmCatalogue::cbFirmsChange()
         return;
     }
     const int firm = SearchMode_ == SearchMode::Alphabetical ? j
-        : SearchMode_ == SearchMode::Words                   ? m_found.at(j)
-                                                              : placeFirmNumber(placeOf(cbCriteria), j);
+                     : SearchMode_ == SearchMode::Words      ? m_found.at(j)
+                                                             : placeFirmNumber(placeOf(cbCriteria), j);
     const catdata::RecordFiles set = files();
     const catdata::FirmRecord record = set.recordAt(set.recordOffset(firm));
     FirmMail = record.mailField;
@@ -444,10 +430,7 @@ void TfmCatalogue::clearWords()
     showWordsCaption();
 }
 
-void TfmCatalogue::showWordsCaption()
-{
-    lbWords->setText(m_traits.words);
-}
+void TfmCatalogue::showWordsCaption() { lbWords->setText(m_traits.words); }
 
 // The view shows one line and no firm: no logo, no addresses to open, nothing to print.
 void TfmCatalogue::showNoFirm(const QString &line)
@@ -458,7 +441,7 @@ void TfmCatalogue::showNoFirm(const QString &line)
     FirmWeb.clear();
     btEmail->setEnabled(false);
     btWWW->setEnabled(false);
-    btPrint->setEnabled(false);   // nothing of a firm to print
+    btPrint->setEnabled(false); // nothing of a firm to print
 }
 
 void TfmCatalogue::btEmailClick()
@@ -473,10 +456,7 @@ void TfmCatalogue::btWWWClick()
         OpenWithShell(catdata::webAddress(FirmWeb));
 }
 
-void TfmCatalogue::btPrintClick()
-{
-    PrintDocument(QStringLiteral("Firm information"));
-}
+void TfmCatalogue::btPrintClick() { PrintDocument(QStringLiteral("Firm information")); }
 
 TfmCatalogueRus::TfmCatalogueRus(QWidget *parent) : TfmCatalogue(shell::Lang::Rus, kRus, parent) {}
 TfmCatalogueEng::TfmCatalogueEng(QWidget *parent) : TfmCatalogue(shell::Lang::Eng, kEng, parent) {}

@@ -25,7 +25,7 @@ struct PresentTraits {
     int headerHeight;
     QString header;
     QString pictureHint, mailHint;
-    content::PresentationFiles files;   // opening: shown by FormShow; fromKey: the same file, as the key names it
+    content::PresentationFiles files; // opening: shown by FormShow; fromKey: the same file, as the key names it
     QString back;
 };
 
@@ -146,15 +146,9 @@ TfmPresent::TfmPresent(shell::Lang lang, const PresentTraits &traits, QWidget *p
     lbCaption->raise();
 }
 
-void TfmPresent::abcPicBtn3Click()
-{
-    LoadDocument(m_traits.files.fromKey);
-}
+void TfmPresent::abcPicBtn3Click() { LoadDocument(m_traits.files.fromKey); }
 
-void TfmPresent::abcPicBtn7Click()
-{
-    OpenWithShell(QStringLiteral("mailto:") + shell::makerMailAddress());
-}
+void TfmPresent::abcPicBtn7Click() { OpenWithShell(QStringLiteral("mailto:") + shell::makerMailAddress()); }
 
 TfmPresentRus::TfmPresentRus(QWidget *parent) : TfmPresent(shell::Lang::Rus, kRus, parent) {}
 TfmPresentEng::TfmPresentEng(QWidget *parent) : TfmPresent(shell::Lang::Eng, kEng, parent) {}

@@ -6,7 +6,9 @@
 
 class QToolButton;
 
-namespace platform { class ButtonBar; }
+namespace platform {
+class ButtonBar;
+}
 
 namespace catalogue {
 

@@ -8,20 +8,11 @@
 
 namespace content {
 
-Disc Disc::ofFolder(const QString &folder)
-{
-    return Disc(platform::appDirFrom(QFileInfo(folder).absoluteFilePath()));
-}
+Disc Disc::ofFolder(const QString &folder) { return Disc(platform::appDirFrom(QFileInfo(folder).absoluteFilePath())); }
 
-QString Disc::path(const QString &relPath) const
-{
-    return platform::resolveContentPath(m_appDir, relPath);
-}
+QString Disc::path(const QString &relPath) const { return platform::resolveContentPath(m_appDir, relPath); }
 
-QString Disc::displayPath(const QString &relPath) const
-{
-    return platform::displayPath(m_appDir, relPath);
-}
+QString Disc::displayPath(const QString &relPath) const { return platform::displayPath(m_appDir, relPath); }
 
 QString Disc::pathAtVolumeRoot(const QString &relPath) const
 {
@@ -29,19 +20,13 @@ QString Disc::pathAtVolumeRoot(const QString &relPath) const
     return platform::resolveContentPath(platform::appDirFrom(root), relPath);
 }
 
-QByteArray Disc::read(const QString &relPath) const
-{
-    return platform::readFile(path(relPath), displayPath(relPath));
-}
+QByteArray Disc::read(const QString &relPath) const { return platform::readFile(path(relPath), displayPath(relPath)); }
 
 QImage Disc::picture(const QString &relPath) const
 {
     return platform::loadPicture(path(relPath), displayPath(relPath));
 }
 
-QImage Disc::logo(const QString &logoName) const
-{
-    return loadLogo(m_appDir, logoName);
-}
+QImage Disc::logo(const QString &logoName) const { return loadLogo(m_appDir, logoName); }
 
 } // namespace content

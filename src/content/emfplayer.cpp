@@ -40,11 +40,15 @@ std::optional<Object> stockObject(quint32 index)
     case 6: return pen(Qt::white);
     case 7: return pen(Qt::black);
     case 8: return pen(Qt::black, 5);
-    case 10: case 11: case 16: return font("Courier New", -13);
-    case 12: case 17: return font("Arial", -11);
-    case 13: case 14: return font("Arial", -16, 700);
-    case 18: return brush(Qt::white);   // DC_BRUSH at its default colour
-    case 19: return pen(Qt::black);     // DC_PEN
+    case 10:
+    case 11:
+    case 16: return font("Courier New", -13);
+    case 12:
+    case 17: return font("Arial", -11);
+    case 13:
+    case 14: return font("Arial", -16, 700);
+    case 18: return brush(Qt::white); // DC_BRUSH at its default colour
+    case 19: return pen(Qt::black);   // DC_PEN
     default: return std::nullopt;
     }
 }
@@ -114,7 +118,8 @@ void EmfPlayer::select(quint32 index)
 Brush EmfPlayer::brushAt(quint32 index) const
 {
     std::optional<Object> stock;
-    const Object *o = (index & 0x80000000) ? (stock = stockObject(index), stock ? &*stock : nullptr) : m_objects.at(index);
+    const Object *o =
+        (index & 0x80000000) ? (stock = stockObject(index), stock ? &*stock : nullptr) : m_objects.at(index);
     const Brush *b = o ? std::get_if<Brush>(o) : nullptr;
     if (b)
         return *b;
@@ -165,7 +170,7 @@ void EmfPlayer::text(const Bytes &r, qsizetype at, bool wide, bool advanced)
         for (qsizetype i = 0; i < chars; ++i)
             options.dx << r.i32(offDx + i * step);
     if (options.dx.size() != string.size())
-        options.dx.clear();   // the text decoded to another count of characters
+        options.dx.clear(); // the text decoded to another count of characters
     m_dc.text(pt(r, at), string, options);
 }
 
@@ -187,12 +192,17 @@ void EmfPlayer::blit(quint32 type, const Bytes &r)
 {
     Blit b;
     switch (type) {
-    case 76: case 77: case 78: case 114: case 116: {   // BITBLT, STRETCHBLT, MASKBLT, ALPHABLEND, TRANSPARENTBLT
+    case 76:
+    case 77:
+    case 78:
+    case 114:
+    case 116: { // BITBLT, STRETCHBLT, MASKBLT, ALPHABLEND, TRANSPARENTBLT
         b.dest = QRectF(r.i32(24), r.i32(28), r.i32(32), r.i32(36));
         b.rop = r.u32(40);
         const QTransform xform(r.f32(52), r.f32(56), r.f32(60), r.f32(64), r.f32(68), r.f32(72));
         const bool stretch = type == 77 || type == 114 || type == 116;
-        const QRectF logicalSource(r.i32(44), r.i32(48), stretch ? r.i32(100) : r.i32(32), stretch ? r.i32(104) : r.i32(36));
+        const QRectF logicalSource(r.i32(44), r.i32(48), stretch ? r.i32(100) : r.i32(32),
+                                   stretch ? r.i32(104) : r.i32(36));
         b.source = xform.isInvertible() && xform.isAffine() ? xform.mapRect(logicalSource) : logicalSource;
         if (type == 114) {
             b.constantAlpha = r.u8(42);
@@ -208,26 +218,26 @@ void EmfPlayer::blit(quint32 type, const Bytes &r)
         }
         b.bitmap = bitmap(r, 84, 92, int(r.u32(80)), b.perPixelAlpha);
         if (b.bitmap.isNull() && r.u32(88) != 0)
-            return;   // a bitmap that does not decode
+            return; // a bitmap that does not decode
         break;
     }
-    case 79: {   // PLGBLT: the source onto a parallelogram
+    case 79: { // PLGBLT: the source onto a parallelogram
         b.source = QRectF(r.i32(48), r.i32(52), r.i32(56), r.i32(60));
         const QPointF a = pt(r, 24), c = pt(r, 32), d = pt(r, 40);
         if (b.source.width() == 0 || b.source.height() == 0)
             return;
         const QTransform unit = QTransform::fromTranslate(-b.source.x(), -b.source.y())
-            * QTransform::fromScale(1 / b.source.width(), 1 / b.source.height());
+                                * QTransform::fromScale(1 / b.source.width(), 1 / b.source.height());
         b.placement = unit * QTransform(c.x() - a.x(), c.y() - a.y(), d.x() - a.x(), d.y() - a.y(), a.x(), a.y());
         b.bitmap = bitmap(r, 96, 104, int(r.u32(92)), false);
         b.mask = bitmap(r, 124, 132, int(r.u32(120)), false);
         if (!b.mask.isNull())
-            b.backgroundRop = 0xAA0029;   // the destination where the mask is clear
+            b.backgroundRop = 0xAA0029; // the destination where the mask is clear
         if (b.bitmap.isNull())
             return;
         break;
     }
-    case 80: {   // SETDIBITSTODEVICE: some rows of the bitmap, at their own size
+    case 80: { // SETDIBITSTODEVICE: some rows of the bitmap, at their own size
         const qsizetype bmi = r.u32(48), cbBmi = r.u32(52);
         const qint64 startScan = r.u32(68), scans = r.u32(72);
         QByteArray header = r.view(bmi, cbBmi);
@@ -253,7 +263,7 @@ void EmfPlayer::blit(quint32 type, const Bytes &r)
             return;
         break;
     }
-    case 81: {   // STRETCHDIBITS
+    case 81: { // STRETCHDIBITS
         bool bottomUp = true;
         b.bitmap = bitmap(r, 48, 56, int(r.u32(64)), false, &bottomUp);
         if (b.bitmap.isNull())
@@ -265,8 +275,7 @@ void EmfPlayer::blit(quint32 type, const Bytes &r)
         b.dest = QRectF(r.i32(24), r.i32(28), r.i32(72), r.i32(76));
         break;
     }
-    default:
-        return;
+    default: return;
     }
     m_dc.blit(b);
 }
@@ -281,9 +290,9 @@ Pen extendedPen(const Bytes &r)
     pen.join = int((style >> 12) & 0x0F);
     pen.width = pen.geometric ? double(r.u32(32)) : 0;
     pen.colour = colorRef(r.u32(40));
-    if (r.u32(36) == 1)   // a null brush draws nothing
+    if (r.u32(36) == 1) // a null brush draws nothing
         pen.style = 5;
-    const qsizetype entries = std::min<qsizetype>(r.u32(48), 16);   // Windows takes at most 16
+    const qsizetype entries = std::min<qsizetype>(r.u32(48), 16); // Windows takes at most 16
     for (qsizetype i = 0; i < entries && r.has(52 + 4 * i, 4); ++i)
         pen.dashes << r.u32(52 + 4 * i);
     return pen;
@@ -320,7 +329,8 @@ void EmfPlayer::play(quint32 type, const Bytes &r)
     case 32: m_dc.scaleWindowExt(r.i32(8), r.i32(12), r.i32(16), r.i32(20)); break;
     case 35: m_dc.setWorldTransform(QTransform(r.f32(8), r.f32(12), r.f32(16), r.f32(20), r.f32(24), r.f32(28))); break;
     case 36:
-        m_dc.modifyWorldTransform(QTransform(r.f32(8), r.f32(12), r.f32(16), r.f32(20), r.f32(24), r.f32(28)), r.i32(32));
+        m_dc.modifyWorldTransform(QTransform(r.f32(8), r.f32(12), r.f32(16), r.f32(20), r.f32(24), r.f32(28)),
+                                  r.i32(32));
         break;
     // modes, colours and states
     case 18: m_dc.setBkMode(r.i32(8)); break;
@@ -361,7 +371,8 @@ void EmfPlayer::play(quint32 type, const Bytes &r)
         put(r.u32(8), b);
         break;
     }
-    case 93: case 94: {   // CREATEMONOBRUSH, CREATEDIBPATTERNBRUSHPT: header and bits, packed
+    case 93:
+    case 94: { // CREATEMONOBRUSH, CREATEDIBPATTERNBRUSHPT: header and bits, packed
         Brush b;
         b.style = Brush::Style::Pattern;
         b.usage = int(r.u32(12));
@@ -375,8 +386,11 @@ void EmfPlayer::play(quint32 type, const Bytes &r)
         break;
     }
     case 82: put(r.u32(8), logFont(r, 12)); break;
-    case 49: put(r.u32(8), std::monostate()); break;   // a palette holds its handle
-    case 99: case 122: put(r.u32(8), std::monostate()); break;   // colour spaces too
+    case 49: put(r.u32(8), std::monostate()); break; // a palette holds its handle
+    case 99:
+    case 122:
+        put(r.u32(8), std::monostate());
+        break; // colour spaces too
     // clipping
     case 26: m_dc.offsetClip(pt(r, 8)); break;
     case 28: m_dc.setMetaRegion(); break;
@@ -394,7 +408,10 @@ void EmfPlayer::play(quint32 type, const Bytes &r)
         }
         break;
     }
-    case 71: case 72: case 73: case 74: {   // FILLRGN, FRAMERGN, INVERTRGN, PAINTRGN
+    case 71:
+    case 72:
+    case 73:
+    case 74: { // FILLRGN, FRAMERGN, INVERTRGN, PAINTRGN
         const qsizetype at = type == 72 ? 40 : type == 71 ? 32 : 28;
         const QList<QRect> rects = regionRects(r, at, r.u32(24));
         if (!m_dc.charge(rects.size()))
@@ -413,14 +430,22 @@ void EmfPlayer::play(quint32 type, const Bytes &r)
     // lines, curves and shapes
     case 27: m_dc.moveTo(pt(r, 8)); break;
     case 54: m_dc.lineTo(pt(r, 8)); break;
-    case 2: case 85: m_dc.polyBezier(points(r, 28, r.u32(24), type == 85)); break;
-    case 3: case 86: m_dc.polygon(points(r, 28, r.u32(24), type == 86)); break;
-    case 4: case 87: m_dc.polyline(points(r, 28, r.u32(24), type == 87)); break;
-    case 5: case 88: m_dc.polyBezierTo(points(r, 28, r.u32(24), type == 88)); break;
-    case 6: case 89: m_dc.polylineTo(points(r, 28, r.u32(24), type == 89)); break;
-    case 7: case 90: m_dc.polyPolyline(polys(r, type == 90)); break;
-    case 8: case 91: m_dc.polyPolygon(polys(r, type == 91)); break;
-    case 56: case 92: {
+    case 2:
+    case 85: m_dc.polyBezier(points(r, 28, r.u32(24), type == 85)); break;
+    case 3:
+    case 86: m_dc.polygon(points(r, 28, r.u32(24), type == 86)); break;
+    case 4:
+    case 87: m_dc.polyline(points(r, 28, r.u32(24), type == 87)); break;
+    case 5:
+    case 88: m_dc.polyBezierTo(points(r, 28, r.u32(24), type == 88)); break;
+    case 6:
+    case 89: m_dc.polylineTo(points(r, 28, r.u32(24), type == 89)); break;
+    case 7:
+    case 90: m_dc.polyPolyline(polys(r, type == 90)); break;
+    case 8:
+    case 91: m_dc.polyPolygon(polys(r, type == 91)); break;
+    case 56:
+    case 92: {
         const bool small = type == 92;
         const qsizetype count = std::clamp<qsizetype>(r.u32(24), 0, r.size());
         const QPolygonF pts = points(r, 28, count, small);
@@ -443,19 +468,21 @@ void EmfPlayer::play(quint32 type, const Bytes &r)
     case 62: m_dc.fillPath(); break;
     case 63: m_dc.strokeAndFillPath(); break;
     case 64: m_dc.strokePath(); break;
-    case 65: break;   // FLATTENPATH: the path's curves are already lines
+    case 65: break; // FLATTENPATH: the path's curves are already lines
     case 66: m_dc.widenPath(); break;
     case 67: m_dc.selectClipPath(r.i32(8)); break;
     case 68: m_dc.abortPath(); break;
     // text
-    case 83: case 84: text(r, 36, type == 84, r.u32(24) == 2); break;
-    case 96: case 97: {
+    case 83:
+    case 84: text(r, 36, type == 84, r.u32(24) == 2); break;
+    case 96:
+    case 97: {
         const qsizetype count = std::clamp<qsizetype>(r.u32(36), 0, r.size() / 40);
         for (qsizetype i = 0; i < count && !m_dc.exhausted(); ++i)
             text(r, 40 + 40 * i, type == 97, r.u32(24) == 2);
         break;
     }
-    case 108: {   // SMALLTEXTOUT
+    case 108: { // SMALLTEXTOUT
         const quint32 options = r.u32(20);
         const qsizetype chars = std::clamp<qsizetype>(r.u32(16), 0, r.size());
         TextOptions o;
@@ -477,7 +504,14 @@ void EmfPlayer::play(quint32 type, const Bytes &r)
         break;
     }
     // bitmaps and gradients
-    case 76: case 77: case 78: case 79: case 80: case 81: case 114: case 116: blit(type, r); break;
+    case 76:
+    case 77:
+    case 78:
+    case 79:
+    case 80:
+    case 81:
+    case 114:
+    case 116: blit(type, r); break;
     case 118: {
         const qsizetype vertices = std::clamp<qsizetype>(r.u32(24), 0, r.size() / 16);
         const qsizetype shapes = std::clamp<qsizetype>(r.u32(28), 0, r.size() / 8);

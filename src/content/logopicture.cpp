@@ -57,15 +57,9 @@ QImage decodeByContent(const QByteArray &data, MetafileReport *report)
 
 } // namespace
 
-QString logoPath(const QString &logoName)
-{
-    return QStringLiteral("\\logos\\") + logoName;
-}
+QString logoPath(const QString &logoName) { return QStringLiteral("\\logos\\") + logoName; }
 
-void requireLogoExtension(const QString &logoName)
-{
-    kindOf(logoName);
-}
+void requireLogoExtension(const QString &logoName) { kindOf(logoName); }
 
 QImage decodeLogo(const QString &logoName, const QByteArray &data, MetafileReport *report)
 {
@@ -89,8 +83,7 @@ QImage decodeLogo(const QString &logoName, const QByteArray &data, MetafileRepor
         picture = playEmf(data, report);
         complaint = &platform::OwnMessages::invalidMetafile;
         break;
-    case Kind::ByContent:
-        return decodeByContent(data, report);
+    case Kind::ByContent: return decodeByContent(data, report);
     }
     if (picture.isNull())
         throw platform::Failure(platform::ownMessages().*complaint);
@@ -99,7 +92,7 @@ QImage decodeLogo(const QString &logoName, const QByteArray &data, MetafileRepor
 
 QImage loadLogo(const QString &appDir, const QString &logoName)
 {
-    requireLogoExtension(logoName);   // an unknown extension fails before the file is read
+    requireLogoExtension(logoName); // an unknown extension fails before the file is read
     const QString path = logoPath(logoName);
     const QString shown = platform::displayPath(appDir, path);
     const QImage picture = decodeLogo(logoName, platform::readFile(platform::resolveContentPath(appDir, path), shown));

@@ -8,10 +8,7 @@
 
 namespace content {
 
-QSize keyArea(int key)
-{
-    return key >= 1 && key <= kMenuKeyCount ? kMenuKeys[key - 1].place.size() : QSize();
-}
+QSize keyArea(int key) { return key >= 1 && key <= kMenuKeyCount ? kMenuKeys[key - 1].place.size() : QSize(); }
 
 QString langName(Lang lang)
 {
@@ -71,14 +68,16 @@ void addBackgrounds(QList<ManifestEntry> &list)
             list << picture(path(lang), lang, named(lang, page), size, rule);
     };
     both("section pages", sectionBackground, kPageSize, SizeRule::Exact);
-    both("venue page", [](Lang lang) { return venueFiles(lang).background; }, kPageSize, SizeRule::Exact);
+    both(
+        "venue page", [](Lang lang) { return venueFiles(lang).background; }, kPageSize, SizeRule::Exact);
     both("catalogue page", catalogueBackground, kPageSize, SizeRule::Exact);
     both("maker page", makerPicture, {}, SizeRule::Any);
 }
 
 // A page's documents in both languages, pair by pair: the Russian one, then its English twin.
 template <class Documents>
-void addDocuments(QList<ManifestEntry> &list, const char *page, Documents (*documents)(Lang), QSize view = kDocumentViewSize)
+void addDocuments(QList<ManifestEntry> &list, const char *page, Documents (*documents)(Lang),
+                  QSize view = kDocumentViewSize)
 {
     const auto rus = documents(Lang::Rus), eng = documents(Lang::Eng);
     for (size_t i = 0; i < std::size(rus); ++i) {
@@ -90,20 +89,27 @@ void addDocuments(QList<ManifestEntry> &list, const char *page, Documents (*docu
 void addDocuments(QList<ManifestEntry> &list)
 {
     using Paths = std::vector<QString>;
-    addDocuments(list, "venue page", +[](Lang lang) {
-        const VenueFiles &f = venueFiles(lang);
-        return Paths{f.home, f.history, f.partners};
-    });
-    addDocuments(list, "divisions page", +[](Lang lang) { return divisionDocuments(lang); });
-    addDocuments(list, "information page", +[](Lang lang) { return infoDocuments(lang); });
-    addDocuments(list, "exhibitions page", +[](Lang lang) {
-        const ExhibitionsFiles &f = exhibitionsFiles(lang);
-        return Paths{f.programme2002, f.programme2003};
-    }, kExhibitionsViewSize);
-    addDocuments(list, "presentations page", +[](Lang lang) {
-        const PresentationFiles &f = presentationFiles(lang);
-        return Paths{f.opening, f.fromKey};
-    });
+    addDocuments(
+        list, "venue page", +[](Lang lang) {
+            const VenueFiles &f = venueFiles(lang);
+            return Paths{f.home, f.history, f.partners};
+        });
+    addDocuments(
+        list, "divisions page", +[](Lang lang) { return divisionDocuments(lang); });
+    addDocuments(
+        list, "information page", +[](Lang lang) { return infoDocuments(lang); });
+    addDocuments(
+        list, "exhibitions page",
+        +[](Lang lang) {
+            const ExhibitionsFiles &f = exhibitionsFiles(lang);
+            return Paths{f.programme2002, f.programme2003};
+        },
+        kExhibitionsViewSize);
+    addDocuments(
+        list, "presentations page", +[](Lang lang) {
+            const PresentationFiles &f = presentationFiles(lang);
+            return Paths{f.opening, f.fromKey};
+        });
 }
 
 void addFairground(QList<ManifestEntry> &list)
@@ -111,11 +117,13 @@ void addFairground(QList<ManifestEntry> &list)
     for (const Lang lang : {Lang::Rus, Lang::Eng})
         list << picture(planFiles(lang).screenPlan, lang, named(lang, "plan page"), kScreenPlanSize, SizeRule::AtMost);
     for (const Lang lang : {Lang::Rus, Lang::Eng})
-        list << ManifestEntry{planFiles(lang).description, FileKind::PlainText, lang, named(lang, "plan page"), {}, SizeRule::Any};
+        list << ManifestEntry{
+            planFiles(lang).description, FileKind::PlainText, lang, named(lang, "plan page"), {}, SizeRule::Any};
     for (const char *name : kPavilionPictures)
         list << picture(pavilionPicture(QLatin1String(name)), Lang::Both, QStringLiteral("picture viewer"));
     for (const Lang lang : {Lang::Rus, Lang::Eng})
-        list << picture(planFiles(lang).printedPlan, lang, named(lang, "printed plan"), kPrintPlanSize, SizeRule::AtMost);
+        list << picture(planFiles(lang).printedPlan, lang, named(lang, "printed plan"), kPrintPlanSize,
+                        SizeRule::AtMost);
 }
 
 // A path the same page writes twice in one spelling is one entry.
@@ -143,8 +151,8 @@ QList<ManifestEntry> build()
     addBackgrounds(list);
     addDocuments(list);
     addFairground(list);
-    list << ManifestEntry{introClip(), FileKind::Video, Lang::Both, QStringLiteral("video player"), {}, SizeRule::Any,
-                          Base::VolumeRoot};
+    list << ManifestEntry{introClip(), FileKind::Video, Lang::Both,      QStringLiteral("video player"),
+                          {},          SizeRule::Any,   Base::VolumeRoot};
     dropRepeats(list);
     return list;
 }

@@ -18,26 +18,26 @@ namespace content {
 enum class FileKind { Picture, Document, PlainText, Sound, Video };
 
 enum class SizeRule {
-    Any,      // the page scales or centres it, or the size is the author's choice
-    Exact,    // the page draws it at its own size into an area of exactly this size
-    AtMost,   // a larger picture is cut at the area's edges
+    Any,    // the page scales or centres it, or the size is the author's choice
+    Exact,  // the page draws it at its own size into an area of exactly this size
+    AtMost, // a larger picture is cut at the area's edges
 };
 
 enum class Base {
-    AppDir,      // below the content folder
-    VolumeRoot,  // below the root of the volume that holds it (the video clip)
+    AppDir,     // below the content folder
+    VolumeRoot, // below the root of the volume that holds it (the video clip)
 };
 
 struct ManifestEntry {
-    QString relPath;   // "\Images\Title.bmp", as the page writes it
+    QString relPath; // "\Images\Title.bmp", as the page writes it
     FileKind kind;
     Lang lang;
-    QString usedBy;    // the page or window that opens it, for reports
-    QSize size;        // valid where the pages give a size
+    QString usedBy; // the page or window that opens it, for reports
+    QSize size;     // valid where the pages give a size
     SizeRule sizeRule = SizeRule::Any;
     Base base = Base::AppDir;
-    int key = 0;          // menu key number 1..8 for key pictures, 0 otherwise
-    bool hover = false;   // a key's mouse-over picture
+    int key = 0;        // menu key number 1..8 for key pictures, 0 otherwise
+    bool hover = false; // a key's mouse-over picture
 };
 
 // All entries, in the order the pages are described (title screen, menus, pages).
@@ -50,17 +50,17 @@ const QList<ManifestEntry> &manifest();
 QList<ManifestEntry> distinctFiles();
 
 // The sizes that the pages give, named for the writers of pictures.
-QSize keyArea(int key);            // 1..8, the key's hot area on the menu page
-inline constexpr QSize kPageSize{690, 499};         // menu and section page backgrounds
-inline constexpr QSize kTitleSize{528, 499};        // title picture
-inline constexpr QSize kScreenPlanSize{355, 481};   // plan picture on the plan page
-inline constexpr QSize kPrintPlanSize{665, 895};    // plan picture of the printed plan (96 ppi)
+QSize keyArea(int key);                           // 1..8, the key's hot area on the menu page
+inline constexpr QSize kPageSize{690, 499};       // menu and section page backgrounds
+inline constexpr QSize kTitleSize{528, 499};      // title picture
+inline constexpr QSize kScreenPlanSize{355, 481}; // plan picture on the plan page
+inline constexpr QSize kPrintPlanSize{665, 895};  // plan picture of the printed plan (96 ppi)
 // The document views of the pages, which show a document's tables and pictures no wider than
 // the view; a document entry's size is the view of the page that shows it.
 inline constexpr QSize kDocumentViewSize = kDocumentView.size();
 inline constexpr QSize kExhibitionsViewSize = kExhibitionsView.size();
 
-QString langName(Lang lang);   // "both", "ru", "en"
+QString langName(Lang lang); // "both", "ru", "en"
 
 // The record file set of a LANG argument: "ru" or "en".
 std::optional<catdata::Set> setOfLang(const QString &lang);

@@ -11,7 +11,7 @@ namespace content {
 namespace {
 
 constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
-constexpr quint32 kEmfSignature = 0x464D4520;   // " EMF"
+constexpr quint32 kEmfSignature = 0x464D4520; // " EMF"
 // A logo is shown at its natural size; one larger than this is a damaged file, not a picture.
 constexpr int kMaxLogoSide = 2048;
 
@@ -53,10 +53,19 @@ QRectF plainWmfFrame(const QByteArray &data, qsizetype first)
             if (b.i16(p) && b.i16(p + 2))
                 return QRectF(orgSeen ? org : QPointF(), QSizeF(b.i16(p + 2), b.i16(p)));
             break;
-        case 0x0213: case 0x0214: see(p); break;
-        case 0x041B: case 0x0418: see(p); see(p + 4); break;
-        case 0x061C: see(p + 4); see(p + 8); break;
-        case 0x0324: case 0x0325:
+        case 0x0213:
+        case 0x0214: see(p); break;
+        case 0x041B:
+        case 0x0418:
+            see(p);
+            see(p + 4);
+            break;
+        case 0x061C:
+            see(p + 4);
+            see(p + 8);
+            break;
+        case 0x0324:
+        case 0x0325:
             for (int i = 0; i < std::min<int>(b.i16(p), 4096); ++i)
                 drawn |= QRectF(QPointF(b.i16(p + 2 + 4 * i), b.i16(p + 4 + 4 * i)), QSizeF(0.001, 0.001));
             break;
@@ -98,13 +107,14 @@ Metafile::Metafile(const QByteArray &data) : m_data(data)
             m_frame = plainWmfFrame(data, 18);
         }
         m_unitsPerMm = QSizeF(perInch / 25.4, perInch / 25.4);
-        m_natural = QSize(qRound(std::abs(m_frame.width()) * 96 / perInch), qRound(std::abs(m_frame.height()) * 96 / perInch));
+        m_natural =
+            QSize(qRound(std::abs(m_frame.width()) * 96 / perInch), qRound(std::abs(m_frame.height()) * 96 / perInch));
         m_kind = Kind::Wmf;
     } else if (isEmf(data)) {
         // Device units of the reference device; the frame is in hundredths of a millimetre.
         double mmW = b.i32(80), mmH = b.i32(84);
         if (b.u32(4) >= 108 && b.i32(100) > 0 && b.i32(104) > 0) {
-            mmW = b.i32(100) / 1000.0;   // micrometres, where the header has them
+            mmW = b.i32(100) / 1000.0; // micrometres, where the header has them
             mmH = b.i32(104) / 1000.0;
         }
         const double devW = b.i32(72), devH = b.i32(76);
@@ -118,7 +128,8 @@ Metafile::Metafile(const QByteArray &data) : m_data(data)
             m_kind = Kind::Emf;
         }
     }
-    if (m_kind != Kind::None && !(m_frame.width() > 0 && m_frame.height() > 0 && m_natural.width() > 0 && m_natural.height() > 0)) {
+    if (m_kind != Kind::None
+        && !(m_frame.width() > 0 && m_frame.height() > 0 && m_natural.width() > 0 && m_natural.height() > 0)) {
         m_kind = Kind::None;
         m_natural = QSize();
     }
@@ -132,13 +143,14 @@ QImage Metafile::render(QSize size, MetafileReport *report) const
     if (image.isNull())
         return {};
     image.fill(Qt::transparent);
-    image.setDotsPerMeterX(3780);   // 96 dots per inch: the picture's fonts are sized in pixels
+    image.setDotsPerMeterX(3780); // 96 dots per inch: the picture's fonts are sized in pixels
     image.setDotsPerMeterY(3780);
     gdi::Setup setup;
     setup.deviceToTarget = QTransform::fromTranslate(-m_frame.left(), -m_frame.top())
-        * QTransform::fromScale(size.width() / m_frame.width(), size.height() / m_frame.height());
+                           * QTransform::fromScale(size.width() / m_frame.width(), size.height() / m_frame.height());
     setup.deviceUnitsPerMm = m_unitsPerMm;
-    setup.pixelScale = std::max(1.0, std::sqrt(double(size.width()) * size.height() / (double(m_natural.width()) * m_natural.height())));
+    setup.pixelScale = std::max(
+        1.0, std::sqrt(double(size.width()) * size.height() / (double(m_natural.width()) * m_natural.height())));
     setup.budget = workBudget(size, m_data.size());
     QStringList shortfalls;
     {

@@ -55,8 +55,8 @@ private:
     enum class Kind { None, Wmf, Emf };
     Kind m_kind = Kind::None;
     QByteArray m_data;
-    QRectF m_frame;        // in the metafile's device units
-    QSizeF m_unitsPerMm;   // of its device
+    QRectF m_frame;      // in the metafile's device units
+    QSizeF m_unitsPerMm; // of its device
     QSize m_natural;
 };
 

@@ -22,14 +22,15 @@ quint16 u16(QByteArrayView b, qsizetype at)
 }
 
 // The sixteen colours of the standard palette, for colour tables of palette indices.
-constexpr QRgb kVga[16] = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080, 0xFF008080, 0xFFC0C0C0,
-                           0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
+constexpr QRgb kVga[16] = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
+                           0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
+                           0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
 
 struct Header {
     qint64 width = 0, height = 0;
     int bitCount = 0;
     quint32 compression = 0;
-    qsizetype tableAt = 0;      // where the colour table starts
+    qsizetype tableAt = 0; // where the colour table starts
     int colours = 0;
     int entrySize = 4;
     quint32 masks[4] = {0, 0, 0, 0};
@@ -67,8 +68,9 @@ Header readHeader(QByteArrayView info, int usage)
     }
     if (usage == 1)
         h.entrySize = 2;
-    h.valid = h.width > 0 && h.height != 0 && (h.bitCount == 1 || h.bitCount == 4 || h.bitCount == 8 || h.bitCount == 16
-                                              || h.bitCount == 24 || h.bitCount == 32 || h.bitCount == 0);
+    h.valid = h.width > 0 && h.height != 0
+              && (h.bitCount == 1 || h.bitCount == 4 || h.bitCount == 8 || h.bitCount == 16 || h.bitCount == 24
+                  || h.bitCount == 32 || h.bitCount == 0);
     return h;
 }
 
@@ -156,7 +158,7 @@ Dib decodeDib(QByteArrayView info, QByteArrayView bits, int usage, bool alpha)
         return dib;
     const qsizetype stride = ((h.width * h.bitCount + 31) / 32) * 4;
     if (h.bitCount == 0 || stride * rows > bits.size())
-        return dib;   // the bits are cut short
+        return dib; // the bits are cut short
     QImage image(int(h.width), int(rows), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return dib;
@@ -179,7 +181,8 @@ Dib decodeDib(QByteArrayView info, QByteArrayView bits, int usage, bool alpha)
             case 8: out[x] = table[in[x]]; break;
             case 16:
             case 32: {
-                const quint32 v = h.bitCount == 16 ? qFromLittleEndian<quint16>(in + 2 * x) : qFromLittleEndian<quint32>(in + 4 * x);
+                const quint32 v =
+                    h.bitCount == 16 ? qFromLittleEndian<quint16>(in + 2 * x) : qFromLittleEndian<quint32>(in + 4 * x);
                 if (h.bitCount == 32 && h.compression == 0) {
                     out[x] = alpha ? qPremultiply(v) : (v | 0xFF000000);
                 } else {
@@ -208,7 +211,8 @@ QImage decodeBitmap16(QByteArrayView data)
 {
     const qint64 width = qint16(u16(data, 2)), height = qint16(u16(data, 4)), rowBytes = qint16(u16(data, 6));
     const int planes = data.size() > 8 ? uchar(data[8]) : 0, bitsPixel = data.size() > 9 ? uchar(data[9]) : 0;
-    if (width <= 0 || height <= 0 || planes != 1 || width * height > kMaxBitmapPixels || rowBytes * 8 < width * bitsPixel)
+    if (width <= 0 || height <= 0 || planes != 1 || width * height > kMaxBitmapPixels
+        || rowBytes * 8 < width * bitsPixel)
         return {};
     const QByteArrayView bits = data.sliced(qMin<qsizetype>(10, data.size()));
     if (rowBytes * height > bits.size() || !(bitsPixel == 1 || bitsPixel == 8 || bitsPixel == 24 || bitsPixel == 32))

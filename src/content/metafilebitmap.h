@@ -10,8 +10,8 @@ namespace content::gdi {
 
 struct Dib {
     QImage image;
-    bool bottomUp = true;     // the file's rows ran from the bottom (source rectangles count from there)
-    bool tooLarge = false;    // refused for its size
+    bool bottomUp = true;  // the file's rows ran from the bottom (source rectangles count from there)
+    bool tooLarge = false; // refused for its size
 };
 
 // The header's size with its colour table (and bit-field masks): where a packed DIB's bits begin.

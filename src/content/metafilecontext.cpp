@@ -74,26 +74,23 @@ inline quint32 byteMul(quint32 x, quint32 a)
 }
 
 // The destination as a raster operation sees it: the page under the picture is white paper.
-inline quint32 paperRgb(QRgb d)
-{
-    return qAlpha(d) < 128 ? 0xFFFFFF : qUnpremultiply(d) & 0xFFFFFF;
-}
+inline quint32 paperRgb(QRgb d) { return qAlpha(d) < 128 ? 0xFFFFFF : qUnpremultiply(d) & 0xFFFFFF; }
 
 inline void putRop(QRgb &d, quint32 result)
 {
     if (qAlpha(d) < 128 && result == 0xFFFFFF)
-        return;   // white on the white paper: the picture stays transparent there
+        return; // white on the white paper: the picture stays transparent there
     d = 0xFF000000 | result;
 }
 
 // The six hatches of Windows, 8 x 8 pixels, a row a byte from the top, high bit on the left.
 constexpr quint8 kHatches[6][8] = {
-    {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00},   // horizontal
-    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08},   // vertical
-    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},   // forward diagonal
-    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},   // backward diagonal
-    {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08},   // cross
-    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},   // diagonal cross
+    {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00}, // horizontal
+    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08}, // vertical
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}, // forward diagonal
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}, // backward diagonal
+    {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08}, // cross
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}, // diagonal cross
 };
 
 // Dashes of the cosmetic pen styles, in pixels: dash, dot, dash-dot, dash-dot-dot, alternate.
@@ -122,10 +119,7 @@ QList<double> geometricDashes(int style)
     }
 }
 
-QPolygonF boxPolygon(const QRectF &r)
-{
-    return QPolygonF{r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
-}
+QPolygonF boxPolygon(const QRectF &r) { return QPolygonF{r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}; }
 
 // Splits polylines into dashes along their length, continuing the pattern from one segment to
 // the next; only the parts inside rect are made, the rest only moves the pattern on.
@@ -138,8 +132,7 @@ public:
     }
     bool usable() const { return m_period > 0 && m_pattern.size() >= 2; }
 
-    template <typename Emit>
-    void run(const QPolygonF &line, Emit out)
+    template <typename Emit> void run(const QPolygonF &line, Emit out)
     {
         m_index = 0;
         m_left = m_pattern.first();
@@ -187,8 +180,7 @@ public:
 
 private:
     bool on() const { return m_index % 2 == 0; }
-    template <typename Emit>
-    void flush(QPolygonF &dash, Emit out)
+    template <typename Emit> void flush(QPolygonF &dash, Emit out)
     {
         if (dash.size() >= 2)
             out(dash);
@@ -241,7 +233,8 @@ QString boundText(Bound bound)
     case Bound::Objects: return QStringLiteral("creates more objects at once than Windows keeps (%1)").arg(kMaxObjects);
     case Bound::SavedStates: return QStringLiteral("saves more than %1 drawing states").arg(kMaxSavedStates);
     case Bound::PathPoints: return QStringLiteral("draws a path of more than %1 points").arg(kMaxPathPoints);
-    case Bound::RegionMemory: return QStringLiteral("cuts its clipping into regions of more than %1 MB").arg(kMaxRegionBytes >> 20);
+    case Bound::RegionMemory:
+        return QStringLiteral("cuts its clipping into regions of more than %1 MB").arg(kMaxRegionBytes >> 20);
     case Bound::BitmapSize: return QStringLiteral("holds a bitmap of more than %1 pixels").arg(kMaxBitmapPixels);
     }
     return QString();
@@ -308,8 +301,8 @@ void ObjectTable::remove(quint32 index)
 // raster operation.
 struct DeviceContext::Paint {
     enum class Kind { None, Solid, Pattern, Linear, Triangle } kind = Kind::None;
-    QRgb colour = 0;           // premultiplied
-    QImage pattern;            // premultiplied, tiled from origin
+    QRgb colour = 0; // premultiplied
+    QImage pattern;  // premultiplied, tiled from origin
     QPoint origin;
     int rop2 = 13;
     // Linear: colour from `from` to `to` along the logical axis of the box, through the inverse
@@ -338,10 +331,13 @@ struct DeviceContext::Paint {
         case Kind::Triangle: {
             const QPointF p(x + 0.5, y + 0.5);
             const double l0 = ((corner[1].y() - corner[2].y()) * (p.x() - corner[2].x())
-                               + (corner[2].x() - corner[1].x()) * (p.y() - corner[2].y())) / det;
+                               + (corner[2].x() - corner[1].x()) * (p.y() - corner[2].y()))
+                              / det;
             const double l1 = ((corner[2].y() - corner[0].y()) * (p.x() - corner[2].x())
-                               + (corner[0].x() - corner[2].x()) * (p.y() - corner[2].y())) / det;
-            const double a = std::clamp(l0, 0.0, 1.0), b = std::clamp(l1, 0.0, 1.0), c = std::clamp(1 - l0 - l1, 0.0, 1.0);
+                               + (corner[0].x() - corner[2].x()) * (p.y() - corner[2].y()))
+                              / det;
+            const double a = std::clamp(l0, 0.0, 1.0), b = std::clamp(l1, 0.0, 1.0),
+                         c = std::clamp(1 - l0 - l1, 0.0, 1.0);
             const double sum = std::max(a + b + c, 1e-9);
             auto ch = [&](int (QColor::*f)() const) {
                 return int(std::lround(((colours[0].*f)() * a + (colours[1].*f)() * b + (colours[2].*f)() * c) / sum));
@@ -354,7 +350,8 @@ struct DeviceContext::Paint {
     }
     static QRgb mix(QColor a, QColor b, double t)
     {
-        return qRgb(int(std::lround(a.red() + (b.red() - a.red()) * t)), int(std::lround(a.green() + (b.green() - a.green()) * t)),
+        return qRgb(int(std::lround(a.red() + (b.red() - a.red()) * t)),
+                    int(std::lround(a.green() + (b.green() - a.green()) * t)),
                     int(std::lround(a.blue() + (b.blue() - a.blue()) * t)));
     }
 };
@@ -376,10 +373,7 @@ DeviceContext::DeviceContext(QImage &target, const Setup &setup)
     m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
 }
 
-DeviceContext::~DeviceContext()
-{
-    m_painter.end();
-}
+DeviceContext::~DeviceContext() { m_painter.end(); }
 
 bool DeviceContext::charge(qint64 units)
 {
@@ -394,10 +388,7 @@ bool DeviceContext::charge(qint64 units)
     return true;
 }
 
-void DeviceContext::exceed(Bound bound)
-{
-    m_bounds.insert(bound);
-}
+void DeviceContext::exceed(Bound bound) { m_bounds.insert(bound); }
 
 QStringList DeviceContext::shortfalls() const
 {
@@ -428,10 +419,7 @@ QTransform DeviceContext::pageTransform() const
     return QTransform(sx, 0, 0, sy, s.vpOrg.x() - s.winOrg.x() * sx, s.vpOrg.y() - s.winOrg.y() * sy);
 }
 
-QTransform DeviceContext::logicalToTarget() const
-{
-    return m_state.world * pageTransform() * m_setup.deviceToTarget;
-}
+QTransform DeviceContext::logicalToTarget() const { return m_state.world * pageTransform() * m_setup.deviceToTarget; }
 
 void DeviceContext::setMapMode(int mode)
 {
@@ -448,10 +436,7 @@ void DeviceContext::setMapMode(int mode)
     m_state.mapMode = mode;
 }
 
-void DeviceContext::setWindowOrg(QPointF p)
-{
-    m_state.winOrg = p;
-}
+void DeviceContext::setWindowOrg(QPointF p) { m_state.winOrg = p; }
 
 void DeviceContext::setWindowExt(QSizeF s)
 {
@@ -459,10 +444,7 @@ void DeviceContext::setWindowExt(QSizeF s)
         m_state.winExt = s;
 }
 
-void DeviceContext::setViewportOrg(QPointF p)
-{
-    m_state.vpOrg = p;
-}
+void DeviceContext::setViewportOrg(QPointF p) { m_state.vpOrg = p; }
 
 void DeviceContext::setViewportExt(QSizeF s)
 {
@@ -470,15 +452,9 @@ void DeviceContext::setViewportExt(QSizeF s)
         m_state.vpExt = s;
 }
 
-void DeviceContext::offsetWindowOrg(QPointF d)
-{
-    m_state.winOrg += d;
-}
+void DeviceContext::offsetWindowOrg(QPointF d) { m_state.winOrg += d; }
 
-void DeviceContext::offsetViewportOrg(QPointF d)
-{
-    m_state.vpOrg += d;
-}
+void DeviceContext::offsetViewportOrg(QPointF d) { m_state.vpOrg += d; }
 
 void DeviceContext::scaleWindowExt(int xNum, int xDenom, int yNum, int yDenom)
 {
@@ -593,7 +569,8 @@ QRegion DeviceContext::logicalRegion(const QList<QRect> &rects) const
         std::vector<QRect> mapped;
         for (const QRect &r : rects) {
             const QRectF m = t.mapRect(wholeRect(r));
-            if (!std::isfinite(m.left()) || !std::isfinite(m.right()) || !std::isfinite(m.top()) || !std::isfinite(m.bottom()))
+            if (!std::isfinite(m.left()) || !std::isfinite(m.right()) || !std::isfinite(m.top())
+                || !std::isfinite(m.bottom()))
                 continue;
             const QRectF c = m.intersected(QRectF(m_target.rect()).adjusted(-1, -1, 1, 1));
             const int l = int(std::lround(c.left())), tp = int(std::lround(c.top()));
@@ -817,7 +794,7 @@ DeviceContext::Paint DeviceContext::brushPaint(const Brush &brush)
     case Brush::Style::Pattern: {
         QImage image = patternImage(brush);
         if (image.isNull()) {
-            paint.kind = Paint::Kind::Solid;   // a pattern that does not decode paints grey
+            paint.kind = Paint::Kind::Solid; // a pattern that does not decode paints grey
             paint.colour = qRgb(128, 128, 128);
             break;
         }
@@ -839,10 +816,7 @@ DeviceContext::Paint DeviceContext::brushPaint(const Brush &brush)
 
 // ---- geometry ----
 
-QPolygonF DeviceContext::map(const QPolygonF &logical) const
-{
-    return logicalToTarget().map(logical);
-}
+QPolygonF DeviceContext::map(const QPolygonF &logical) const { return logicalToTarget().map(logical); }
 
 double DeviceContext::penWidth() const
 {
@@ -851,8 +825,8 @@ double DeviceContext::penWidth() const
     const double scale = std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
     const double pixel = m_setup.pixelScale;
     double width = pen.width <= 0 || (!pen.geometric && pen.width <= 1 && pen.style != 0 && pen.style != 6)
-        ? pixel
-        : std::max(pen.width * scale, pixel);
+                       ? pixel
+                       : std::max(pen.width * scale, pixel);
     if (!std::isfinite(width))
         width = pixel;
     return std::min(width, 2.0 * (m_target.width() + m_target.height()));
@@ -943,7 +917,8 @@ void DeviceContext::strokeFigures(const QList<Figure> &figures)
     const double natural = width / m_setup.pixelScale;
     const double half = qRound(natural) % 2 ? m_setup.pixelScale / 2 : 0;
     // Qt strokes a cosmetic pen of one pixel or less in time of its pixels; wider ones it fills.
-    if (width <= 1 && !pen.geometric && (m_state.rop2 == 13 || m_state.rop2 == 1 || m_state.rop2 == 16 || m_state.rop2 == 4)) {
+    if (width <= 1 && !pen.geometric
+        && (m_state.rop2 == 13 || m_state.rop2 == 1 || m_state.rop2 == 16 || m_state.rop2 == 4)) {
         strokeThin(figures, width, half, pattern);
         return;
     }
@@ -1052,7 +1027,7 @@ void DeviceContext::strokeThin(const QList<Figure> &figures, double width, doubl
         if (figure.closed && line.size() > 2)
             line << line.first();
         line.translate(half, half);
-        double along = 0;   // the length of the line before the current segment
+        double along = 0; // the length of the line before the current segment
         QPolygonF run;
         double runStart = 0;
         auto draw = [&] {
@@ -1115,7 +1090,8 @@ QPolygonF DeviceContext::ellipsePoints(const QRectF &box, double from, double sw
     const double radius = std::max(box.width(), box.height()) / 2 * scale;
     int n = 8;
     if (std::isfinite(radius))
-        n = int(std::clamp(std::ceil(std::abs(sweep) / (2 * kPi) * kPi * std::sqrt(5 * std::max(radius, 1.0))), 4.0, 4096.0));
+        n = int(std::clamp(std::ceil(std::abs(sweep) / (2 * kPi) * kPi * std::sqrt(5 * std::max(radius, 1.0))), 4.0,
+                           4096.0));
     const QPointF c = box.center();
     const double rx = box.width() / 2, ry = box.height() / 2;
     QPolygonF points;
@@ -1138,10 +1114,7 @@ void DeviceContext::moveTo(QPointF p)
     m_state.current = p;
 }
 
-void DeviceContext::lineTo(QPointF p)
-{
-    polylineTo(QPolygonF{p});
-}
+void DeviceContext::lineTo(QPointF p) { polylineTo(QPolygonF{p}); }
 
 void DeviceContext::polylineTo(const QPolygonF &points)
 {
@@ -1250,19 +1223,16 @@ void DeviceContext::polyDraw(const QPolygonF &points, const QByteArray &kinds)
             finish(false);
             figure = QPolygonF{points.at(i)};
             break;
-        case 2:
-            figure << points.at(i);
-            break;
+        case 2: figure << points.at(i); break;
         case 4:
             if (i + 2 < points.size()) {
-                const QPolygonF curve = flattenBeziers(QPolygonF{figure.last(), points.at(i), points.at(i + 1), points.at(i + 2)},
-                                                       logicalToTarget());
+                const QPolygonF curve = flattenBeziers(
+                    QPolygonF{figure.last(), points.at(i), points.at(i + 1), points.at(i + 2)}, logicalToTarget());
                 figure << curve.mid(1);
                 i += 2;
             }
             break;
-        default:
-            break;
+        default: break;
         }
         if ((kind & 1) && (kind & ~1) != 6) {
             finish(true);
@@ -1304,8 +1274,10 @@ void DeviceContext::roundRect(const QRectF &box, QSizeF corner)
         return;
     }
     QPolygonF points;
-    const QPointF centres[] = {{r.right() - rx, r.top() + ry}, {r.right() - rx, r.bottom() - ry},
-                               {r.left() + rx, r.bottom() - ry}, {r.left() + rx, r.top() + ry}};
+    const QPointF centres[] = {{r.right() - rx, r.top() + ry},
+                               {r.right() - rx, r.bottom() - ry},
+                               {r.left() + rx, r.bottom() - ry},
+                               {r.left() + rx, r.top() + ry}};
     for (int k = 0; k < 4; ++k) {
         const QRectF quarter(centres[k] - QPointF(rx, ry), QSizeF(2 * rx, 2 * ry));
         points << ellipsePoints(quarter, -kPi / 2 + k * kPi / 2, kPi / 2, false);
@@ -1325,7 +1297,8 @@ void DeviceContext::ellipse(const QRectF &box)
 
 void DeviceContext::arc(ArcKind kind, const QRectF &box, QPointF start, QPointF end)
 {
-    const QRectF r = kind == ArcKind::Arc || kind == ArcKind::ArcTo ? box.normalized() : insideFrame(box.normalized(), m_state.pen);
+    const QRectF r =
+        kind == ArcKind::Arc || kind == ArcKind::ArcTo ? box.normalized() : insideFrame(box.normalized(), m_state.pen);
     if (r.width() <= 0 || r.height() <= 0)
         return;
     double from = 0;
@@ -1359,7 +1332,8 @@ void DeviceContext::setPixel(QPointF p, QColor colour)
     paint.colour = colour.rgb();
     const QPointF at = logicalToTarget().map(p);
     const double s = m_setup.pixelScale;
-    fillPolygons({boxPolygon(QRectF(at.x(), at.y(), s, s))}, FillRule::NonZero, paint);   // the pixel right of and below it
+    fillPolygons({boxPolygon(QRectF(at.x(), at.y(), s, s))}, FillRule::NonZero,
+                 paint); // the pixel right of and below it
 }
 
 // ---- text ----
@@ -1382,10 +1356,11 @@ void DeviceContext::text(QPointF reference, const QString &string, const TextOpt
     const double escapement = s.font.escapement / 10.0;
     const QTransform turn = QTransform().rotate(-escapement);
     QTransform textToTarget = turn * linear;
-    const double k = std::hypot(textToTarget.m21(), textToTarget.m22());   // logical to text units
+    const double k = std::hypot(textToTarget.m21(), textToTarget.m22()); // logical to text units
     if (!std::isfinite(k) || k <= 0)
         return;
-    textToTarget = QTransform(textToTarget.m11() / k, textToTarget.m12() / k, textToTarget.m21() / k, textToTarget.m22() / k, 0, 0);
+    textToTarget = QTransform(textToTarget.m11() / k, textToTarget.m12() / k, textToTarget.m21() / k,
+                              textToTarget.m22() / k, 0, 0);
     // Letters squeezed flat or stretched far along their line are no text a reader sees, and
     // the font engine fails on their glyphs.
     const double along = std::hypot(textToTarget.m11(), textToTarget.m12());
@@ -1399,7 +1374,7 @@ void DeviceContext::text(QPointF reference, const QString &string, const TextOpt
     const double logicalHeight = s.font.height ? std::abs(double(s.font.height)) : 12;
     double pixels = logicalHeight * k;
     if (!std::isfinite(pixels) || pixels * std::max(1.0, along) > 16384)
-        return;   // letters far taller than any picture
+        return; // letters far taller than any picture
     pixels = std::max(pixels, 0.5);
     // The Symbol font's codes become ordinary characters, drawn in a font that has them.
     const bool symbol = isSymbolFace(s.font.face);
@@ -1410,7 +1385,7 @@ void DeviceContext::text(QPointF reference, const QString &string, const TextOpt
     font.setUnderline(s.font.underline);
     font.setStrikeOut(s.font.strikeOut);
     font.setKerning(false);
-    if (s.font.height > 0) {   // the height of the cell, not of the letters
+    if (s.font.height > 0) { // the height of the cell, not of the letters
         const QFontMetricsF cell(font, &m_target);
         if (cell.height() > 0)
             font.setPointSizeF(font.pointSizeF() * pixels / cell.height());
@@ -1430,7 +1405,8 @@ void DeviceContext::text(QPointF reference, const QString &string, const TextOpt
         starts.reserve(shown.size());
         for (qsizetype i = 0; i < shown.size(); ++i) {
             starts << width;
-            double advance = i < options.dx.size() ? options.dx.at(i) * k / stretch : metrics.horizontalAdvance(shown.at(i));
+            double advance =
+                i < options.dx.size() ? options.dx.at(i) * k / stretch : metrics.horizontalAdvance(shown.at(i));
             advance += s.charExtra * k / stretch;
             if (shown.at(i) == QLatin1Char(' ') && s.breakCount > 0)
                 advance += double(s.breakExtra) / s.breakCount * k / stretch;
@@ -1463,11 +1439,12 @@ void DeviceContext::text(QPointF reference, const QString &string, const TextOpt
     if (s.opaque && !(options.options & 2))
         fillPolygons({textToTarget.map(boxPolygon(cell))}, FillRule::NonZero, back);
     if (options.options & 0x10)
-        return;   // glyph numbers of a font that is not here
+        return; // glyph numbers of a font that is not here
 
     std::optional<QRegion> clip = effectiveClip();
     if ((options.options & 4) && options.rect.isValid()) {
-        const QRegion box = Rasterizer(m_target.rect()).region({full.map(boxPolygon(options.rect.normalized()))}, FillRule::NonZero);
+        const QRegion box =
+            Rasterizer(m_target.rect()).region({full.map(boxPolygon(options.rect.normalized()))}, FillRule::NonZero);
         clip = clip ? *clip & box : box;
         m_painter.resetTransform();
         m_painter.setClipRegion(*clip);
@@ -1502,13 +1479,24 @@ void DeviceContext::blit(const Blit &b)
         const QPolygonF box = t.map(boxPolygon(b.dest.normalized()));
         Paint paint;
         switch (rop) {
-        case 0xF00021: paint = brushPaint(m_state.brush); paint.rop2 = 13; break;   // PATCOPY
-        case 0x000042: paint.kind = Paint::Kind::Solid; paint.colour = 0xFF000000; break;   // BLACKNESS
-        case 0xFF0062: paint.kind = Paint::Kind::Solid; paint.colour = 0xFFFFFFFF; break;   // WHITENESS
-        case 0xAA0029: return;   // the destination as it is
+        case 0xF00021:
+            paint = brushPaint(m_state.brush);
+            paint.rop2 = 13;
+            break; // PATCOPY
+        case 0x000042:
+            paint.kind = Paint::Kind::Solid;
+            paint.colour = 0xFF000000;
+            break; // BLACKNESS
+        case 0xFF0062:
+            paint.kind = Paint::Kind::Solid;
+            paint.colour = 0xFFFFFFFF;
+            break;             // WHITENESS
+        case 0xAA0029: return; // the destination as it is
         default: {
             // Operations on the pattern and the destination, pixel by pixel.
-            const QRegion region = Rasterizer(m_target.rect()).region(clipPolygons({box}, QRectF(m_target.rect()).adjusted(-2, -2, 2, 2)), FillRule::NonZero);
+            const QRegion region =
+                Rasterizer(m_target.rect())
+                    .region(clipPolygons({box}, QRectF(m_target.rect()).adjusted(-2, -2, 2, 2)), FillRule::NonZero);
             const Paint pattern = brushPaint(m_state.brush);
             const std::optional<QRegion> clip = effectiveClip();
             const QRegion area = clip ? region & *clip : region;
@@ -1521,7 +1509,8 @@ void DeviceContext::blit(const Blit &b)
                 for (int y = r.top(); y <= r.bottom(); ++y) {
                     QRgb *line = reinterpret_cast<QRgb *>(m_bits + qsizetype(y) * m_stride);
                     for (int x = r.left(); x <= r.right(); ++x)
-                        putRop(line[x], rop3(code, pattern.kind == Paint::Kind::None ? 0 : pattern.at(x, y) & 0xFFFFFF, 0, paperRgb(line[x])));
+                        putRop(line[x], rop3(code, pattern.kind == Paint::Kind::None ? 0 : pattern.at(x, y) & 0xFFFFFF,
+                                             0, paperRgb(line[x])));
                 }
             return;
         }
@@ -1536,8 +1525,9 @@ void DeviceContext::blit(const Blit &b)
     // The source rectangle onto the destination (a negative size mirrors), then onto the target.
     const QTransform toDest = b.placement ? *b.placement
                                           : QTransform::fromTranslate(-b.source.x(), -b.source.y())
-            * QTransform::fromScale(b.dest.width() / b.source.width(), b.dest.height() / b.source.height())
-            * QTransform::fromTranslate(b.dest.x(), b.dest.y());
+                                                * QTransform::fromScale(b.dest.width() / b.source.width(),
+                                                                        b.dest.height() / b.source.height())
+                                                * QTransform::fromTranslate(b.dest.x(), b.dest.y());
     const QTransform toTarget = toDest * t;
     const QRectF bounds = toTarget.mapRect(source);
     if (!finite(toTarget) || !std::isfinite(bounds.width()) || !std::isfinite(bounds.height()))
@@ -1599,7 +1589,8 @@ void DeviceContext::ropBlit(const Blit &b, const QTransform &toTarget)
         for (int y = r.top(); y <= r.bottom(); ++y) {
             QRgb *line = reinterpret_cast<QRgb *>(m_bits + qsizetype(y) * m_stride);
             const QRgb *src = reinterpret_cast<const QRgb *>(source.constScanLine(y - area.top()));
-            const QRgb *msk = mask.isNull() ? nullptr : reinterpret_cast<const QRgb *>(mask.constScanLine(y - area.top()));
+            const QRgb *msk =
+                mask.isNull() ? nullptr : reinterpret_cast<const QRgb *>(mask.constScanLine(y - area.top()));
             for (int x = r.left(); x <= r.right(); ++x) {
                 const QRgb s = src[x - area.left()];
                 if (qAlpha(s) < 128)
@@ -1640,7 +1631,7 @@ void DeviceContext::gradientTriangle(const QPointF (&points)[3], const QColor (&
         triangle << paint.corner[i];
     }
     paint.det = (paint.corner[1].y() - paint.corner[2].y()) * (paint.corner[0].x() - paint.corner[2].x())
-        + (paint.corner[2].x() - paint.corner[1].x()) * (paint.corner[0].y() - paint.corner[2].y());
+                + (paint.corner[2].x() - paint.corner[1].x()) * (paint.corner[0].y() - paint.corner[2].y());
     if (paint.det == 0 || !std::isfinite(paint.det))
         return;
     fillPolygons({triangle}, FillRule::NonZero, paint);
@@ -1661,7 +1652,8 @@ void DeviceContext::frameRegion(const QRegion &target, const Brush &brush, QSize
     const int h = std::clamp(int(std::lround(std::abs(d.y()))), 1, m_target.height());
     if (!charge(8 * qint64(target.rectCount())))
         return;
-    const QRegion inner = target & target.translated(w, 0) & target.translated(-w, 0) & target.translated(0, h) & target.translated(0, -h);
+    const QRegion inner = target & target.translated(w, 0) & target.translated(-w, 0) & target.translated(0, h)
+                          & target.translated(0, -h);
     compositeRegion(target - inner, brushPaint(brush));
 }
 
@@ -1669,7 +1661,7 @@ void DeviceContext::invertRegion(const QRegion &target)
 {
     Paint paint;
     paint.kind = Paint::Kind::Solid;
-    paint.rop2 = 6;   // R2_NOT
+    paint.rop2 = 6; // R2_NOT
     compositeRegion(target, paint);
 }
 
@@ -1753,7 +1745,7 @@ void DeviceContext::strokeAndFillPath()
         fillPolygons(polygons, m_pathWidened ? FillRule::NonZero : m_state.fill, brushPaint(m_state.brush));
     if (!m_state.pen.isNull()) {
         for (Figure &f : figures)
-            f.closed = true;   // a filled figure's outline is closed
+            f.closed = true; // a filled figure's outline is closed
         strokeFigures(figures);
     }
     abortPath();

@@ -41,13 +41,13 @@ enum class Bound { Work, Objects, SavedStates, PathPoints, RegionMemory, BitmapS
 QString boundText(Bound bound);
 
 struct Pen {
-    int style = 0;         // PS_SOLID 0 .. PS_INSIDEFRAME 6, PS_USERSTYLE 7, PS_ALTERNATE 8; PS_NULL 5
-    double width = 0;      // logical units; 0 (or a cosmetic pen): one pixel
+    int style = 0;    // PS_SOLID 0 .. PS_INSIDEFRAME 6, PS_USERSTYLE 7, PS_ALTERNATE 8; PS_NULL 5
+    double width = 0; // logical units; 0 (or a cosmetic pen): one pixel
     QColor colour = Qt::black;
-    bool geometric = false;  // an extended geometric pen: its dashes, caps and joins apply at any width
-    int cap = 0;           // round 0, square 1, flat 2
-    int join = 0;          // round 0, bevel 1, mitre 2
-    QList<double> dashes;  // a user style's lengths
+    bool geometric = false; // an extended geometric pen: its dashes, caps and joins apply at any width
+    int cap = 0;            // round 0, square 1, flat 2
+    int join = 0;           // round 0, bevel 1, mitre 2
+    QList<double> dashes;   // a user style's lengths
     bool isNull() const { return style == 5; }
 };
 
@@ -56,17 +56,17 @@ struct Brush {
     Style style = Style::Solid;
     QColor colour = Qt::white;
     int hatch = 0;
-    QByteArray bitmap;     // a pattern's bitmap (a view of the file's bytes), decoded when used
-    bool bitmap16 = false; // a WMF's device-dependent bitmap rather than a packed DIB
-    int usage = 0;         // DIB_RGB_COLORS 0, DIB_PAL_COLORS 1
-    bool monochrome = false;  // a 1-bit pattern drawn in the text and background colours
+    QByteArray bitmap;       // a pattern's bitmap (a view of the file's bytes), decoded when used
+    bool bitmap16 = false;   // a WMF's device-dependent bitmap rather than a packed DIB
+    int usage = 0;           // DIB_RGB_COLORS 0, DIB_PAL_COLORS 1
+    bool monochrome = false; // a 1-bit pattern drawn in the text and background colours
     bool isNull() const { return style == Style::Null; }
 };
 
 struct Font {
-    int height = -16;      // < 0: the characters' height; > 0: the cell's
+    int height = -16; // < 0: the characters' height; > 0: the cell's
     int width = 0;
-    int escapement = 0;    // tenths of a degree, counter-clockwise
+    int escapement = 0; // tenths of a degree, counter-clockwise
     int weight = 400;
     bool italic = false, underline = false, strikeOut = false;
     int charset = 0;
@@ -93,39 +93,39 @@ public:
 
 private:
     std::vector<std::optional<Object>> m_table;
-    std::set<int> m_free;   // empty slots below m_table.size()
+    std::set<int> m_free; // empty slots below m_table.size()
     int m_capacity;
     int m_live = 0;
 };
 
 // How the metafile's device units reach the target picture, set by the player from the header.
 struct Setup {
-    QTransform deviceToTarget;    // the metafile's device space onto the target's pixels
-    QSizeF deviceUnitsPerMm;      // for the metric mapping modes
+    QTransform deviceToTarget; // the metafile's device space onto the target's pixels
+    QSizeF deviceUnitsPerMm;   // for the metric mapping modes
     int mapMode = 1;
-    QRectF window;                // the initial window and viewport (a WMF's frame)
-    double pixelScale = 1;        // target pixels to one pixel of the picture at its natural size
-    qint64 budget = 0;            // units of work allowed
+    QRectF window;         // the initial window and viewport (a WMF's frame)
+    double pixelScale = 1; // target pixels to one pixel of the picture at its natural size
+    qint64 budget = 0;     // units of work allowed
     bool viewportIsWindow = false;
 };
 
 struct TextOptions {
-    int options = 0;              // ETO_OPAQUE 2, ETO_CLIPPED 4, ETO_GLYPH_INDEX 0x10, ETO_PDY 0x2000
-    QRectF rect;                  // logical, for ETO_OPAQUE and ETO_CLIPPED
-    QList<double> dx;             // advance of each character (logical); empty: the font's own
-    bool advanced = false;        // the world transform turns the text as well
+    int options = 0;       // ETO_OPAQUE 2, ETO_CLIPPED 4, ETO_GLYPH_INDEX 0x10, ETO_PDY 0x2000
+    QRectF rect;           // logical, for ETO_OPAQUE and ETO_CLIPPED
+    QList<double> dx;      // advance of each character (logical); empty: the font's own
+    bool advanced = false; // the world transform turns the text as well
 };
 
 struct Blit {
-    QRectF dest;                  // logical: position and size, a negative size mirrors
-    std::optional<QTransform> placement;  // instead of dest: the source's pixels to logical units
-    QRectF source;                // the bitmap's pixels, from its top left
-    quint32 rop = 0xCC0020;       // SRCCOPY
-    QImage bitmap;                // null for operations on the pattern and the destination only
-    int constantAlpha = 255;      // AlphaBlend
+    QRectF dest;                         // logical: position and size, a negative size mirrors
+    std::optional<QTransform> placement; // instead of dest: the source's pixels to logical units
+    QRectF source;                       // the bitmap's pixels, from its top left
+    quint32 rop = 0xCC0020;              // SRCCOPY
+    QImage bitmap;                       // null for operations on the pattern and the destination only
+    int constantAlpha = 255;             // AlphaBlend
     bool perPixelAlpha = false;
-    std::optional<QRgb> transparent;  // TransparentBlt: the colour left out
-    QImage mask;                  // MaskBlt: 1 where the foreground operation applies
+    std::optional<QRgb> transparent; // TransparentBlt: the colour left out
+    QImage mask;                     // MaskBlt: 1 where the foreground operation applies
     quint32 backgroundRop = 0;
 };
 
@@ -169,12 +169,24 @@ public:
     void setBkColour(QColor c) { m_state.bkColour = c; }
     void setBkMode(int mode) { m_state.opaque = mode == 2; }
     void setFillMode(int mode) { m_state.fill = mode == 2 ? FillRule::NonZero : FillRule::EvenOdd; }
-    void setRop2(int rop) { if (rop >= 1 && rop <= 16) m_state.rop2 = rop; }
+    void setRop2(int rop)
+    {
+        if (rop >= 1 && rop <= 16)
+            m_state.rop2 = rop;
+    }
     void setTextAlign(int align) { m_state.textAlign = align; }
     void setArcDirection(int direction) { m_state.clockwise = direction == 2; }
-    void setMiterLimit(double limit) { if (limit >= 1 && limit < 1e6) m_state.miterLimit = limit; }
+    void setMiterLimit(double limit)
+    {
+        if (limit >= 1 && limit < 1e6)
+            m_state.miterLimit = limit;
+    }
     void setTextCharExtra(int extra) { m_state.charExtra = extra; }
-    void setTextJustification(int extra, int count) { m_state.breakExtra = extra; m_state.breakCount = count; }
+    void setTextJustification(int extra, int count)
+    {
+        m_state.breakExtra = extra;
+        m_state.breakCount = count;
+    }
     void setBrushOrigin(QPointF p) { m_state.brushOrigin = p; }
     void setStretchMode(int mode) { m_state.stretchMode = mode; }
     QPointF currentPosition() const { return m_state.current; }
@@ -247,21 +259,21 @@ private:
         bool clockwise = false;
         double miterLimit = 10;
         int charExtra = 0, breakExtra = 0, breakCount = 0;
-        int stretchMode = 1;   // bitmaps stretched without smoothing, unless HALFTONE (4)
+        int stretchMode = 1; // bitmaps stretched without smoothing, unless HALFTONE (4)
         QPointF current;
         QPointF brushOrigin;
-        std::optional<QRegion> clip;       // target pixels; none: the whole picture
+        std::optional<QRegion> clip; // target pixels; none: the whole picture
         std::optional<QRegion> metaClip;
         quint64 clipGeneration = 0;
     };
     struct Figure {
-        QPolygonF points;   // target pixels
+        QPolygonF points; // target pixels
         bool closed = false;
     };
     struct Paint;
 
     QTransform pageTransform() const;
-    double penWidth() const;   // in target pixels
+    double penWidth() const; // in target pixels
     QPolygonF map(const QPolygonF &logical) const;
     QPolygonF ellipsePoints(const QRectF &box, double from, double sweep, bool reverse) const;
     double sweepOf(const QRectF &box, QPointF start, QPointF end, double *from) const;
@@ -285,7 +297,7 @@ private:
     std::vector<std::pair<int, int>> clipSpans(int y);
 
     QImage &m_target;
-    uchar *m_bits = nullptr;   // the target's pixels, written by the fills beside the painter
+    uchar *m_bits = nullptr; // the target's pixels, written by the fills beside the painter
     qsizetype m_stride = 0;
     Setup m_setup;
     QPainter m_painter;

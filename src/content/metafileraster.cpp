@@ -7,10 +7,7 @@ namespace content::gdi {
 
 namespace {
 
-bool finite(QPointF p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y());
-}
+bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
 // Crossings further left or right than this are all outside the picture alike; holding them
 // there keeps every crossing a finite number that sorts and converts.
@@ -18,7 +15,7 @@ constexpr double kFarAway = 1e12;
 
 // One side of the clip rectangle: inside(p) and where the segment a-b crosses it.
 struct Side {
-    int axis;       // 0: x, 1: y
+    int axis; // 0: x, 1: y
     double value;
     bool keepBelow; // inside when the coordinate is <= value
     bool inside(QPointF p) const
@@ -81,14 +78,16 @@ bool clipSegment(QPointF a, QPointF b, const QRectF &rect, double &t0, double &t
 
 QList<QPolygonF> clipPolygons(const QList<QPolygonF> &polygons, const QRectF &rect)
 {
-    const Side sides[] = {{0, rect.left(), false}, {0, rect.right(), true}, {1, rect.top(), false}, {1, rect.bottom(), true}};
+    const Side sides[] = {
+        {0, rect.left(), false}, {0, rect.right(), true}, {1, rect.top(), false}, {1, rect.bottom(), true}};
     QList<QPolygonF> out;
     for (const QPolygonF &polygon : polygons) {
         if (polygon.size() < 3 || !std::all_of(polygon.begin(), polygon.end(), finite))
             continue;
         const QRectF box = polygon.boundingRect();
-        if (box.right() < rect.left() || box.left() > rect.right() || box.bottom() < rect.top() || box.top() > rect.bottom())
-            continue;   // winds nothing inside the rectangle
+        if (box.right() < rect.left() || box.left() > rect.right() || box.bottom() < rect.top()
+            || box.top() > rect.bottom())
+            continue; // winds nothing inside the rectangle
         if (rect.contains(box)) {
             out << polygon;
             continue;
@@ -161,7 +160,7 @@ std::vector<Rasterizer::Edge> Rasterizer::edges(const QList<QPolygonF> &polygons
                 continue;
             const double slope = (u.x() - t.x()) / (u.y() - t.y());
             if (!std::isfinite(slope))
-                continue;   // a run sideways along one row: it crosses no sample
+                continue; // a run sideways along one row: it crosses no sample
             // Only the rows of the picture are filled: an edge is trimmed to them, so that
             // whatever its ends, its rows and crossings stay within the picture's.
             const double from = std::max(t.y(), top), to = std::min(u.y(), bottom);
@@ -195,7 +194,7 @@ qint64 Rasterizer::cost(const QList<QPolygonF> &polygons, bool antialias) const
     }
     const qint64 samples = antialias && crossings * kSamples <= kDenseCrossings ? kSamples : 1;
     const double width = std::clamp(maxX, double(m_bounds.left()), double(m_bounds.right() + 1))
-        - std::clamp(minX, double(m_bounds.left()), double(m_bounds.right() + 1));
+                         - std::clamp(minX, double(m_bounds.left()), double(m_bounds.right() + 1));
     return crossings * samples + qint64(std::max(0.0, maxY - minY) + 1) * qint64(width + 2);
 }
 

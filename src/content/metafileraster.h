@@ -20,7 +20,7 @@ struct CoverageRow {
     int y = 0;
     int x0 = 0;
     int x1 = 0;
-    const quint8 *coverage = nullptr;   // coverage[i] is pixel x0 + i
+    const quint8 *coverage = nullptr; // coverage[i] is pixel x0 + i
 };
 using RowSink = std::function<void(const CoverageRow &)>;
 
@@ -57,15 +57,15 @@ public:
 
 private:
     struct Edge {
-        double top, bottom;   // top < bottom
-        double x0, slope;     // x at top, dx/dy
-        int dir;              // +1 downwards, -1 upwards
+        double top, bottom; // top < bottom
+        double x0, slope;   // x at top, dx/dy
+        int dir;            // +1 downwards, -1 upwards
     };
     std::vector<Edge> edges(const QList<QPolygonF> &polygons) const;
 
     QRect m_bounds;
-    std::vector<int> m_cover;   // one row: coverage carried from pixel to pixel
-    std::vector<int> m_direct;  // one row: coverage of single pixels
+    std::vector<int> m_cover;  // one row: coverage carried from pixel to pixel
+    std::vector<int> m_direct; // one row: coverage of single pixels
     std::vector<quint8> m_row;
 };
 

@@ -49,10 +49,7 @@ private:
     qsizetype m_end;
 };
 
-inline QColor colorRef(quint32 ref)
-{
-    return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
-}
+inline QColor colorRef(quint32 ref) { return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF)); }
 
 // first: where the records begin; objectSlots: the object table the header asks for.
 void playWmfRecords(DeviceContext &dc, const QByteArray &data, qsizetype first, int objectSlots);

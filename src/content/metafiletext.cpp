@@ -24,26 +24,24 @@ const char *codePage(int charset)
     case 222: return "windows-874";
     case 238: return "windows-1250";
     case 255: return "IBM437";
-    default: return "windows-1252";   // ANSI_CHARSET, DEFAULT_CHARSET and the rest
+    default: return "windows-1252"; // ANSI_CHARSET, DEFAULT_CHARSET and the rest
     }
 }
 
 // The Symbol font's codes 0x20..0xFF in Unicode (0: the code shows nothing).
 const char16_t kSymbol[224] = {
-    u' ', u'!', u'∀', u'#', u'∃', u'%', u'&', u'∋', u'(', u')', u'∗', u'+', u',', u'−', u'.', u'/',
-    u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u';', u'<', u'=', u'>', u'?',
-    u'≅', u'Α', u'Β', u'Χ', u'Δ', u'Ε', u'Φ', u'Γ', u'Η', u'Ι', u'ϑ', u'Κ', u'Λ', u'Μ', u'Ν', u'Ο',
-    u'Π', u'Θ', u'Ρ', u'Σ', u'Τ', u'Υ', u'ς', u'Ω', u'Ξ', u'Ψ', u'Ζ', u'[', u'∴', u']', u'⊥', u'_',
-    u'‾', u'α', u'β', u'χ', u'δ', u'ε', u'φ', u'γ', u'η', u'ι', u'ϕ', u'κ', u'λ', u'μ', u'ν', u'ο',
-    u'π', u'θ', u'ρ', u'σ', u'τ', u'υ', u'ϖ', u'ω', u'ξ', u'ψ', u'ζ', u'{', u'|', u'}', u'∼', 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    u'€', u'ϒ', u'′', u'≤', u'⁄', u'∞', u'ƒ', u'♣', u'♦', u'♥', u'♠', u'↔', u'←', u'↑', u'→', u'↓',
-    u'°', u'±', u'″', u'≥', u'×', u'∝', u'∂', u'•', u'÷', u'≠', u'≡', u'≈', u'…', u'⏐', u'⎯', u'↵',
-    u'ℵ', u'ℑ', u'ℜ', u'℘', u'⊗', u'⊕', u'∅', u'∩', u'∪', u'⊃', u'⊇', u'⊄', u'⊂', u'⊆', u'∈', u'∉',
-    u'∠', u'∇', u'®', u'©', u'™', u'∏', u'√', u'⋅', u'¬', u'∧', u'∨', u'⇔', u'⇐', u'⇑', u'⇒', u'⇓',
-    u'◊', u'〈', u'®', u'©', u'™', u'∑', u'⎛', u'⎜', u'⎝', u'⎡', u'⎢', u'⎣', u'⎧', u'⎨', u'⎩', u'⎪',
-    0, u'〉', u'∫', u'⌠', u'⎮', u'⌡', u'⎞', u'⎟', u'⎠', u'⎤', u'⎥', u'⎦', u'⎫', u'⎬', u'⎭', 0,
+    u' ',  u'!', u'∀', u'#',  u'∃', u'%', u'&', u'∋', u'(', u')', u'∗', u'+', u',', u'−', u'.', u'/', u'0', u'1', u'2',
+    u'3',  u'4', u'5', u'6',  u'7', u'8', u'9', u':', u';', u'<', u'=', u'>', u'?', u'≅', u'Α', u'Β', u'Χ', u'Δ', u'Ε',
+    u'Φ',  u'Γ', u'Η', u'Ι',  u'ϑ', u'Κ', u'Λ', u'Μ', u'Ν', u'Ο', u'Π', u'Θ', u'Ρ', u'Σ', u'Τ', u'Υ', u'ς', u'Ω', u'Ξ',
+    u'Ψ',  u'Ζ', u'[', u'∴',  u']', u'⊥', u'_', u'‾', u'α', u'β', u'χ', u'δ', u'ε', u'φ', u'γ', u'η', u'ι', u'ϕ', u'κ',
+    u'λ',  u'μ', u'ν', u'ο',  u'π', u'θ', u'ρ', u'σ', u'τ', u'υ', u'ϖ', u'ω', u'ξ', u'ψ', u'ζ', u'{', u'|', u'}', u'∼',
+    0,     0,    0,    0,     0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0,     0,    0,    0,     0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    u'€', u'ϒ', u'′', u'≤', u'⁄',
+    u'∞',  u'ƒ', u'♣', u'♦',  u'♥', u'♠', u'↔', u'←', u'↑', u'→', u'↓', u'°', u'±', u'″', u'≥', u'×', u'∝', u'∂', u'•',
+    u'÷',  u'≠', u'≡', u'≈',  u'…', u'⏐', u'⎯', u'↵', u'ℵ', u'ℑ', u'ℜ', u'℘', u'⊗', u'⊕', u'∅', u'∩', u'∪', u'⊃', u'⊇',
+    u'⊄',  u'⊂', u'⊆', u'∈',  u'∉', u'∠', u'∇', u'®', u'©', u'™', u'∏', u'√', u'⋅', u'¬', u'∧', u'∨', u'⇔', u'⇐', u'⇑',
+    u'⇒',  u'⇓', u'◊', u'〈', u'®', u'©', u'™', u'∑', u'⎛', u'⎜', u'⎝', u'⎡', u'⎢', u'⎣', u'⎧', u'⎨', u'⎩', u'⎪', 0,
+    u'〉', u'∫', u'⌠', u'⎮',  u'⌡', u'⎞', u'⎟', u'⎠', u'⎤', u'⎥', u'⎦', u'⎫', u'⎬', u'⎭', 0,
 };
 
 QChar symbolChar(char16_t code)
@@ -68,10 +66,7 @@ QString decodeAnsi(QByteArrayView bytes, int charset)
     return decoder.decode(bytes);
 }
 
-bool isSymbolFace(const QString &face)
-{
-    return face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
-}
+bool isSymbolFace(const QString &face) { return face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0; }
 
 QString symbolText(const QString &text)
 {

@@ -5,28 +5,15 @@ namespace content {
 namespace {
 
 // Picks the table of a language from its Russian and English twins.
-template <class T>
-const T &of(Lang lang, const T &rus, const T &eng)
-{
-    return lang == Lang::Rus ? rus : eng;
-}
+template <class T> const T &of(Lang lang, const T &rus, const T &eng) { return lang == Lang::Rus ? rus : eng; }
 
 } // namespace
 
-QString titlePicture()
-{
-    return QStringLiteral("\\Images\\Title.bmp");
-}
+QString titlePicture() { return QStringLiteral("\\Images\\Title.bmp"); }
 
-QString titleMusic()
-{
-    return QStringLiteral("\\Sounds\\Cat.wav");
-}
+QString titleMusic() { return QStringLiteral("\\Sounds\\Cat.wav"); }
 
-QString introClip()
-{
-    return QStringLiteral("\\video\\Intro.avi");
-}
+QString introClip() { return QStringLiteral("\\video\\Intro.avi"); }
 
 QString menuBackground(Lang lang)
 {
@@ -60,25 +47,28 @@ const VenueFiles &venueFiles(Lang lang)
 const std::array<QString, kDivisionCount> &divisionDocuments(Lang lang)
 {
     static const std::array<QString, kDivisionCount> rus{
-        QStringLiteral("\\Texts\\Orbanta.rtf"),   QStringLiteral("\\Texts\\Selvira.rtf"), QStringLiteral("\\Texts\\Pentaluz.rtf"),
-        QStringLiteral("\\Texts\\Draventa.rtf"),  QStringLiteral("\\Texts\\Hollistra.rtf"), QStringLiteral("\\Texts\\Zintaro.rtf"),
+        QStringLiteral("\\Texts\\Orbanta.rtf"),   QStringLiteral("\\Texts\\Selvira.rtf"),
+        QStringLiteral("\\Texts\\Pentaluz.rtf"),  QStringLiteral("\\Texts\\Draventa.rtf"),
+        QStringLiteral("\\Texts\\Hollistra.rtf"), QStringLiteral("\\Texts\\Zintaro.rtf"),
         QStringLiteral("\\Texts\\Vnesh.rtf"),     QStringLiteral("\\Texts\\Lumivar.rtf")};
     static const std::array<QString, kDivisionCount> eng{
-        QStringLiteral("\\Texts\\OrbantaEng.rtf"),  QStringLiteral("\\Texts\\SelviraEng.rtf"),
-        QStringLiteral("\\Texts\\PentaluzEng.rtf"), QStringLiteral("\\Texts\\DraventaEng.rtf"),
+        QStringLiteral("\\Texts\\OrbantaEng.rtf"),   QStringLiteral("\\Texts\\SelviraEng.rtf"),
+        QStringLiteral("\\Texts\\PentaluzEng.rtf"),  QStringLiteral("\\Texts\\DraventaEng.rtf"),
         QStringLiteral("\\Texts\\HollistraEng.rtf"), QStringLiteral("\\Texts\\ZintaroEng.rtf"),
-        QStringLiteral("\\Texts\\VneshEng.rtf"),    QStringLiteral("\\Texts\\LumivarEng.rtf")};
+        QStringLiteral("\\Texts\\VneshEng.rtf"),     QStringLiteral("\\Texts\\LumivarEng.rtf")};
     return of(lang, rus, eng);
 }
 
 const std::array<QString, kInfoDocumentCount> &infoDocuments(Lang lang)
 {
     static const std::array<QString, kInfoDocumentCount> rus{
-        QStringLiteral("\\Texts\\press.rtf"), QStringLiteral("\\Texts\\Den_R.rtf"), QStringLiteral("\\Texts\\NomenRus.rtf"),
-        QStringLiteral("\\Texts\\fapsi_R.rtf"), QStringLiteral("\\Texts\\Tremholt_R.rtf")};
+        QStringLiteral("\\Texts\\press.rtf"), QStringLiteral("\\Texts\\Den_R.rtf"),
+        QStringLiteral("\\Texts\\NomenRus.rtf"), QStringLiteral("\\Texts\\fapsi_R.rtf"),
+        QStringLiteral("\\Texts\\Tremholt_R.rtf")};
     static const std::array<QString, kInfoDocumentCount> eng{
-        QStringLiteral("\\Texts\\PressEng.rtf"), QStringLiteral("\\Texts\\Den_E.rtf"), QStringLiteral("\\Texts\\NomenEng.rtf"),
-        QStringLiteral("\\Texts\\fapsi_E.rtf"), QStringLiteral("\\Texts\\Tremholt_E.rtf")};
+        QStringLiteral("\\Texts\\PressEng.rtf"), QStringLiteral("\\Texts\\Den_E.rtf"),
+        QStringLiteral("\\Texts\\NomenEng.rtf"), QStringLiteral("\\Texts\\fapsi_E.rtf"),
+        QStringLiteral("\\Texts\\Tremholt_E.rtf")};
     return of(lang, rus, eng);
 }
 
@@ -91,8 +81,10 @@ const ExhibitionsFiles &exhibitionsFiles(Lang lang)
 
 const PresentationFiles &presentationFiles(Lang lang)
 {
-    static const PresentationFiles rus{QStringLiteral("\\Presentations\\Morvi.rtf"), QStringLiteral("\\Presentations\\morvi.rtf")};
-    static const PresentationFiles eng{QStringLiteral("\\Presentations\\MorviE.rtf"), QStringLiteral("\\Presentations\\MorviE.rtf")};
+    static const PresentationFiles rus{QStringLiteral("\\Presentations\\Morvi.rtf"),
+                                       QStringLiteral("\\Presentations\\morvi.rtf")};
+    static const PresentationFiles eng{QStringLiteral("\\Presentations\\MorviE.rtf"),
+                                       QStringLiteral("\\Presentations\\MorviE.rtf")};
     return of(lang, rus, eng);
 }
 
@@ -115,9 +107,6 @@ const PlanFiles &planFiles(Lang lang)
     return of(lang, rus, eng);
 }
 
-QString pavilionPicture(const QString &name)
-{
-    return QStringLiteral("\\images\\") + name;
-}
+QString pavilionPicture(const QString &name) { return QStringLiteral("\\images\\") + name; }
 
 } // namespace content

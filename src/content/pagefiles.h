@@ -64,8 +64,8 @@ struct PlanFiles {
 };
 const PlanFiles &planFiles(Lang lang);
 // The picture viewer shows "\images\" + a pavilion's picture name.
-inline constexpr std::array<const char *, 8> kPavilionPictures{"1.bmp", "2.bmp", "3.bmp", "4.bmp",
-                                                                  "5.bmp", "6.bmp", "forum.bmp", "congress.bmp"};
+inline constexpr std::array<const char *, 8> kPavilionPictures{"1.bmp", "2.bmp", "3.bmp",     "4.bmp",
+                                                               "5.bmp", "6.bmp", "forum.bmp", "congress.bmp"};
 QString pavilionPicture(const QString &name);
 
 } // namespace content

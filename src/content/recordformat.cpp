@@ -13,10 +13,7 @@ const char *codecName(Set set)
     return set == Set::Rus ? "windows-1251" : "windows-1250";
 }
 
-QString setSuffix(Set set)
-{
-    return set == Set::Rus ? QStringLiteral("_r") : QStringLiteral("_e");
-}
+QString setSuffix(Set set) { return set == Set::Rus ? QStringLiteral("_r") : QStringLiteral("_e"); }
 
 static bool isBlankOrControl(char c)
 {
@@ -24,10 +21,7 @@ static bool isBlankOrControl(char c)
     return byte >= 0x01 && byte <= 0x20;
 }
 
-QByteArray textFieldBytes(QByteArrayView field)
-{
-    return textFieldView(field).toByteArray();
-}
+QByteArray textFieldBytes(QByteArrayView field) { return textFieldView(field).toByteArray(); }
 
 QByteArrayView textFieldView(QByteArrayView field)
 {

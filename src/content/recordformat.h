@@ -12,7 +12,9 @@
 #include <QByteArray>
 #include <QString>
 
-namespace platform { class Failure; }
+namespace platform {
+class Failure;
+}
 
 namespace catdata {
 
@@ -23,21 +25,21 @@ inline constexpr qsizetype kIndexEntry = 20;        // firm index
 inline constexpr qsizetype kOffsetWidth = 10;       // record offset at 0 of an index entry
 inline constexpr qsizetype kSecondNumberWidth = 10; // at 10; the writer puts the record length there
 
-inline constexpr qsizetype kAddressWidth = 254;     // mail and web fields
+inline constexpr qsizetype kAddressWidth = 254; // mail and web fields
 inline constexpr qsizetype kLogoWidth = 20;
 inline constexpr qsizetype kLengthWidth = 10;
 inline constexpr qsizetype kMailPos = 0;
 inline constexpr qsizetype kWebPos = 254;
 inline constexpr qsizetype kLogoPos = 508;
 inline constexpr qsizetype kLengthPos = 528;
-inline constexpr qsizetype kRecordHead = 538;       // the description follows
+inline constexpr qsizetype kRecordHead = 538; // the description follows
 inline constexpr int kMaxDescription = 15000;
 
 inline constexpr int kMailPrefixLength = 7;
 inline constexpr int kWebPrefixLength = 10;
 
-const char *codecName(Set set);   // "windows-1251" / "windows-1250"
-QString setSuffix(Set set);       // "_r" / "_e"
+const char *codecName(Set set); // "windows-1251" / "windows-1250"
+QString setSuffix(Set set);     // "_r" / "_e"
 
 // A text field's bytes up to its first NUL, less bytes 0x01..0x20 at both ends.
 QByteArray textFieldBytes(QByteArrayView field);

@@ -16,8 +16,7 @@ namespace {
 // One open file of a read; closed when the read returns (or throws).
 class RecordFile {
 public:
-    RecordFile(const QString &appDir, const QString &relPath)
-        : m_file(platform::resolveContentPath(appDir, relPath))
+    RecordFile(const QString &appDir, const QString &relPath) : m_file(platform::resolveContentPath(appDir, relPath))
     {
         if (!m_file.open(QIODevice::ReadOnly))
             throw platform::Failure::cannotOpen(platform::displayPath(appDir, relPath));
@@ -52,16 +51,13 @@ public:
     }
 
     // The bytes of every whole record of a list file, in one piece.
-    QByteArray wholeRecords(qint64 width)
-    {
-        return m_file.read(m_size / width * width);
-    }
+    QByteArray wholeRecords(qint64 width) { return m_file.read(m_size / width * width); }
 
 private:
     QFile m_file;
     qint64 m_size = 0;
-    const uchar *m_map = nullptr;   // unmapped when m_file closes
-    QByteArray m_read;              // the last field read without a mapping
+    const uchar *m_map = nullptr; // unmapped when m_file closes
+    QByteArray m_read;            // the last field read without a mapping
 };
 
 // Calls take with the name field of every whole record of a list file, mapped or read in one
@@ -235,7 +231,8 @@ static QByteArrayView part(QByteArrayView bytes, qsizetype pos, qsizetype width)
 // The description of the record whose head is given, up to its first NUL. Its length is read
 // before the description, which may reuse the head's bytes, and must lie within bounds, so a
 // damaged length never makes us allocate or read more.
-static QByteArrayView descriptionOf(RecordFile &file, platform::CodePageDecoder &decoder, qint64 offset, QByteArrayView head)
+static QByteArrayView descriptionOf(RecordFile &file, platform::CodePageDecoder &decoder, qint64 offset,
+                                    QByteArrayView head)
 {
     const QString lengthText = numberText(decoder, part(head, kLengthPos, kLengthWidth));
     const int length = decodeNumber(lengthText);
@@ -304,14 +301,8 @@ void RecordFiles::readDescriptionBytes(const QList<qint64> &offsets,
         take(i, descriptionOf(file, decoder, offsets[i], headOf(file, offsets[i])));
 }
 
-QString mailAddress(const QString &mailField)
-{
-    return mailField.mid(kMailPrefixLength);
-}
+QString mailAddress(const QString &mailField) { return mailField.mid(kMailPrefixLength); }
 
-QString webAddress(const QString &webField)
-{
-    return webField.mid(kWebPrefixLength);
-}
+QString webAddress(const QString &webField) { return webField.mid(kWebPrefixLength); }
 
 } // namespace catdata

@@ -3,6 +3,6 @@
 // set's file suffix and code page.
 namespace catdata {
 
-enum class Set { Rus, Eng };   // files "_r" in Windows-1251, files "_e" shown in Windows-1250
+enum class Set { Rus, Eng }; // files "_r" in Windows-1251, files "_e" shown in Windows-1250
 
 } // namespace catdata

@@ -81,10 +81,12 @@ private:
                 platform::CodePageEncoder single(codecName(m_set));
                 const QByteArray one = single.encode(QString(c));
                 if (single.hasError() || platform::CodePageDecoder(codecName(m_set)).decode(one) != QString(c))
-                    throw refusal(where, field, QStringLiteral("the character '%1' (U+%2) is not in %3")
-                                                    .arg(c)
-                                                    .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')))
-                                                    .arg(QLatin1String(codecName(m_set))));
+                    throw refusal(
+                        where, field,
+                        QStringLiteral("the character '%1' (U+%2) is not in %3")
+                            .arg(c)
+                            .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                            .arg(QLatin1String(codecName(m_set))));
             }
             throw refusal(where, field, QStringLiteral("cannot be written in %1").arg(QLatin1String(codecName(m_set))));
         }
@@ -100,10 +102,7 @@ QByteArray padded(const QByteArray &bytes, qsizetype width, char pad = '\0')
     return bytes + QByteArray(width - bytes.size(), pad);
 }
 
-QByteArray numberField(qint64 value, qsizetype width)
-{
-    return padded(QByteArray::number(value), width, ' ');
-}
+QByteArray numberField(qint64 value, qsizetype width) { return padded(QByteArray::number(value), width, ' '); }
 
 // The bytes of every file of one set, by file name, built before anything touches the disc.
 struct SetFiles {
@@ -172,7 +171,7 @@ SetFiles encodeSet(Set set, const CatalogueTable &table)
         names += padded(name, kNameRecord);
         index += numberField(records.size(), kOffsetWidth) + numberField(recordLength, kSecondNumberWidth);
         records += padded(mail, kAddressWidth) + padded(web, kAddressWidth) + padded(logo, kLogoWidth)
-            + numberField(description.size(), kLengthWidth) + description;
+                   + numberField(description.size(), kLengthWidth) + description;
     }
     SetFiles out;
     out.files = {{QStringLiteral("a") + sfx, names},
@@ -221,8 +220,8 @@ void removeStalePlaceFiles(const QString &folder, Set set, const SetFiles &files
         const auto m = pattern.match(name);
         if (!m.hasMatch() || m.captured(3).compare(setSuffix(set), Qt::CaseInsensitive) != 0)
             continue;
-        const int count = m.captured(2).compare(QLatin1String("c"), Qt::CaseInsensitive) == 0 ? files.countries
-                                                                                              : files.groups;
+        const int count =
+            m.captured(2).compare(QLatin1String("c"), Qt::CaseInsensitive) == 0 ? files.countries : files.groups;
         if (m.captured(1).toLongLong() >= count)
             QFile::remove(folder + QLatin1Char('/') + name);
     }
@@ -232,7 +231,7 @@ void removeStalePlaceFiles(const QString &folder, Set set, const SetFiles &files
 
 void writeCatalogue(const QString &discDir, Set set, const CatalogueTable &table)
 {
-    const SetFiles files = encodeSet(set, table);   // every refusal happens here
+    const SetFiles files = encodeSet(set, table); // every refusal happens here
     if (!QDir().mkpath(discDir))
         throw platform::Failure::cannotCreate(QDir::toNativeSeparators(discDir));
     const QString folder = dataFolder(discDir);

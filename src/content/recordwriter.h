@@ -20,9 +20,9 @@ struct FirmRow {
 };
 
 struct CatalogueTable {
-    QList<FirmRow> firms;   // in firm-list order
-    QStringList countries;  // in country-list order
-    QStringList groups;     // in product-list order
+    QList<FirmRow> firms;  // in firm-list order
+    QStringList countries; // in country-list order
+    QStringList groups;    // in product-list order
 };
 
 // Writes a_x, exhead_x, ex_x, c_x, p_x and every <k>_c_x / <k>_p_x file of the set into

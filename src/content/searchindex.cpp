@@ -13,11 +13,11 @@ namespace catdata {
 
 namespace {
 
-constexpr QChar kSmallYo(0x0451);   // ё
-constexpr QChar kSmallYe(0x0435);   // е
-constexpr quint8 kMissing = 0xff;   // a rating: the word is not in the firm's texts
-constexpr quint8 kInsideWord = 3;   // added to the field's rank when found inside a word only
-constexpr char kWordEnd = '\n';     // after each word of the vocabulary; white space in every code page
+constexpr QChar kSmallYo(0x0451); // ё
+constexpr QChar kSmallYe(0x0435); // е
+constexpr quint8 kMissing = 0xff; // a rating: the word is not in the firm's texts
+constexpr quint8 kInsideWord = 3; // added to the field's rank when found inside a word only
+constexpr char kWordEnd = '\n';   // after each word of the vocabulary; white space in every code page
 
 // Writes text folded into out, one character for one: ASCII letters by arithmetic, the rest
 // through Qt's case tables. Reuses out's buffer.
@@ -40,8 +40,7 @@ void foldInto(QStringView text, QString &out)
 }
 
 // Calls take with every maximal run of text that holds no white space.
-template <typename Text, typename IsSpace, typename Take>
-void forEachWord(Text text, IsSpace isSpace, Take take)
+template <typename Text, typename IsSpace, typename Take> void forEachWord(Text text, IsSpace isSpace, Take take)
 {
     qsizetype begin = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -60,9 +59,9 @@ void forEachWord(Text text, IsSpace isSpace, Take take)
 // One code page's bytes as the search sees them, made from the code page's characters so that
 // the bytes fold and split exactly as the decoded text would.
 struct CodePage {
-    std::array<char, 256> fold{};        // the byte of the folded character
-    std::array<bool, 256> space{};       // white space: separates words
-    std::array<bool, 256> wordChar{};    // letter or digit: a word goes on across it
+    std::array<char, 256> fold{};     // the byte of the folded character
+    std::array<bool, 256> space{};    // white space: separates words
+    std::array<bool, 256> wordChar{}; // letter or digit: a word goes on across it
 };
 
 CodePage makeCodePage(Set set)
@@ -115,8 +114,8 @@ QStringList searchWords(QStringView text)
 {
     QStringList words;
     const QString folded = searchFolded(text);
-    forEachWord(QStringView(folded), [](QChar c) { return c.isSpace(); },
-                [&](QStringView word) { words << word.toString(); });
+    forEachWord(
+        QStringView(folded), [](QChar c) { return c.isSpace(); }, [&](QStringView word) { words << word.toString(); });
     return words;
 }
 
@@ -204,23 +203,24 @@ public:
 
 private:
     // Calls take with each word of text folded, in a buffer reused from word to word.
-    template <typename Take>
-    void forEachFoldedWord(QByteArrayView text, Take take)
+    template <typename Take> void forEachFoldedWord(QByteArrayView text, Take take)
     {
-        forEachWord(text, [this](char c) { return m_page.space[uchar(c)]; }, [&](QByteArrayView word) {
-            m_folded.resize(word.size());
-            char *out = m_folded.data();
-            for (qsizetype i = 0; i < word.size(); ++i)
-                out[i] = m_page.fold[uchar(word[i])];
-            take(QByteArrayView(m_folded));
-        });
+        forEachWord(
+            text, [this](char c) { return m_page.space[uchar(c)]; },
+            [&](QByteArrayView word) {
+                m_folded.resize(word.size());
+                char *out = m_folded.data();
+                for (qsizetype i = 0; i < word.size(); ++i)
+                    out[i] = m_page.fold[uchar(word[i])];
+                take(QByteArrayView(m_folded));
+            });
     }
 
     QByteArrayView wordAt(size_t id) const
     {
         const qint32 start = m_index.m_wordStarts[qsizetype(id)];
-        const qint32 end = id + 1 < m_lastFirm.size() ? m_index.m_wordStarts[qsizetype(id) + 1]
-                                                      : qint32(m_index.m_vocabulary.size());
+        const qint32 end =
+            id + 1 < m_lastFirm.size() ? m_index.m_wordStarts[qsizetype(id) + 1] : qint32(m_index.m_vocabulary.size());
         return QByteArrayView(m_index.m_vocabulary).sliced(start, end - start - 1);
     }
 
@@ -263,11 +263,11 @@ private:
 
     SearchIndex &m_index;
     const CodePage &m_page;
-    std::vector<int> m_slots;        // word numbers, -1 where free; a power of two long
-    std::vector<quint32> m_hashes;   // per word: its hash
-    std::vector<int> m_lastFirm;     // per word: the firm it was last posted for
-    std::vector<quint64> m_pairs;    // word << 32 | firm << 2 | field
-    QByteArray m_folded;             // the word being added, folded
+    std::vector<int> m_slots;      // word numbers, -1 where free; a power of two long
+    std::vector<quint32> m_hashes; // per word: its hash
+    std::vector<int> m_lastFirm;   // per word: the firm it was last posted for
+    std::vector<quint64> m_pairs;  // word << 32 | firm << 2 | field
+    QByteArray m_folded;           // the word being added, folded
 };
 
 SearchIndex SearchIndex::build(const RecordFiles &files)
@@ -290,7 +290,7 @@ SearchIndex SearchIndex::build(const RecordFiles &files)
     // that the list shows, so the search skips it.
     platform::CodePageEncoder encoder(codecName(index.m_set));
     std::vector<std::vector<int>> placeIds;
-    std::vector<std::pair<int, int>> firmPlaces;   // firm, place
+    std::vector<std::pair<int, int>> firmPlaces; // firm, place
     auto addPlaces = [&](const QStringList &places, auto firmNumbers) {
         for (int k = 0; k < places.size(); ++k) {
             placeIds.push_back(builder.wordIds(QByteArray(encoder.encode(places[k]))));
@@ -307,8 +307,9 @@ SearchIndex SearchIndex::build(const RecordFiles &files)
 
     auto place = firmPlaces.cbegin();
     files.readDescriptionBytes(files.recordOffsets(firms), [&](int firm, QByteArrayView description) {
-        builder.add(firm, Name, QByteArrayView(index.m_names).sliced(index.m_nameStarts[firm],
-                                                                    index.m_nameStarts[firm + 1] - index.m_nameStarts[firm]));
+        builder.add(firm, Name,
+                    QByteArrayView(index.m_names)
+                        .sliced(index.m_nameStarts[firm], index.m_nameStarts[firm + 1] - index.m_nameStarts[firm]));
         for (; place != firmPlaces.cend() && place->first == firm; ++place) {
             for (int id : placeIds[size_t(place->second)])
                 builder.post(id, firm, Place);
@@ -319,10 +320,7 @@ SearchIndex SearchIndex::build(const RecordFiles &files)
     return index;
 }
 
-QString SearchIndex::name(int firm) const
-{
-    return names({firm}).constFirst();
-}
+QString SearchIndex::name(int firm) const { return names({firm}).constFirst(); }
 
 QStringList SearchIndex::names(const QList<int> &firms) const
 {
@@ -330,7 +328,8 @@ QStringList SearchIndex::names(const QList<int> &firms) const
     QStringList list;
     list.reserve(firms.size());
     for (int firm : firms)
-        list << QString(decoder.decode(QByteArrayView(m_names).sliced(m_nameStarts[firm], m_nameStarts[firm + 1] - m_nameStarts[firm])));
+        list << QString(decoder.decode(
+            QByteArrayView(m_names).sliced(m_nameStarts[firm], m_nameStarts[firm + 1] - m_nameStarts[firm])));
     return list;
 }
 
@@ -403,7 +402,7 @@ QList<int> SearchIndex::find(QStringView query) const
             any = any || worst[f] != kMissing;
         }
         if (!any)
-            return {};   // a long pasted text stops at its first word that no firm holds
+            return {}; // a long pasted text stops at its first word that no firm holds
     }
     // Ratings are small numbers, so the firms are put in order by counting: one bucket per
     // (worst, sum), filled in firm order, which leaves equal ranks in firm-list order.
@@ -427,7 +426,8 @@ QList<int> SearchIndex::find(QStringView query) const
 qsizetype SearchIndex::memoryUsed() const
 {
     return m_names.capacity() + m_vocabulary.capacity() + m_postings.capacity()
-        + (m_nameStarts.capacity() + m_wordStarts.capacity() + m_postingStarts.capacity()) * qsizetype(sizeof(qint32));
+           + (m_nameStarts.capacity() + m_wordStarts.capacity() + m_postingStarts.capacity())
+                 * qsizetype(sizeof(qint32));
 }
 
 } // namespace catdata

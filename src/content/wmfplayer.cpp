@@ -107,7 +107,7 @@ void WmfPlayer::select(int index)
 {
     const Object *o = m_objects.at(quint32(index));
     if (o && !m_dc.select(*o) && std::holds_alternative<RegionObject>(*o))
-        m_dc.selectClipRegion(region(index), 5);   // a region selected is the clip
+        m_dc.selectClipRegion(region(index), 5); // a region selected is the clip
 }
 
 std::optional<QRegion> WmfPlayer::region(int index) const
@@ -117,7 +117,7 @@ std::optional<QRegion> WmfPlayer::region(int index) const
     if (!r)
         return std::nullopt;
     const QList<QRect> rects = regionRects(r->data);
-    if (!m_dc.charge(rects.size()))   // charged before the rectangles are mapped
+    if (!m_dc.charge(rects.size())) // charged before the rectangles are mapped
         return std::nullopt;
     return m_dc.logicalRegion(rects);
 }
@@ -137,33 +137,32 @@ void WmfPlayer::blit(const Bytes &r, qsizetype words, quint16 function)
     qsizetype bitmapAt = 0;
     bool bottomUp = false;
     switch (function) {
-    case 0x0940:   // DIBBITBLT
-    case 0x0922:   // BITBLT
+    case 0x0940: // DIBBITBLT
+    case 0x0922: // BITBLT
         b.source = QRectF(r.i16(6), r.i16(4), r.i16(10), r.i16(8));
         b.dest = QRectF(r.i16(14), r.i16(12), r.i16(10), r.i16(8));
         bitmapAt = 16;
         break;
-    case 0x0B41:   // DIBSTRETCHBLT
-    case 0x0B23:   // STRETCHBLT
+    case 0x0B41: // DIBSTRETCHBLT
+    case 0x0B23: // STRETCHBLT
         b.source = QRectF(r.i16(10), r.i16(8), r.i16(6), r.i16(4));
         b.dest = QRectF(r.i16(18), r.i16(16), r.i16(14), r.i16(12));
         bitmapAt = 20;
         break;
-    case 0x0F43:   // STRETCHDIB
+    case 0x0F43: // STRETCHDIB
         b.source = QRectF(r.i16(12), r.i16(10), r.i16(8), r.i16(6));
         b.dest = QRectF(r.i16(20), r.i16(18), r.i16(16), r.i16(14));
         bitmapAt = 22;
         bottomUp = true;
         break;
-    case 0x0D33:   // SETDIBTODEV: the bitmap's part at its own size
+    case 0x0D33: // SETDIBTODEV: the bitmap's part at its own size
         b.source = QRectF(r.i16(8), r.i16(6), r.i16(12), r.i16(10));
         b.dest = QRectF(r.i16(16), r.i16(14), r.i16(12), r.i16(10));
         bitmapAt = 18;
         bottomUp = true;
         b.rop = 0xCC0020;
         break;
-    default:
-        return;
+    default: return;
     }
     if (function == 0x0922 || function == 0x0B23) {
         b.bitmap = decodeBitmap16(r.rest(bitmapAt));
@@ -173,7 +172,7 @@ void WmfPlayer::blit(const Bytes &r, qsizetype words, quint16 function)
         if (dib.tooLarge)
             m_dc.exceed(Bound::BitmapSize);
         b.bitmap = dib.image;
-        if (bottomUp && dib.bottomUp)   // the source counts its rows from the bottom
+        if (bottomUp && dib.bottomUp) // the source counts its rows from the bottom
             b.source.moveTop(b.bitmap.height() - b.source.y() - b.source.height());
     }
     if (!b.bitmap.isNull())
@@ -216,26 +215,26 @@ void WmfPlayer::play(quint16 function, const Bytes &r, qsizetype words)
     }
     case 0x02FC: add(brushOf(r.u16(0), colorRef(r.u32(2)), r.u16(6))); break;
     case 0x02FB: add(fontOf(r)); break;
-    case 0x0142: {   // DIBCREATEPATTERNBRUSH
+    case 0x0142: { // DIBCREATEPATTERNBRUSH
         Brush b;
         b.style = Brush::Style::Pattern;
         b.usage = r.u16(2);
         b.bitmap = r.rest(4);
-        b.monochrome = r.u16(0) == 3 && r.u16(4 + 14) == 1;   // BS_PATTERN of one bit a pixel
+        b.monochrome = r.u16(0) == 3 && r.u16(4 + 14) == 1; // BS_PATTERN of one bit a pixel
         add(b);
         break;
     }
-    case 0x01F9: {   // CREATEPATTERNBRUSH: a device-dependent bitmap's header, 18 reserved bytes, its bits
+    case 0x01F9: { // CREATEPATTERNBRUSH: a device-dependent bitmap's header, 18 reserved bytes, its bits
         Brush b;
         b.style = Brush::Style::Pattern;
         b.bitmap16 = true;
-        b.bitmap = r.view(0, 10) + r.rest(28);   // copied: small, and the two parts are apart
+        b.bitmap = r.view(0, 10) + r.rest(28); // copied: small, and the two parts are apart
         b.monochrome = r.u8(9) == 1;
         add(b);
         break;
     }
     case 0x06FF: add(RegionObject{r.rest(0)}); break;
-    case 0x00F7: add(std::monostate()); break;   // a palette holds a slot
+    case 0x00F7: add(std::monostate()); break; // a palette holds a slot
     case 0x012D: select(r.u16(0)); break;
     case 0x01F0: m_objects.remove(r.u16(0)); break;
     // clipping and regions
@@ -307,16 +306,19 @@ void WmfPlayer::play(quint16 function, const Bytes &r, qsizetype words)
         break;
     }
     // bitmaps
-    case 0x061D: {   // PATBLT
+    case 0x061D: { // PATBLT
         Blit b;
         b.rop = r.u32(0);
         b.dest = QRectF(r.i16(10), r.i16(8), r.i16(6), r.i16(4));
         m_dc.blit(b);
         break;
     }
-    case 0x0940: case 0x0922: case 0x0B41: case 0x0B23: case 0x0F43: case 0x0D33:
-        blit(r, words, function);
-        break;
+    case 0x0940:
+    case 0x0922:
+    case 0x0B41:
+    case 0x0B23:
+    case 0x0F43:
+    case 0x0D33: blit(r, words, function); break;
     default:
         // Escapes (comments, printer settings), palettes, flood fills, layout and mapper flags:
         // nothing to draw, or nothing drawn the same way on another device.

@@ -30,10 +30,7 @@ const ReportTexts kEng{
 QPointer<TrpFairgroundRus> g_rus;
 QPointer<TrpFairgroundEng> g_eng;
 
-QRectF within(const QRectF &band, const QRectF &box)
-{
-    return box.translated(band.topLeft());
-}
+QRectF within(const QRectF &band, const QRectF &box) { return box.translated(band.topLeft()); }
 
 } // namespace
 
@@ -47,27 +44,20 @@ TrpFairground::TrpFairground(const ReportTexts &texts, QWidget *parent)
     hide();
     m_report.setMarginsMm(MarginMm);
     m_report.setBandWidthMm(BandWidthMm);
-    m_report.addBand({TitleBandHeightMm, [this](QPainter &p, const platform::PageUnits &u, const QRectF &b) { drawTitle(p, u, b); }});
-    m_report.addBand({DetailBandHeightMm, [this](QPainter &p, const platform::PageUnits &u, const QRectF &b) { drawDetail(p, u, b); }});
+    m_report.addBand({TitleBandHeightMm,
+                      [this](QPainter &p, const platform::PageUnits &u, const QRectF &b) { drawTitle(p, u, b); }});
+    m_report.addBand({DetailBandHeightMm,
+                      [this](QPainter &p, const platform::PageUnits &u, const QRectF &b) { drawDetail(p, u, b); }});
     m_report.setBeforePrint([this] { QuickRepBeforePrint(); });
 }
 
 QString TrpFairground::titleText() const { return m_texts.title; }
 
-void TrpFairground::QuickRepBeforePrint()
-{
-    m_picture = shell::disc().picture(m_texts.picture);
-}
+void TrpFairground::QuickRepBeforePrint() { m_picture = shell::disc().picture(m_texts.picture); }
 
-bool TrpFairground::print(QWidget *parent)
-{
-    return m_report.print(parent);
-}
+bool TrpFairground::print(QWidget *parent) { return m_report.print(parent); }
 
-void TrpFairground::renderPage(QPaintDevice &device)
-{
-    m_report.render(device);
-}
+void TrpFairground::renderPage(QPaintDevice &device) { m_report.render(device); }
 
 void TrpFairground::drawTitle(QPainter &painter, const platform::PageUnits &units, const QRectF &bandMm) const
 {

@@ -20,8 +20,8 @@ public:
     static constexpr double BandWidthMm = 189.97;
     static constexpr double TitleBandHeightMm = 10.58;
     static constexpr double DetailBandHeightMm = 241.56;
-    static const QRectF LabelBoxMm;     // QRLabel1 within the title band
-    static const QRectF ImageBoxMm;     // QRImage1 within the detail band
+    static const QRectF LabelBoxMm; // QRLabel1 within the title band
+    static const QRectF ImageBoxMm; // QRImage1 within the detail band
 
     // Loads the print picture afresh into QRImage1; throws "Cannot open file %s".
     void QuickRepBeforePrint();

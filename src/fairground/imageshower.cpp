@@ -24,7 +24,7 @@ const QSize kDesignClient(248, 157);
 } // namespace
 
 TfmImageShower::TfmImageShower(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)   // a dialog: the X server learns whose it is
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) // a dialog: the X server learns whose it is
 {
     setObjectName(QStringLiteral("fmImageShower"));
     setModal(true);
@@ -45,7 +45,7 @@ TfmImageShower::~TfmImageShower() = default;
 TfmImageShower *TfmImageShower::instance()
 {
     if (!g_viewer)
-        new TfmImageShower;   // lives until the program ends, like the one start-up makes
+        new TfmImageShower; // lives until the program ends, like the one start-up makes
     return g_viewer;
 }
 
@@ -63,10 +63,7 @@ void TfmImageShower::FormShow()
     setClientSize(picture.size() + QSize(2 * FrameWidth, 2 * FrameWidth));
 }
 
-void TfmImageShower::Image1Click()
-{
-    accept();
-}
+void TfmImageShower::Image1Click() { accept(); }
 
 void TfmImageShower::place(QWidget *caller)
 {
@@ -115,11 +112,8 @@ void TfmImageShower::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space:
-        Image1Click();
-        break;
-    default:
-        break;
+    case Qt::Key_Space: Image1Click(); break;
+    default: break;
     }
     event->accept();
 }

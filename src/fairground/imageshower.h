@@ -7,7 +7,10 @@
 #include <QDialog>
 #include <QPoint>
 
-namespace platform { class BevelPanel; class PictureBox; }
+namespace platform {
+class BevelPanel;
+class PictureBox;
+}
 
 namespace fairground {
 

@@ -142,12 +142,9 @@ QString pavilionName(Pavilion pavilion, shell::Lang lang)
 {
     const bool rus = lang == shell::Lang::Rus;
     switch (pavilion) {
-    case Pavilion::Forum:
-        return rus ? QStringLiteral("Форум") : QStringLiteral("Forum");
-    case Pavilion::Congress:
-        return rus ? QStringLiteral("Конгресс-центр") : QStringLiteral("Congress centre");
-    default:
-        return (rus ? QStringLiteral("Павильон %1") : QStringLiteral("Pavilion %1")).arg(int(pavilion) + 1);
+    case Pavilion::Forum: return rus ? QStringLiteral("Форум") : QStringLiteral("Forum");
+    case Pavilion::Congress: return rus ? QStringLiteral("Конгресс-центр") : QStringLiteral("Congress centre");
+    default: return (rus ? QStringLiteral("Павильон %1") : QStringLiteral("Pavilion %1")).arg(int(pavilion) + 1);
     }
 }
 

@@ -25,7 +25,7 @@ struct PlanTexts {
     const char *descriptionCodec;
     platform::PictureBox::Placement planPlacement;
     QString print, back, venuePage;
-    QString viewerTitle;   // the picture viewer's window title while this page opens it
+    QString viewerTitle; // the picture viewer's window title while this page opens it
     // Places of mr1, mr2, mr3, mf4, mr5, mr6, mrForum, mrCongress.
     QRect regions[8];
 };
@@ -115,7 +115,8 @@ TfmLayout::TfmLayout(shell::Lang lang, const PlanTexts &texts, QWidget *parent)
         region->setObjectName(QLatin1String(row.name));
         platform::makeKey(region, pavilionName(row.pavilion, lang));
         this->*row.member = region;
-        connect(region, &platform::MouseRegion::clicked, this, platform::guarded(this, [this, h = row.handler] { (this->*h)(); }));
+        connect(region, &platform::MouseRegion::clicked, this,
+                platform::guarded(this, [this, h = row.handler] { (this->*h)(); }));
     }
 
     btPrint = actionButton(texts.print, QRect(18, 112, 121, 32));
@@ -170,10 +171,7 @@ void TfmLayout::mr6Click() { openPavilion(QLatin1String(content::kPavilionPictur
 void TfmLayout::mrForumClick() { openPavilion(QLatin1String(content::kPavilionPictures[6])); }
 void TfmLayout::mrCongressClick() { openPavilion(QLatin1String(content::kPavilionPictures[7])); }
 
-void TfmLayout::btPrintClick()
-{
-    fairgroundReport(lang())->print(this);
-}
+void TfmLayout::btPrintClick() { fairgroundReport(lang())->print(this); }
 
 TfmLayoutRus::TfmLayoutRus(QWidget *parent) : TfmLayout(shell::Lang::Rus, kRus, parent) {}
 TfmLayoutEng::TfmLayoutEng(QWidget *parent) : TfmLayout(shell::Lang::Eng, kEng, parent) {}

@@ -6,7 +6,11 @@
 
 class QPushButton;
 
-namespace platform { class MouseRegion; class PictureBox; class ScrollingText; }
+namespace platform {
+class MouseRegion;
+class PictureBox;
+class ScrollingText;
+}
 
 namespace fairground {
 

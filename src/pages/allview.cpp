@@ -36,12 +36,11 @@ namespace pages {
 
 namespace {
 
-
 // Lays a copy of doc out over the printer's printable area and prints it sheet by sheet.
 void printWhole(const QTextDocument &doc, QPrinter &printer)
 {
     std::unique_ptr<QTextDocument> copy(doc.clone());
-    rtf::keepPicturesSharp(copy.get());   // metafiles drawn again at the printer's dots
+    rtf::keepPicturesSharp(copy.get()); // metafiles drawn again at the printer's dots
     copy->documentLayout()->setPaintDevice(&printer);
     copy->setDocumentMargin(0);
     const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
@@ -88,8 +87,9 @@ void fitCaptionHeight(QLabel *label)
     if (label->wordWrap())
         flags |= Qt::TextWordWrap;
     const QRect inside = label->contentsRect();
-    const int needed = QFontMetrics(label->font()).boundingRect(QRect(0, 0, inside.width(), 10000), flags, label->text()).height()
-                       + label->height() - inside.height() + 2 * label->margin();
+    const int needed =
+        QFontMetrics(label->font()).boundingRect(QRect(0, 0, inside.width(), 10000), flags, label->text()).height()
+        + label->height() - inside.height() + 2 * label->margin();
     const int missing = needed - label->height();
     if (missing <= 0)
         return;
@@ -109,8 +109,7 @@ QPrinter &applicationPrinter()
 }
 
 TfmAllView::TfmAllView(shell::Lang lang, QWidget *parent)
-    : platform::HostedForm(parent), m_lang(lang),
-      m_viewFamily(QStringLiteral("MS Sans Serif")),
+    : platform::HostedForm(parent), m_lang(lang), m_viewFamily(QStringLiteral("MS Sans Serif")),
       m_viewCodec(lang == shell::Lang::Rus ? "windows-1251" : "windows-1250")
 {
     setWindowFlags(Qt::Widget);
@@ -190,10 +189,7 @@ void TfmAllView::keyPressEvent(QKeyEvent *event)
     platform::HostedForm::keyPressEvent(event);
 }
 
-void TfmAllView::loadBackground(const QString &path)
-{
-    Image1->setPicture(shell::disc().picture(path));
-}
+void TfmAllView::loadBackground(const QString &path) { Image1->setPicture(shell::disc().picture(path)); }
 
 void TfmAllView::LoadDocument(const QString &path)
 {
@@ -209,15 +205,9 @@ void TfmAllView::LoadDocument(const QString &path)
     platform::trace(QStringLiteral("document"), path);
 }
 
-void TfmAllView::jumpTo(const QString &pageName)
-{
-    shell::setActivePage(m_lang, pageName);
-}
+void TfmAllView::jumpTo(const QString &pageName) { shell::setActivePage(m_lang, pageName); }
 
-void TfmAllView::btBackClick()
-{
-    jumpTo(backTarget);
-}
+void TfmAllView::btBackClick() { jumpTo(backTarget); }
 
 void TfmAllView::PrintDocument(const QString &title)
 {
@@ -272,10 +262,7 @@ void TfmAllView::OpenWithShell(const QString &text)
         platform::showAddressCard(this, url);
 }
 
-void TfmAllView::OpenMail(const QString &address)
-{
-    OpenWithShell(QStringLiteral("MailTo:") + address);
-}
+void TfmAllView::OpenMail(const QString &address) { OpenWithShell(QStringLiteral("MailTo:") + address); }
 
 void TfmAllView::reHyperLink(QObject *, Qt::MouseButton, const QString &url, bool &cancel)
 {
@@ -331,10 +318,7 @@ QPushButton *TfmAllView::key(QPushButton *button, const char *name, const std::f
     return button;
 }
 
-QByteArray TfmAllView::defaultCodec() const
-{
-    return m_viewCodec;
-}
+QByteArray TfmAllView::defaultCodec() const { return m_viewCodec; }
 
 void TfmAllView::setViewDefaults(const QString &family, const QByteArray &codec)
 {
@@ -346,9 +330,6 @@ void TfmAllView::setViewDefaults(const QString &family, const QByteArray &codec)
     }
 }
 
-QFont TfmAllView::viewDefaultFont() const
-{
-    return platform::DocumentView::defaultFont(m_viewFamily);
-}
+QFont TfmAllView::viewDefaultFont() const { return platform::DocumentView::defaultFont(m_viewFamily); }
 
 } // namespace pages

@@ -16,7 +16,10 @@ class QLabel;
 class QPrinter;
 class QPushButton;
 
-namespace platform { class DocumentView; class PictureBox; }
+namespace platform {
+class DocumentView;
+class PictureBox;
+}
 
 namespace pages {
 
@@ -27,8 +30,8 @@ public:
     ~TfmAllView() override;
 
     shell::Lang lang() const { return m_lang; }
-    platform::PictureBox *Image1 = nullptr;   // the background, 690 x 499 client area
-    QLabel *lbCaption = nullptr;              // caption, Arial bold 21 px, RGB(0, 64, 128)
+    platform::PictureBox *Image1 = nullptr; // the background, 690 x 499 client area
+    QLabel *lbCaption = nullptr;            // caption, Arial bold 21 px, RGB(0, 64, 128)
 
     // Show handling of the document pages: background, then the first document.
     void FormShow() override;
@@ -42,8 +45,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
     // What a derived page sets for the common show handling.
-    QString backgroundPath;      // "\Images\02rus_bg.bmp"
-    QString firstDocument;       // "\Texts\VorsalindRus.rtf"; empty: no document on show
+    QString backgroundPath; // "\Images\02rus_bg.bmp"
+    QString firstDocument;  // "\Texts\VorsalindRus.rtf"; empty: no document on show
     QString backTarget = QStringLiteral("abcPage1");
 
     void setCaption(const QString &text, const QRect &box, int pixelHeight = 21);
@@ -62,7 +65,7 @@ protected:
     // Save dialog with the page's filter; RTF written by the view's serialiser.
     void SaveDocument(const QString &filter, bool confirmOverwrite);
     void OpenWithShell(const QString &text);
-    void OpenMail(const QString &address);   // "MailTo:" + address
+    void OpenMail(const QString &address); // "MailTo:" + address
     // The link event of the view: opens the link's text and sets Cancel.
     void reHyperLink(QObject *sender, Qt::MouseButton button, const QString &url, bool &cancel);
 
@@ -91,7 +94,7 @@ private:
     shell::Lang m_lang;
     QString m_viewFamily;
     QByteArray m_viewCodec;
-    QString m_lastSavePath;   // last file chosen in this page's save dialog
+    QString m_lastSavePath; // last file chosen in this page's save dialog
 };
 
 // The application's printer: chosen in the printer setup dialog, kept for the rest of the run.

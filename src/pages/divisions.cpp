@@ -66,10 +66,10 @@ TfmDivisions::TfmDivisions(shell::Lang lang, const DivisionsTexts &texts, QWidge
     backTarget = texts.venuePage;
     createDocumentView(content::kDocumentView);
 
-    QPushButton **keys[kDivisions] = {&btOrbantaRus, &btSelviraRus, &btPentaluzRus, &btDraventaRus,
-                                      &btHollistraRus, &btZintaroRus, &btForAffRus, &btLumivar};
-    const char *names[kDivisions] = {"btOrbantaRus", "btSelviraRus", "btPentaluzRus", "btDraventaRus",
-                                     "btHollistraRus", "btZintaroRus", "btForAffRus", "btLumivar"};
+    QPushButton **keys[kDivisions] = {&btOrbantaRus,   &btSelviraRus, &btPentaluzRus, &btDraventaRus,
+                                      &btHollistraRus, &btZintaroRus, &btForAffRus,   &btLumivar};
+    const char *names[kDivisions] = {"btOrbantaRus",   "btSelviraRus", "btPentaluzRus", "btDraventaRus",
+                                     "btHollistraRus", "btZintaroRus", "btForAffRus",   "btLumivar"};
     for (int i = 0; i < kDivisions; ++i) {
         *keys[i] = documentButton(texts.captions[i], QRect(18, 104 + 32 * i, 121, 32), 11);
         (*keys[i])->setObjectName(QLatin1String(names[i]));
@@ -88,20 +88,11 @@ TfmDivisions::TfmDivisions(shell::Lang lang, const DivisionsTexts &texts, QWidge
     btBack = key(backButton(texts.back, QRect(18, 452, 121, 32)), "btBack", [this] { btBackClick(); });
 }
 
-void TfmDivisions::loadDivision(int index)
-{
-    LoadDocument(m_texts.documents[index]);
-}
+void TfmDivisions::loadDivision(int index) { LoadDocument(m_texts.documents[index]); }
 
-void TfmDivisions::btPrintClick()
-{
-    PrintDocument(QStringLiteral("Main divisions"));
-}
+void TfmDivisions::btPrintClick() { PrintDocument(QStringLiteral("Main divisions")); }
 
-void TfmDivisions::btSaveClick()
-{
-    SaveDocument(m_texts.saveFilter, true);
-}
+void TfmDivisions::btSaveClick() { SaveDocument(m_texts.saveFilter, true); }
 
 TfmDivisionsRus::TfmDivisionsRus(QWidget *parent) : TfmDivisions(shell::Lang::Rus, kRus, parent) {}
 TfmDivisionsEng::TfmDivisionsEng(QWidget *parent) : TfmDivisions(shell::Lang::Eng, kEng, parent) {}

@@ -23,7 +23,7 @@ struct InfoTexts {
     std::array<QString, KeyCount> documents;
     QString print, save, back;
     QString saveFilter;
-    QString viewFamily;   // empty: the page's usual default font
+    QString viewFamily; // empty: the page's usual default font
     QByteArray viewCodec;
 };
 
@@ -35,8 +35,7 @@ const InfoTexts kRus{
              {"btThematic", QStringLiteral("Тематика"), QRect(18, 184, 121, 32)},
              {"btFapsi", QStringLiteral("Приветствие участникам Генерального директора VIRID при президенте РФ"),
               QRect(18, 224, 121, 81)},
-             {"btTremholt", QStringLiteral("Приветствие Президента \"Тремхольт\""),
-              QRect(18, 312, 121, 49)}},
+             {"btTremholt", QStringLiteral("Приветствие Президента \"Тремхольт\""), QRect(18, 312, 121, 49)}},
     .documents = content::infoDocuments(content::Lang::Rus),
     .print = QStringLiteral("Печать"),
     .save = QStringLiteral("Сохранить"),
@@ -65,8 +64,7 @@ const InfoTexts kEng{
 
 } // namespace
 
-TfmInfo::TfmInfo(shell::Lang lang, const InfoTexts &texts, QWidget *parent)
-    : TfmAllView(lang, parent), m_texts(texts)
+TfmInfo::TfmInfo(shell::Lang lang, const InfoTexts &texts, QWidget *parent) : TfmAllView(lang, parent), m_texts(texts)
 {
     // The information page shows no caption text.
     setCaption(QString(), lbCaption->geometry());

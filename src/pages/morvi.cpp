@@ -61,7 +61,8 @@ TfmMorvi::TfmMorvi(shell::Lang lang, const MorviTexts &texts, QWidget *parent)
     Image2->setGeometry(183, 102, 490, 376);
     caption->raise();
 
-    btEmail = key(actionButton(QStringLiteral("e-Mail"), QRect(18, 424, 121, 32)), "btEmail", [this] { btEmailClick(); });
+    btEmail =
+        key(actionButton(QStringLiteral("e-Mail"), QRect(18, 424, 121, 32)), "btEmail", [this] { btEmailClick(); });
     btBack = key(backButton(texts.back, QRect(18, 460, 121, 32)), "btBack", [this] { btBackClick(); });
 }
 
@@ -71,10 +72,7 @@ void TfmMorvi::FormShow()
     Image2->setPicture(shell::disc().picture(m_texts.picture));
 }
 
-void TfmMorvi::btEmailClick()
-{
-    OpenWithShell(QStringLiteral("mailto:") + shell::makerMailAddress());
-}
+void TfmMorvi::btEmailClick() { OpenWithShell(QStringLiteral("mailto:") + shell::makerMailAddress()); }
 
 TfmMorvRus::TfmMorvRus(QWidget *parent) : TfmMorvi(shell::Lang::Rus, kRus, parent) {}
 TfmMorviEng::TfmMorviEng(QWidget *parent) : TfmMorvi(shell::Lang::Eng, kEng, parent) {}

@@ -52,10 +52,7 @@ const VorsalindTexts kEng{
     .fairgroundPage = QStringLiteral("pagFairgroundEng"),
 };
 
-QRect column(int top, int height = 32)
-{
-    return QRect(18, top, 121, height);
-}
+QRect column(int top, int height = 32) { return QRect(18, top, 121, height); }
 
 } // namespace
 
@@ -83,7 +80,6 @@ void TfmVorsalind::btTopClick() { LoadDocument(m_texts.files.home); }
 void TfmVorsalind::btPrintClick() { PrintDocument(QStringLiteral("About Vorsalind")); }
 void TfmVorsalind::jumpToDivisions() { jumpTo(m_texts.divisionsPage); }
 void TfmVorsalind::jumpToLayout() { jumpTo(m_texts.fairgroundPage); }
-
 
 void TfmVorsalind::startVideo()
 {

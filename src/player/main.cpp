@@ -47,9 +47,7 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments();
     TfmReelplayer window(args.size() > 1 ? args.at(1) : QString());
     instance.setWindow(&window);
-    QObject::connect(&window, &TfmReelplayer::closed, &app, [] {
-        QTimer::singleShot(0, qApp, &endWhenNoBoxIsOpen);
-    });
+    QObject::connect(&window, &TfmReelplayer::closed, &app, [] { QTimer::singleShot(0, qApp, &endWhenNoBoxIsOpen); });
     window.show();
     return app.exec();
 }

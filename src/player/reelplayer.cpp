@@ -32,7 +32,7 @@ QList<QPixmap> imageList(const QString &name)
 } // namespace
 
 TfmReelplayer::TfmReelplayer(const QString &argument, platform::MediaDevice *device, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_clipPath(argument)   // FormCreate
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_clipPath(argument) // FormCreate
 {
     loadPlayerPictures();
     setObjectName(QStringLiteral("fmReelplayer"));
@@ -49,7 +49,8 @@ TfmReelplayer::TfmReelplayer(const QString &argument, platform::MediaDevice *dev
     createControls();
     mp->setDisplay(Panel1);
     connect(mp, &platform::MediaPlayer::notify, this, platform::guarded(this, [this] { mpNotify(); }));
-    connect(btStop, &platform::PictureButton::beforeClick, this, platform::guarded(this, [this] { btStopBeforeClick(); }));
+    connect(btStop, &platform::PictureButton::beforeClick, this,
+            platform::guarded(this, [this] { btStopBeforeClick(); }));
     connect(btStop, &platform::PictureButton::clicked, this, platform::guarded(this, [this] { btStopClick(); }));
     connect(btPause, &platform::PictureButton::clicked, this, platform::guarded(this, [this] { btPauseClick(); }));
     connect(btPlay, &platform::PictureButton::clicked, this, platform::guarded(this, [this] { btPlayClick(); }));
@@ -184,7 +185,4 @@ void TfmReelplayer::mpNotify()
     }
 }
 
-void TfmReelplayer::FormClose()
-{
-    platform::postNotice(titleWindowClass(), titleWindowText());
-}
+void TfmReelplayer::FormClose() { platform::postNotice(titleWindowClass(), titleWindowText()); }

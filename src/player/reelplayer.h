@@ -18,8 +18,7 @@ class TfmReelplayer : public QWidget {
 public:
     // argument: the first command-line argument, the clip's name below "video" (may be
     // empty). device: what plays the clip; nullptr gives the real media device.
-    explicit TfmReelplayer(const QString &argument, platform::MediaDevice *device = nullptr,
-                           QWidget *parent = nullptr);
+    explicit TfmReelplayer(const QString &argument, platform::MediaDevice *device = nullptr, QWidget *parent = nullptr);
 
     // The clip path: the argument until the window is shown, then the clip's full path.
     QString clipPath() const { return m_clipPath; }

@@ -43,10 +43,7 @@ const ExhibitionsTexts kEng{
 const QString kJobTitle = QStringLiteral("Exhibition information");
 constexpr int kYearKeyPixels = 19;
 
-QRect keyPlace(int top)
-{
-    return QRect(18, top, 121, 32);
-}
+QRect keyPlace(int top) { return QRect(18, top, 121, 32); }
 
 } // namespace
 
@@ -64,11 +61,14 @@ TfmExhibitions::TfmExhibitions(shell::Lang lang, const ExhibitionsTexts &texts, 
     btPrint = new ThickKey(Kind::Action, texts.print, this);
     btSave = new ThickKey(Kind::Action, texts.save, this);
     btBack = new ThickKey(Kind::Back, texts.back, this);
-    const struct { QPushButton *button; const char *name; int top; void (TfmExhibitions::*handler)(); } wiring[] = {
-        {bt2003, "bt2003", 110, &TfmExhibitions::bt2003Click},
-        {bt2002, "bt2002", 146, &TfmExhibitions::bt2002Click},
-        {btPrint, "btPrint", 368, &TfmExhibitions::btPrintClick},
-        {btSave, "btSave", 406, &TfmExhibitions::btSaveClick},
+    const struct {
+        QPushButton *button;
+        const char *name;
+        int top;
+        void (TfmExhibitions::*handler)();
+    } wiring[] = {
+        {bt2003, "bt2003", 110, &TfmExhibitions::bt2003Click},    {bt2002, "bt2002", 146, &TfmExhibitions::bt2002Click},
+        {btPrint, "btPrint", 368, &TfmExhibitions::btPrintClick}, {btSave, "btSave", 406, &TfmExhibitions::btSaveClick},
         {btBack, "btBack", 456, &TfmExhibitions::btBackClick},
     };
     for (const auto &w : wiring) {

@@ -5,23 +5,23 @@ namespace rtf {
 int codePageForCharset(int charset)
 {
     switch (charset) {
-    case 0: return 1252;     // Western
-    case 2: return 1252;     // Symbol: the glyphs live in the font, the bytes are read as Western
-    case 77: return 10000;   // Macintosh Roman
-    case 128: return 932;    // Japanese
-    case 129: return 949;    // Korean
-    case 134: return 936;    // Simplified Chinese
-    case 136: return 950;    // Traditional Chinese
-    case 161: return 1253;   // Greek
-    case 162: return 1254;   // Turkish
-    case 163: return 1258;   // Vietnamese
-    case 177: return 1255;   // Hebrew
-    case 178: return 1256;   // Arabic
-    case 186: return 1257;   // Baltic
-    case 204: return 1251;   // Cyrillic
-    case 222: return 874;    // Thai
-    case 238: return 1250;   // Central European
-    case 255: return 437;    // OEM
+    case 0: return 1252;   // Western
+    case 2: return 1252;   // Symbol: the glyphs live in the font, the bytes are read as Western
+    case 77: return 10000; // Macintosh Roman
+    case 128: return 932;  // Japanese
+    case 129: return 949;  // Korean
+    case 134: return 936;  // Simplified Chinese
+    case 136: return 950;  // Traditional Chinese
+    case 161: return 1253; // Greek
+    case 162: return 1254; // Turkish
+    case 163: return 1258; // Vietnamese
+    case 177: return 1255; // Hebrew
+    case 178: return 1256; // Arabic
+    case 186: return 1257; // Baltic
+    case 204: return 1251; // Cyrillic
+    case 222: return 874;  // Thai
+    case 238: return 1250; // Central European
+    case 255: return 437;  // OEM
     default: return 0;
     }
 }
@@ -53,10 +53,7 @@ TextDecoder::TextDecoder(QByteArray fallbackCodec)
         m_fallback = platform::CodePageDecoder("windows-1252");
 }
 
-TextDecoder::~TextDecoder()
-{
-    qDeleteAll(m_decoders);
-}
+TextDecoder::~TextDecoder() { qDeleteAll(m_decoders); }
 
 platform::CodePageDecoder &TextDecoder::decoderFor(int codePage)
 {

@@ -24,9 +24,6 @@ void ColorTable::text(QByteArrayView bytes)
     }
 }
 
-QColor ColorTable::at(int index) const
-{
-    return index >= 0 && index < m_colors.size() ? m_colors.at(index) : QColor();
-}
+QColor ColorTable::at(int index) const { return index >= 0 && index < m_colors.size() ? m_colors.at(index) : QColor(); }
 
 } // namespace rtf

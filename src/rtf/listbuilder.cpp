@@ -25,15 +25,9 @@ ListBuilder::ListBuilder(QTextCursor &cursor, std::function<QTextCharFormat()> m
 {
 }
 
-void ListBuilder::startMarker()
-{
-    m_markerText.clear();
-}
+void ListBuilder::startMarker() { m_markerText.clear(); }
 
-void ListBuilder::markerText(const QString &text)
-{
-    m_markerText += text;
-}
+void ListBuilder::markerText(const QString &text) { m_markerText += text; }
 
 void ListBuilder::endMarker(ListProps &props)
 {
@@ -96,8 +90,7 @@ void ListBuilder::listTableWord(W w, int param)
         if (!list.levels.empty())
             list.levels.back().start = std::clamp(param, 0, 32767);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -91,8 +91,8 @@ private:
     ListKind m_pnKind = ListKind::None;
     int m_pnStart = 1;
     std::vector<ListDefinition> m_definitions;
-    QHash<int, size_t> m_byId;     // \listid -> index in m_definitions
-    QHash<int, int> m_overrides;   // \ls number -> \listid
+    QHash<int, size_t> m_byId;   // \listid -> index in m_definitions
+    QHash<int, int> m_overrides; // \ls number -> \listid
     int m_overrideListId = 0;
     QHash<int, ListRun> m_wordRuns; // by \ls and level: Word's lists count on across other paragraphs
     ListRun m_pnRun;                // \pn paragraphs count on while they follow each other

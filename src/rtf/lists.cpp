@@ -64,8 +64,7 @@ int listMarkerNumber(const QString &marker, ListKind kind)
         }
         return std::max(n, 0);
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -101,11 +100,10 @@ QString listMarkerText(ListKind kind, int n)
         if (n <= 0 || n >= 4000)
             return QString::number(n) + QLatin1Char('.');
         QString roman = QString(n / 1000, QLatin1Char('m')) + QLatin1String(hundreds[n / 100 % 10])
-                      + QLatin1String(tens[n / 10 % 10]) + QLatin1String(ones[n % 10]);
+                        + QLatin1String(tens[n / 10 % 10]) + QLatin1String(ones[n % 10]);
         return (kind == ListKind::UpperRoman ? roman.toUpper() : roman) + QLatin1Char('.');
     }
-    default:
-        return QString(QChar(0x2022));
+    default: return QString(QChar(0x2022));
     }
 }
 

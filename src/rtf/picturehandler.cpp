@@ -52,10 +52,12 @@ QSizeF PictureHandler::intrinsicSize(QTextDocument *doc, int, const QTextFormat 
         const QSizeF own = resourceImage(doc, image.name()).size();
         if (!image.hasProperty(QTextFormat::ImageWidth))
             size.setWidth(image.hasProperty(QTextFormat::ImageHeight) && own.height() > 0
-                              ? own.width() * size.height() / own.height() : own.width());
+                              ? own.width() * size.height() / own.height()
+                              : own.width());
         if (!image.hasProperty(QTextFormat::ImageHeight))
             size.setHeight(image.hasProperty(QTextFormat::ImageWidth) && own.width() > 0
-                               ? own.height() * size.width() / own.width() : own.height());
+                               ? own.height() * size.width() / own.width()
+                               : own.height());
     }
     // On a printer the layout counts in the printer's dots, as Qt's image handler does.
     if (const QPaintDevice *device = doc->documentLayout()->paintDevice())
@@ -63,7 +65,8 @@ QSizeF PictureHandler::intrinsicSize(QTextDocument *doc, int, const QTextFormat 
     return size;
 }
 
-void PictureHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int, const QTextFormat &format)
+void PictureHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int,
+                                const QTextFormat &format)
 {
     const QString name = format.toImageFormat().name();
     const QImage read = resourceImage(doc, name);
@@ -90,9 +93,11 @@ QImage PictureHandler::atResolution(QTextDocument *doc, const QString &name, QSi
             return m_drawn.last().image;
         }
     }
-    const content::Metafile metafile(doc->resource(QTextDocument::UserResource, QUrl(metafileRecordsName(name))).toByteArray());
+    const content::Metafile metafile(
+        doc->resource(QTextDocument::UserResource, QUrl(metafileRecordsName(name))).toByteArray());
     if (qint64(pixels.width()) * pixels.height() > content::Metafile::kMaxPixels) {
-        const double shrink = std::sqrt(double(content::Metafile::kMaxPixels) / (double(pixels.width()) * pixels.height()));
+        const double shrink =
+            std::sqrt(double(content::Metafile::kMaxPixels) / (double(pixels.width()) * pixels.height()));
         pixels = QSize(int(pixels.width() * shrink), int(pixels.height() * shrink));
     }
     const QImage image = metafile.render(pixels);

@@ -38,7 +38,7 @@ QImage decodeImage(const QByteArray &bytes, const char *format)
 quint32 le32(QByteArrayView bytes, qsizetype at)
 {
     return quint32(uchar(bytes[at])) | quint32(uchar(bytes[at + 1])) << 8 | quint32(uchar(bytes[at + 2])) << 16
-        | quint32(uchar(bytes[at + 3])) << 24;
+           | quint32(uchar(bytes[at + 3])) << 24;
 }
 
 // A device-independent bitmap is a BMP file without its 14-byte file header.
@@ -146,8 +146,8 @@ ShownPicture showPicture(const Picture &picture)
     const content::Metafile metafile(picture.data);
     shown.size = pictureSize(picture, metafile.naturalSize());
     if (metafile.isValid())
-        shown.image = metafile.render(QSize(qRound(shown.size.width()), qRound(shown.size.height())).expandedTo(QSize(1, 1)),
-                                      &shown.report);
+        shown.image = metafile.render(
+            QSize(qRound(shown.size.width()), qRound(shown.size.height())).expandedTo(QSize(1, 1)), &shown.report);
     return shown;
 }
 
@@ -174,20 +174,11 @@ QString addPicture(QTextDocument *doc, int number, const Picture &picture, const
     return name;
 }
 
-bool isMetafileName(const QString &name)
-{
-    return name.startsWith(QLatin1String("rtf-metafile-"));
-}
+bool isMetafileName(const QString &name) { return name.startsWith(QLatin1String("rtf-metafile-")); }
 
-QString metafileRecordsName(const QString &name)
-{
-    return name + QStringLiteral("-records");
-}
+QString metafileRecordsName(const QString &name) { return name + QStringLiteral("-records"); }
 
-QStringList pictureShortfalls(const QTextDocument *doc)
-{
-    return doc->property(kShortfalls).toStringList();
-}
+QStringList pictureShortfalls(const QTextDocument *doc) { return doc->property(kShortfalls).toStringList(); }
 
 QSizeF pictureSize(const Picture &p, QSize decoded)
 {

@@ -49,7 +49,9 @@ bool CharState::take(W w, const Token &token, int defaultFont)
     case W::Super: valign = QTextCharFormat::AlignSuperScript; return true;
     case W::Sub: valign = QTextCharFormat::AlignSubScript; return true;
     case W::Nosupersub: valign = QTextCharFormat::AlignNormal; return true;
-    case W::Up: valign = token.param > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal; return true;
+    case W::Up:
+        valign = token.param > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal;
+        return true;
     case W::Dn: valign = token.param > 0 ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal; return true;
     case W::Cf: fg = token.param; return true;
     case W::Cb: bg = token.param; return true;

@@ -30,13 +30,23 @@ namespace {
 constexpr int kMaxGroupDepth = 256;
 
 // What a group's text and words are read into.
-enum class Dest { Text, Skip, FontTable, ColorTable, StyleSheet, ListText, PnDef, Picture, FieldInst, Object, ListTable, ListOverrides };
+enum class Dest {
+    Text,
+    Skip,
+    FontTable,
+    ColorTable,
+    StyleSheet,
+    ListText,
+    PnDef,
+    Picture,
+    FieldInst,
+    Object,
+    ListTable,
+    ListOverrides
+};
 
 // Destinations whose text is decoded as the document's text is.
-bool takesText(Dest dest)
-{
-    return dest == Dest::Text || dest == Dest::ListText || dest == Dest::FieldInst;
-}
+bool takesText(Dest dest) { return dest == Dest::Text || dest == Dest::ListText || dest == Dest::FieldInst; }
 
 // The destination a word opens for the rest of its group; Dest::Text for a word that opens
 // none. A shape's picture (\shppict) opens none: its \pict is read as any other, and the
@@ -64,7 +74,7 @@ Dest destinationOf(W w)
 bool knownOptional(W w)
 {
     return w == W::Fldinst || w == W::Pn || w == W::Shppict || w == W::Nesttableprops || w == W::Listtext
-        || w == W::Listtable || w == W::Listoverridetable;
+           || w == W::Listtable || w == W::Listoverridetable;
 }
 
 struct Group {
@@ -130,7 +140,8 @@ class Reader {
 public:
     Reader(QByteArrayView data, QTextDocument *doc, const ReadOptions &options)
         : m_tokens(data), m_doc(doc), m_cursor(doc), m_decoder(options.defaultCodec), m_pictures(doc),
-          m_tables(m_cursor, [this](int index) { return m_colors.at(index); }, [this] { m_lists.left(); }),
+          m_tables(
+              m_cursor, [this](int index) { return m_colors.at(index); }, [this] { m_lists.left(); }),
           m_lists(m_cursor, [this] { return charFormat(); })
     {
     }
@@ -434,10 +445,7 @@ void Reader::flushText()
     m_pendingText.clear();
 }
 
-QTextCharFormat Reader::charFormat()
-{
-    return cur().ch.format(m_fonts, m_colors);
-}
+QTextCharFormat Reader::charFormat() { return cur().ch.format(m_fonts, m_colors); }
 
 // ---- control words --------------------------------------------------------------------------
 
@@ -536,8 +544,8 @@ bool Reader::styleSheetWord(W w, int param)
 
 void Reader::bodyWord(W w, const Token &token)
 {
-    if (cur().ch.take(w, token, m_deff) || paraWord(w, token) || tableWord(w, token)
-        || documentWord(w, token.param) || openDestination(w) || fieldWord(w) || breakWord(w))
+    if (cur().ch.take(w, token, m_deff) || paraWord(w, token) || tableWord(w, token) || documentWord(w, token.param)
+        || openDestination(w) || fieldWord(w) || breakWord(w))
         return;
     if (w == W::S)
         applyStyle(token.param);
@@ -622,8 +630,7 @@ bool Reader::tableWord(W w, const Token &token)
             endRow(std::clamp(paraDepth(), 2, kMaxTableDepth));
         return true;
     case W::Nesttableprops: cur().nestProps = true; return true;
-    default:
-        return m_tables.word(w, token, cur().nestProps, paraDepth());
+    default: return m_tables.word(w, token, cur().nestProps, paraDepth());
     }
 }
 
@@ -656,10 +663,7 @@ void Reader::applyStyle(int index)
 
 // ---- structure ------------------------------------------------------------------------------
 
-void Reader::prepareInsert()
-{
-    m_tables.prepareInsert(paraDepth());
-}
+void Reader::prepareInsert() { m_tables.prepareInsert(paraDepth()); }
 
 int Reader::paraDepth()
 {

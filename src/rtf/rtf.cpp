@@ -51,10 +51,7 @@ void read(const QByteArray &data, QTextDocument *doc, const ReadOptions &options
     }
 }
 
-QByteArray write(const QTextDocument *doc)
-{
-    return writeRtf(doc);
-}
+QByteArray write(const QTextDocument *doc) { return writeRtf(doc); }
 
 void saveToFile(const QTextDocument *doc, const QString &path)
 {
@@ -76,7 +73,7 @@ QString blockText(const QTextBlock &block)
     if (QTextList *list = block.textList()) {
         const QTextListFormat::Style style = list->format().style();
         const bool bullet = style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
-            || style == QTextListFormat::ListSquare;
+                            || style == QTextListFormat::ListSquare;
         text += (bullet ? QString(QChar(0x2022)) : list->itemText(block)) + QLatin1Char(' ');
     }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -100,7 +97,9 @@ QString cellText(const QTextTableCell &cell)
     QStringList lines;
     frameLines(cell.begin(), cell.end(), lines);
     lines.removeAll(QString());
-    return lines.join(QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return lines.join(QLatin1Char(' '))
+        .replace(QLatin1Char('\t'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 void frameLines(QTextFrame::iterator it, const QTextFrame::iterator &end, QStringList &lines)

@@ -95,16 +95,46 @@ bool TableBuilder::word(W w, const Token &token, bool nestedProperties, int dept
     case W::Trgaph: def.gap = std::clamp(token.param, 0, 1440); return true;
     case W::Trleft: def.left = std::clamp(token.param, -kMaxTwips, kMaxTwips); return true;
     case W::Clcbpat: def.pending.shading = token.param; return true;
-    case W::Clbrdrt: m_borderTarget = Top; m_borderOnRow = false; return true;
-    case W::Clbrdrl: m_borderTarget = Left; m_borderOnRow = false; return true;
-    case W::Clbrdrb: m_borderTarget = Bottom; m_borderOnRow = false; return true;
-    case W::Clbrdrr: m_borderTarget = Right; m_borderOnRow = false; return true;
-    case W::Trbrdrt: m_borderTarget = Top; m_borderOnRow = true; return true;
-    case W::Trbrdrl: m_borderTarget = Left; m_borderOnRow = true; return true;
-    case W::Trbrdrb: m_borderTarget = Bottom; m_borderOnRow = true; return true;
-    case W::Trbrdrr: m_borderTarget = Right; m_borderOnRow = true; return true;
-    case W::Trbrdrh: m_borderTarget = RowInnerH; m_borderOnRow = true; return true;
-    case W::Trbrdrv: m_borderTarget = RowInnerV; m_borderOnRow = true; return true;
+    case W::Clbrdrt:
+        m_borderTarget = Top;
+        m_borderOnRow = false;
+        return true;
+    case W::Clbrdrl:
+        m_borderTarget = Left;
+        m_borderOnRow = false;
+        return true;
+    case W::Clbrdrb:
+        m_borderTarget = Bottom;
+        m_borderOnRow = false;
+        return true;
+    case W::Clbrdrr:
+        m_borderTarget = Right;
+        m_borderOnRow = false;
+        return true;
+    case W::Trbrdrt:
+        m_borderTarget = Top;
+        m_borderOnRow = true;
+        return true;
+    case W::Trbrdrl:
+        m_borderTarget = Left;
+        m_borderOnRow = true;
+        return true;
+    case W::Trbrdrb:
+        m_borderTarget = Bottom;
+        m_borderOnRow = true;
+        return true;
+    case W::Trbrdrr:
+        m_borderTarget = Right;
+        m_borderOnRow = true;
+        return true;
+    case W::Trbrdrh:
+        m_borderTarget = RowInnerH;
+        m_borderOnRow = true;
+        return true;
+    case W::Trbrdrv:
+        m_borderTarget = RowInnerV;
+        m_borderOnRow = true;
+        return true;
     case W::ParaBorder: m_borderTarget = -1; return true;
     case W::BorderStyle:
         if (Border *b = borderTarget()) {
@@ -129,8 +159,7 @@ bool TableBuilder::word(W w, const Token &token, bool nestedProperties, int dept
     case W::Clmrg: def.pending.hMerged = true; return true;
     case W::Clvmgf: def.pending.vMergeFirst = true; return true;
     case W::Clvmrg: def.pending.vMerged = true; return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -170,7 +199,8 @@ void TableBuilder::openTable()
     if (block.length() == 1 && previous.isValid() && block.textList() == nullptr) {
         QTextCursor before(previous);
         const bool sameFrame = before.currentFrame() == m_cursor.currentFrame();
-        const bool sameCell = m_tables.empty()
+        const bool sameCell =
+            m_tables.empty()
             || m_tables.back().table->cellAt(previous.position()) == m_tables.back().table->cellAt(block.position());
         if (sameFrame && sameCell)
             m_cursor.deletePreviousChar();
@@ -279,7 +309,8 @@ void TableBuilder::applyRowDef(OpenTable &t, const RowDef &def)
         for (int side = Top; side <= Right; ++side) {
             Border b = cellDef.sides[side];
             if (!b.on) {
-                const bool outer = (side == Left && i == 0) || (side == Right && i == n - 1) || side == Top || side == Bottom;
+                const bool outer =
+                    (side == Left && i == 0) || (side == Right && i == n - 1) || side == Top || side == Bottom;
                 const Border &row = outer ? def.rowSides[side] : def.rowSides[RowInnerV];
                 if (row.on)
                     b = row;
@@ -323,8 +354,7 @@ void TableBuilder::applyRowDef(OpenTable &t, const RowDef &def)
         int left = def.left;
         for (const CellDef &cellDef : def.cells) {
             const int width = cellDef.right - left;
-            widths.append(width > 0 ? QTextLength(QTextLength::FixedLength, twipsToPixels(width))
-                                    : QTextLength());
+            widths.append(width > 0 ? QTextLength(QTextLength::FixedLength, twipsToPixels(width)) : QTextLength());
             left = cellDef.right;
         }
         QTextTableFormat format = table->format();
@@ -353,6 +383,5 @@ void TableBuilder::applyRowDef(OpenTable &t, const RowDef &def)
             t.vMergeStart[i] = -1;
     }
 }
-
 
 } // namespace rtf

@@ -21,7 +21,7 @@ inline int hexDigitValue(char c)
 struct Token {
     enum Kind { End, GroupOpen, GroupClose, Word, Symbol, HexByte, Text };
     Kind kind = End;
-    QByteArrayView name;    // Word: the letters; Text: the bytes (no CR/LF)
+    QByteArrayView name; // Word: the letters; Text: the bytes (no CR/LF)
     int param = 0;
     bool hasParam = false;
     char symbol = 0;        // Symbol: the character after the backslash

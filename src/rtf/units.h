@@ -7,14 +7,8 @@ namespace rtf {
 
 constexpr int kMaxTwips = 31680; // 22 inches, Word's own limit for any length
 
-inline double twipsToPixels(int twips)
-{
-    return std::clamp(twips, -kMaxTwips, kMaxTwips) / 15.0;
-}
+inline double twipsToPixels(int twips) { return std::clamp(twips, -kMaxTwips, kMaxTwips) / 15.0; }
 
-inline int pixelsToTwips(double pixels)
-{
-    return std::clamp(qRound(pixels * 15.0), -kMaxTwips, kMaxTwips);
-}
+inline int pixelsToTwips(double pixels) { return std::clamp(qRound(pixels * 15.0), -kMaxTwips, kMaxTwips); }
 
 } // namespace rtf

@@ -90,7 +90,11 @@ public:
     QByteArray run();
 
 private:
-    void word(const char *name) { m_body += '\\'; m_body += name; }
+    void word(const char *name)
+    {
+        m_body += '\\';
+        m_body += name;
+    }
     void word(const char *name, long long value)
     {
         m_body += '\\';
@@ -160,8 +164,8 @@ QByteArray Writer::run()
     }
     out += "}\n{\\colortbl;";
     for (const QColor &c : std::as_const(m_colors))
-        out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green())
-             + "\\blue" + QByteArray::number(c.blue()) + ';';
+        out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue"
+               + QByteArray::number(c.blue()) + ';';
     out += "}\n\\viewkind4\n";
     out += m_body;
     out += "}\n";
@@ -196,7 +200,8 @@ void Writer::flow(QTextFrame::iterator it, const QTextFrame::iterator &end, int 
             // \par opens, since the table stands in its place.
             m_body += "\\par\n";
         } else {
-            const bool pageBreak = it.currentBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+            const bool pageBreak =
+                it.currentBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
             m_body += pageBreak ? "\\page\n" : "\\par\n";
             pageWritten = pageBreak;
         }
@@ -248,8 +253,7 @@ void Writer::paragraph(const QTextBlock &block, int depth, bool ownPageBreak)
         word("sl", pixelsToTwips(f.lineHeight()));
         word("slmult", 0);
         break;
-    default:
-        break;
+    default: break;
     }
     for (const QTextOption::Tab &tab : f.tabPositions()) {
         if (tab.type == QTextOption::RightTab)
@@ -400,7 +404,10 @@ void Writer::escaped(QStringView text, int charset, QByteArray &out, bool inName
         case 0x00A0: out += "\\~"; continue;
         case 0x00AD: out += "\\-"; continue;
         case 0x2011: out += "\\_"; continue;
-        case 0xFFFC: case 0xFDD0: case 0xFDD1: case 0x2029: continue;
+        case 0xFFFC:
+        case 0xFDD0:
+        case 0xFDD1:
+        case 0x2029: continue;
         default: break;
         }
         if (c < 0x20)
@@ -484,7 +491,8 @@ QList<int> Writer::columnRights(QTextTable *table)
 QByteArray Writer::borders(const QTextTableCellFormat &cell, double tableBorder)
 {
     const std::array<double, 4> own = {cell.topBorder(), cell.leftBorder(), cell.bottomBorder(), cell.rightBorder()};
-    const std::array<QBrush, 4> brushes = {cell.topBorderBrush(), cell.leftBorderBrush(), cell.bottomBorderBrush(), cell.rightBorderBrush()};
+    const std::array<QBrush, 4> brushes = {cell.topBorderBrush(), cell.leftBorderBrush(), cell.bottomBorderBrush(),
+                                           cell.rightBorderBrush()};
     const bool anyOwn = own[0] > 0 || own[1] > 0 || own[2] > 0 || own[3] > 0;
     static const char *const sides[] = {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"};
     QByteArray out;

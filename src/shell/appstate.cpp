@@ -14,20 +14,11 @@ std::function<void()> g_toggleMusic;
 std::function<void()> g_stopMusicForVideo;
 } // namespace
 
-AppState &appState()
-{
-    return g_state;
-}
+AppState &appState() { return g_state; }
 
-void resetAppState()
-{
-    g_state = AppState();
-}
+void resetAppState() { g_state = AppState(); }
 
-content::Disc disc()
-{
-    return content::Disc(g_state.AppDir);
-}
+content::Disc disc() { return content::Disc(g_state.AppDir); }
 
 void setActivePage(Lang lang, const QString &pageName)
 {

@@ -12,14 +12,14 @@ namespace shell {
 enum class Lang { Rus, Eng };
 
 struct AppState {
-    QString AppDir;           // set once while the title window is created
-    QString ImageShowerFile;  // pavilion picture the viewer shows next
+    QString AppDir;          // set once while the title window is created
+    QString ImageShowerFile; // pavilion picture the viewer shows next
     bool WaveAudioAvailable = false;
     bool AviVideoAvailable = false;
     bool VideoPlaying = false;
     bool MusicPaused = false;
     bool FontCheckFailed = false;
-    QString SaveFolder;       // folder of the file saved last in this run, on any page
+    QString SaveFolder; // folder of the file saved last in this run, on any page
     // An exhibition stand's kiosk mode: the visitor saves nowhere and takes addresses away as
     // codes, since neither the stand's files nor its programs are for a visitor to reach.
     bool KioskMode = false;
@@ -29,7 +29,7 @@ AppState &appState();
 
 // The software maker's mail address (maker and presentations pages), without "mailto:".
 inline QString makerMailAddress() { return QStringLiteral("info@morvi-soft.example"); }
-void resetAppState();  // back to the zeroed start state (tests)
+void resetAppState(); // back to the zeroed start state (tests)
 
 // The content folder AppDir names: the pages' one way to its files.
 content::Disc disc();
@@ -39,8 +39,8 @@ content::Disc disc();
 void setActivePage(Lang lang, const QString &pageName);
 
 // The title window's music operations used by the menus and the venue page.
-void toggleMusic();          // the menus' sound key (only when WaveAudioAvailable)
-void stopMusicForVideo();    // the venue page's Video key: stop, position kept, only when open
+void toggleMusic();       // the menus' sound key (only when WaveAudioAvailable)
+void stopMusicForVideo(); // the venue page's Video key: stop, position kept, only when open
 
 // The menus and the title window install the real operations when they are created; a test
 // that hosts a page on its own installs its own. The page switcher replaced is returned.

@@ -29,7 +29,7 @@ QPixmap languageFrame(const QColor (&stripes)[3], bool crossed, const QString &n
     const qreal left = 10, top = 4, w = 48, h = 28;
     auto wave = [&](qreal x) { return 2.5 * qSin(phase + x / w * 2 * M_PI) * (x / w); };
     p.setPen(QPen(QColor(70, 70, 70), 1.5));
-    p.drawLine(QPointF(left, top - 1), QPointF(left, 47));   // the pole
+    p.drawLine(QPointF(left, top - 1), QPointF(left, 47)); // the pole
     for (int s = 0; s < 3; ++s) {
         QPainterPath band;
         const qreal y0 = top + s * h / 3, y1 = y0 + h / 3;
@@ -54,7 +54,7 @@ QPixmap languageFrame(const QColor (&stripes)[3], bool crossed, const QString &n
     for (qreal x = w; x >= 0; x -= 2)
         cloth.lineTo(left + x, top + h + wave(x));
     cloth.closeSubpath();
-    if (crossed) {   // the crosses of the English flag over its blue field
+    if (crossed) { // the crosses of the English flag over its blue field
         p.save();
         p.setClipPath(cloth);
         const QLineF diagonals[2] = {QLineF(left, top, left + w, top + h), QLineF(left, top + h, left + w, top)};
@@ -141,7 +141,7 @@ QImage drawnSplashPicture()
     sky.setColorAt(0, kNavy);
     sky.setColorAt(1, QColor(60, 20, 110));
     p.fillRect(img.rect(), sky);
-    for (int i = 0; i < 12; ++i) {   // light rays from the globe
+    for (int i = 0; i < 12; ++i) { // light rays from the globe
         p.setPen(QPen(QColor(255, 255, 255, 18), 6));
         p.drawLine(QPointF(40, 37), QPointF(40 + 400 * qCos(i * 0.3 - 1.6), 37 + 400 * qSin(i * 0.3 - 1.6)));
     }
@@ -161,10 +161,7 @@ QImage drawnSplashPicture()
     return img;
 }
 
-int languageFrameCount(Lang lang)
-{
-    return lang == Lang::Rus ? 9 : 10;
-}
+int languageFrameCount(Lang lang) { return lang == Lang::Rus ? 9 : 10; }
 
 QPixmap drawnLanguageFrame(Lang lang, int index)
 {
@@ -177,7 +174,9 @@ QPixmap drawnLanguageFrame(Lang lang, int index)
 
 QString storedLanguageFrameName(Lang lang, int index)
 {
-    return QStringLiteral("language-%1-%2.pixels").arg(lang == Lang::Rus ? QStringLiteral("rus") : QStringLiteral("eng")).arg(index);
+    return QStringLiteral("language-%1-%2.pixels")
+        .arg(lang == Lang::Rus ? QStringLiteral("rus") : QStringLiteral("eng"))
+        .arg(index);
 }
 
 namespace {
@@ -194,8 +193,7 @@ struct StoredHeader {
 
 // What the build drew into the program's resources; drawn here when a program was built
 // without them, as the tests are.
-template <typename Picture, typename Draw>
-Picture storedOrDrawn(const QString &name, Draw draw)
+template <typename Picture, typename Draw> Picture storedOrDrawn(const QString &name, Draw draw)
 {
     const QImage stored = storedPicture(name);
     if (stored.isNull())
@@ -228,12 +226,12 @@ QImage fromStoredPicture(const QByteArray &stored)
         return {};
     std::memcpy(&header, stored.constData(), sizeof header);
     const bool known = std::memcmp(header.magic, kStoredMagic, sizeof kStoredMagic) == 0 && header.width > 0
-        && header.height > 0 && header.format > QImage::Format_Invalid && header.format < QImage::NImageFormats
-        && header.bytesPerLine > 0;
+                       && header.height > 0 && header.format > QImage::Format_Invalid
+                       && header.format < QImage::NImageFormats && header.bytesPerLine > 0;
     if (!known || stored.size() - qsizetype(sizeof header) != qsizetype(header.bytesPerLine) * header.height)
         return {};
-    const QImage view(reinterpret_cast<const uchar *>(stored.constData()) + sizeof header, header.width,
-                      header.height, header.bytesPerLine, QImage::Format(header.format));
+    const QImage view(reinterpret_cast<const uchar *>(stored.constData()) + sizeof header, header.width, header.height,
+                      header.bytesPerLine, QImage::Format(header.format));
     // A row shorter than the format needs leaves view null.
     return view.copy();
 }
@@ -246,14 +244,12 @@ QImage storedPicture(const QString &name)
     return fromStoredPicture(file.readAll());
 }
 
-QImage storedSplashPicture()
-{
-    return storedOrDrawn<QImage>(QLatin1String(kStoredSplashName), drawnSplashPicture);
-}
+QImage storedSplashPicture() { return storedOrDrawn<QImage>(QLatin1String(kStoredSplashName), drawnSplashPicture); }
 
 static QPixmap storedOrDrawnLanguageFrame(Lang lang, int index)
 {
-    return storedOrDrawn<QPixmap>(storedLanguageFrameName(lang, index), [lang, index] { return drawnLanguageFrame(lang, index); });
+    return storedOrDrawn<QPixmap>(storedLanguageFrameName(lang, index),
+                                  [lang, index] { return drawnLanguageFrame(lang, index); });
 }
 
 QVector<QPixmap> languageFrames(Lang lang)
@@ -264,10 +260,7 @@ QVector<QPixmap> languageFrames(Lang lang)
     return frames;
 }
 
-QPixmap firstLanguageFrame(Lang lang)
-{
-    return storedOrDrawnLanguageFrame(lang, 0);
-}
+QPixmap firstLanguageFrame(Lang lang) { return storedOrDrawnLanguageFrame(lang, 0); }
 
 QVector<QPixmap> logoFrames(Lang lang)
 {

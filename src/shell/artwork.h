@@ -15,10 +15,10 @@
 
 namespace shell {
 
-QImage storedSplashPicture();                  // 380 x 75, opaque
-QVector<QPixmap> languageFrames(Lang lang);    // 68 x 50: 9 Russian, 10 English
-QPixmap firstLanguageFrame(Lang lang);         // frame 0 of the strip alone
-QVector<QPixmap> logoFrames(Lang lang);        // 48 x 51: 17 Russian, 16 English
+QImage storedSplashPicture();               // 380 x 75, opaque
+QVector<QPixmap> languageFrames(Lang lang); // 68 x 50: 9 Russian, 10 English
+QPixmap firstLanguageFrame(Lang lang);      // frame 0 of the strip alone
+QVector<QPixmap> logoFrames(Lang lang);     // 48 x 51: 17 Russian, 16 English
 
 // As drawn, and the resource names the build stores them under.
 inline constexpr char kStoredSplashName[] = "splash.pixels";
@@ -34,6 +34,6 @@ QString storedLanguageFrameName(Lang lang, int index);
 // not recognise.
 QByteArray toStoredPicture(const QImage &picture);
 QImage fromStoredPicture(const QByteArray &stored);
-QImage storedPicture(const QString &name);   // the resource ":/artwork/<name>"; null when missing
+QImage storedPicture(const QString &name); // the resource ":/artwork/<name>"; null when missing
 
 } // namespace shell

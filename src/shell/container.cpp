@@ -64,22 +64,13 @@ const MenuDifferences kEnglish{
                    {QStringLiteral("pagFairgroundEng"), QStringLiteral("Fairground plan")}},
 };
 
-QString suffix(Lang lang)
-{
-    return lang == Lang::Rus ? QStringLiteral("Rus") : QStringLiteral("Eng");
-}
+QString suffix(Lang lang) { return lang == Lang::Rus ? QStringLiteral("Rus") : QStringLiteral("Eng"); }
 
 } // namespace
 
-const MenuDifferences &menuDifferences(Lang lang)
-{
-    return lang == Lang::Rus ? kRussian : kEnglish;
-}
+const MenuDifferences &menuDifferences(Lang lang) { return lang == Lang::Rus ? kRussian : kEnglish; }
 
-QRect TfmContainer::keyPlace(int key)
-{
-    return content::kMenuKeys[key].place;
-}
+QRect TfmContainer::keyPlace(int key) { return content::kMenuKeys[key].place; }
 
 QString TfmContainer::keyPage(int key) const
 {
@@ -95,10 +86,7 @@ QString TfmContainer::keyName(int key) const
     return QString::fromUtf8(m_diff.lang == Lang::Rus ? entry.rus : entry.eng);
 }
 
-const QImage &TfmContainer::keyPicture(int key, bool mouseOver) const
-{
-    return m_pictures[key][mouseOver ? 1 : 0];
-}
+const QImage &TfmContainer::keyPicture(int key, bool mouseOver) const { return m_pictures[key][mouseOver ? 1 : 0]; }
 
 TfmContainer::TfmContainer(const MenuDifferences &differences, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_diff(differences)
@@ -132,7 +120,7 @@ TfmContainer::TfmContainer(const MenuDifferences &differences, QWidget *parent)
     Timer1.setInterval(1000);
     connect(&Timer1, &platform::ClockTimer::timeout, this, platform::guarded(this, [this] { Timer1Timer(); }));
     Timer2.setInterval(1000);
-    Timer2.setTimerType(Qt::PreciseTimer);   // the menu closes a full second after the exit key
+    Timer2.setTimerType(Qt::PreciseTimer); // the menu closes a full second after the exit key
     connect(&Timer2, &QTimer::timeout, this, platform::guarded(this, [this] { Timer2Timer(); }));
     Timer1.start();
 
@@ -183,7 +171,8 @@ void TfmContainer::buildMenuPage()
     for (int k = 0; k < content::kMenuKeyCount; ++k) {
         auto *key = new KeyLabel(Panel1);
         const content::MenuKey &spec = content::kMenuKeys[k];
-        key->setObjectName(spec.label ? QString::fromLatin1(spec.label) + suffix(m_diff.lang) : QStringLiteral("lbMorvi"));
+        key->setObjectName(spec.label ? QString::fromLatin1(spec.label) + suffix(m_diff.lang)
+                                      : QStringLiteral("lbMorvi"));
         key->setGeometry(spec.place);
         key->setCursor(Qt::PointingHandCursor);
         platform::makeKey(key, keyName(k));
@@ -204,7 +193,8 @@ static QList<std::pair<QString, QString>> sectionPages(const MenuDifferences &di
     QList<std::pair<QString, QString>> pages;
     for (const content::MenuKey &key : content::kMenuKeys)
         if (key.page)
-            pages.append({QString::fromLatin1(key.page) + sfx, QStringLiteral("fm") + QString::fromLatin1(key.form) + sfx});
+            pages.append(
+                {QString::fromLatin1(key.page) + sfx, QStringLiteral("fm") + QString::fromLatin1(key.form) + sfx});
     pages.append({diff.makerPage, diff.makerForm});
     pages.append({QStringLiteral("pagDivisions") + sfx, QStringLiteral("fmDivisions") + sfx});
     pages.append({QStringLiteral("pagFairground") + sfx, QStringLiteral("fmLayout") + sfx});
@@ -244,15 +234,9 @@ void TfmContainer::FormCreate()
     }
 }
 
-void TfmContainer::startLogo()
-{
-    aniLogo->start();
-}
+void TfmContainer::startLogo() { aniLogo->start(); }
 
-void TfmContainer::loadBackground()
-{
-    Panel1->setBackground(disc().picture(content::menuBackground(m_diff.files)));
-}
+void TfmContainer::loadBackground() { Panel1->setBackground(disc().picture(content::menuBackground(m_diff.files))); }
 
 void TfmContainer::FormShow()
 {
@@ -297,20 +281,11 @@ void TfmContainer::lbSoundClick()
         toggleMusic();
 }
 
-void TfmContainer::lbExitClick()
-{
-    Timer2.start();
-}
+void TfmContainer::lbExitClick() { Timer2.start(); }
 
-void TfmContainer::keyMouseEnter(int key)
-{
-    Panel1->drawPicture(keyPlace(key), m_pictures[key][1]);
-}
+void TfmContainer::keyMouseEnter(int key) { Panel1->drawPicture(keyPlace(key), m_pictures[key][1]); }
 
-void TfmContainer::keyMouseLeave(int key)
-{
-    Panel1->drawPicture(keyPlace(key), m_pictures[key][0]);
-}
+void TfmContainer::keyMouseLeave(int key) { Panel1->drawPicture(keyPlace(key), m_pictures[key][0]); }
 
 void TfmContainer::showEvent(QShowEvent *event)
 {

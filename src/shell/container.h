@@ -34,11 +34,11 @@ struct MenuBanner {
 // Everything in which the two menus differ.
 struct MenuDifferences {
     Lang lang;
-    content::Lang files;         // whose background and key pictures (content/pagefiles.h)
+    content::Lang files; // whose background and key pictures (content/pagefiles.h)
     MenuBanner banners[2];
-    bool logoTransparent;        // the frame count comes with the logo's strip
+    bool logoTransparent; // the frame count comes with the logo's strip
     QString makerPage, makerForm;
-    bool backgroundFirst;        // FormShow loads the background before starting the logo
+    bool backgroundFirst; // FormShow loads the background before starting the logo
     // The window's title for each page, in the menu's language: what a task list or window
     // switcher shows (followed there by the application title). The object names stay internal.
     QList<std::pair<QString, QString>> pageTitles;
@@ -61,7 +61,7 @@ public:
     platform::GradientLabel *LMDLabelFill1 = nullptr;
     platform::GradientLabel *LMDLabelFill2 = nullptr;
     KeyLabel *keys[kKeyCount] = {};
-    platform::ClockTimer Timer1;   // draws the keys a second after the menu page shows
+    platform::ClockTimer Timer1; // draws the keys a second after the menu page shows
     QTimer Timer2;
 
     // The key table: place of key 1..8 (index 0..7) and the page a section key opens.
@@ -74,7 +74,7 @@ public:
     QString keyName(int key) const;
     const QImage &keyPicture(int key, bool mouseOver) const;
     bool keysDrawn() const { return m_keysDrawn; }
-    int keyDrawings() const { return m_keyDrawings; }   // how often Timer1 drew the keys
+    int keyDrawings() const { return m_keyDrawings; } // how often Timer1 drew the keys
 
     void FormCreate();
     // The window title of the page now shown.
@@ -99,7 +99,7 @@ private:
     void loadBackground();
 
     const MenuDifferences &m_diff;
-    QImage m_pictures[kKeyCount][2];   // normal, mouse-over; read once, kept for the run
+    QImage m_pictures[kKeyCount][2]; // normal, mouse-over; read once, kept for the run
     bool m_keysDrawn = false;
     int m_keyDrawings = 0;
     int m_lastSectionKey = -1;

@@ -33,10 +33,8 @@ bool isInput(QEvent::Type type)
     case QEvent::Wheel:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-        return true;
-    default:
-        return false;
+    case QEvent::TouchEnd: return true;
+    default: return false;
     }
 }
 
@@ -143,7 +141,8 @@ bool Kiosk::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+        const Qt::KeyboardModifiers mods =
+            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
         if (key->key() == Qt::Key_Q && mods == (Qt::ControlModifier | Qt::AltModifier)) {
             m_idle.stop();
             closeModalWindows([title = QPointer<TfmTitle>(m_title)] {
@@ -168,7 +167,7 @@ void Kiosk::returnToTitle()
         if (self->m_remakeMenus)
             self->m_remakeMenus();
         platform::desktopShell().endStartedPrograms();
-        self->m_title->startAfresh();   // it takes the focus from whatever had it
+        self->m_title->startAfresh(); // it takes the focus from whatever had it
     });
 }
 

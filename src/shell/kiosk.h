@@ -22,7 +22,7 @@ class TfmTitle;
 struct KioskOptions {
     bool enabled = false;
     int idleMs = 3 * 60 * 1000;
-    QString error;   // a malformed --idle-minutes; empty when the arguments are good
+    QString error; // a malformed --idle-minutes; empty when the arguments are good
 };
 
 // Reads --kiosk and --idle-minutes N (N a positive number, fractions allowed) from the
@@ -44,8 +44,7 @@ class Kiosk : public QObject {
 public:
     // Watches the program's input and takes over the title window's exit dot. remakeMenus
     // makes the menus anew, as start-up made them.
-    Kiosk(const KioskOptions &options, TfmTitle *title, std::function<void()> remakeMenus,
-          QObject *parent = nullptr);
+    Kiosk(const KioskOptions &options, TfmTitle *title, std::function<void()> remakeMenus, QObject *parent = nullptr);
     ~Kiosk() override;
 
     int idleMs() const { return m_idle.interval(); }
@@ -70,7 +69,7 @@ private:
     void runWhenUnwound(std::function<void()> then);
 
     TfmTitle *m_title;
-    int m_baseLoopLevel;   // the level of the message loop that runs with no modal window
+    int m_baseLoopLevel; // the level of the message loop that runs with no modal window
     std::function<void()> m_remakeMenus;
     QWidget *m_backdrop = nullptr;
 };

@@ -6,10 +6,7 @@
 
 namespace shell {
 
-MenuPanel::MenuPanel(QWidget *parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+MenuPanel::MenuPanel(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void MenuPanel::setBackground(const QImage &picture)
 {
@@ -30,7 +27,7 @@ void MenuPanel::drawPicture(const QRect &place, const QImage &picture)
 void MenuPanel::paintEvent(QPaintEvent *event)
 {
     if (event->region().boundingRect().contains(rect()))
-        m_drawn.clear();   // the whole panel is repainted: the drawings are gone
+        m_drawn.clear(); // the whole panel is repainted: the drawings are gone
     QPainter p(this);
     p.fillRect(event->rect(), palette().window());
     p.drawImage(0, 0, m_background);

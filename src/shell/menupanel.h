@@ -23,7 +23,7 @@ protected:
 
 private:
     QImage m_background;
-    QHash<QPoint, QImage> m_drawn;   // by the top-left corner of its place
+    QHash<QPoint, QImage> m_drawn; // by the top-left corner of its place
 };
 
 // A key's hot area: a transparent label without text that reports the pointer and clicks.

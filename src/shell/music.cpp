@@ -8,8 +8,7 @@ namespace shell {
 
 using platform::MediaMode;
 
-BackgroundMusic::BackgroundMusic(platform::MediaDevice *device, QObject *parent)
-    : QObject(parent), m_player(device)
+BackgroundMusic::BackgroundMusic(platform::MediaDevice *device, QObject *parent) : QObject(parent), m_player(device)
 {
     connect(&m_player, &platform::MediaPlayer::notify, this, &BackgroundMusic::notify);
 }
@@ -28,7 +27,7 @@ void BackgroundMusic::start()
     if (!appState().WaveAudioAvailable)
         return;
     m_player.setFileName(disc().path(content::titleMusic()));
-    m_player.open();   // a freshly opened clip stands at its start
+    m_player.open(); // a freshly opened clip stands at its start
     playAndWatch();
 }
 
@@ -52,7 +51,7 @@ void BackgroundMusic::ToggleMusic()
         s.MusicPaused = true;
         return;
     }
-    playAndWatch();   // "No MCI device open" when the music file never opened
+    playAndWatch(); // "No MCI device open" when the music file never opened
     s.MusicPaused = false;
 }
 

@@ -47,9 +47,10 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
     // The content folder first: the title picture, the slowest step before the window can be
     // shown, is read from it on a thread of its own while the controls are made.
     platform::runGuarded(this, [this] { FormCreate(); });
-    m_titlePicture = std::async(std::launch::async, [file = disc().path(kTitlePicture), display = disc().displayPath(kTitlePicture)] {
-        return platform::loadPicture(file, display);
-    });
+    m_titlePicture = std::async(std::launch::async,
+                                [file = disc().path(kTitlePicture), display = disc().displayPath(kTitlePicture)] {
+                                    return platform::loadPicture(file, display);
+                                });
 
     Image1 = new QLabel(this);
     Image1->setGeometry(rect());
@@ -113,10 +114,7 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
     installMusicOperations([this] { ToggleMusic(); }, [this] { m_music->stopForVideo(); });
 }
 
-TfmTitle::~TfmTitle()
-{
-    installMusicOperations({}, {});
-}
+TfmTitle::~TfmTitle() { installMusicOperations({}, {}); }
 
 void TfmTitle::setMenus(QDialog *rus, QDialog *eng)
 {
@@ -124,15 +122,9 @@ void TfmTitle::setMenus(QDialog *rus, QDialog *eng)
     m_menus[1] = eng;
 }
 
-void TfmTitle::setLaterWindows(std::function<void()> create)
-{
-    m_laterWindows = std::move(create);
-}
+void TfmTitle::setLaterWindows(std::function<void()> create) { m_laterWindows = std::move(create); }
 
-void TfmTitle::setExitAction(std::function<void()> action)
-{
-    m_exitAction = std::move(action);
-}
+void TfmTitle::setExitAction(std::function<void()> action) { m_exitAction = std::move(action); }
 
 void TfmTitle::startAfresh()
 {
@@ -148,10 +140,7 @@ void TfmTitle::startAfresh()
     aniRus->setFocus(Qt::OtherFocusReason);
 }
 
-void TfmTitle::FormCreate()
-{
-    appState().AppDir = platform::appDirFrom(QDir::currentPath());
-}
+void TfmTitle::FormCreate() { appState().AppDir = platform::appDirFrom(QDir::currentPath()); }
 
 int TfmTitle::screenDpi() const
 {
@@ -214,7 +203,8 @@ void TfmTitle::finishStartUp()
     if (m_laterWindows)
         std::exchange(m_laterWindows, nullptr)();
     if (m_showFailure)
-        platform::runGuarded(this, [failure = std::exchange(m_showFailure, nullptr)] { std::rethrow_exception(failure); });
+        platform::runGuarded(this,
+                             [failure = std::exchange(m_showFailure, nullptr)] { std::rethrow_exception(failure); });
     runMediaSteps();
 }
 
@@ -236,15 +226,15 @@ void TfmTitle::runMediaSteps()
 void TfmTitle::ProbeMediaDevices()
 {
     AppState &state = appState();
-    state.WaveAudioAvailable = m_env.waveAudioAvailable ? m_env.waveAudioAvailable()
-                                                        : platform::MediaPlayer::waveAudioAvailable();
-    state.AviVideoAvailable = m_env.aviVideoAvailable ? m_env.aviVideoAvailable()
-                                                      : platform::MediaPlayer::aviVideoAvailable();
+    state.WaveAudioAvailable =
+        m_env.waveAudioAvailable ? m_env.waveAudioAvailable() : platform::MediaPlayer::waveAudioAvailable();
+    state.AviVideoAvailable =
+        m_env.aviVideoAvailable ? m_env.aviVideoAvailable() : platform::MediaPlayer::aviVideoAvailable();
 }
 
 void TfmTitle::showMenu(QDialog *menu)
 {
-    finishStartUp();   // the menu, and the probe's answer it relies on
+    finishStartUp(); // the menu, and the probe's answer it relies on
     if (menu)
         menu->exec();
 }
@@ -270,15 +260,9 @@ void TfmTitle::btCloseClick()
     close();
 }
 
-void TfmTitle::FormClose()
-{
-    m_music->FormClose();
-}
+void TfmTitle::FormClose() { m_music->FormClose(); }
 
-void TfmTitle::WPlayerNotify()
-{
-    m_music->WPlayerNotify();
-}
+void TfmTitle::WPlayerNotify() { m_music->WPlayerNotify(); }
 
 void TfmTitle::WMUser()
 {
@@ -287,10 +271,7 @@ void TfmTitle::WMUser()
     platform::takeFocusBack();
 }
 
-void TfmTitle::ToggleMusic()
-{
-    m_music->ToggleMusic();
-}
+void TfmTitle::ToggleMusic() { m_music->ToggleMusic(); }
 
 bool TfmTitle::event(QEvent *event)
 {

@@ -26,10 +26,10 @@ namespace shell {
 
 // What the title window learns from the machine; replaceable so that a test can choose.
 struct TitleEnvironment {
-    platform::MediaDevice *musicDevice = nullptr;   // nullptr: the real one
-    std::function<bool()> waveAudioAvailable;        // empty: MediaPlayer's probe
+    platform::MediaDevice *musicDevice = nullptr; // nullptr: the real one
+    std::function<bool()> waveAudioAvailable;     // empty: MediaPlayer's probe
     std::function<bool()> aviVideoAvailable;
-    std::function<int()> screenDpi;                  // empty: the screen's logical resolution
+    std::function<int()> screenDpi; // empty: the screen's logical resolution
 };
 
 class TfmTitle : public QWidget {
@@ -96,8 +96,8 @@ private:
     bool m_shown = false;
     bool m_painted = false;
     bool m_mediaStepsPending = false;
-    bool m_titlePicturePending = false;   // the font check passed; the picture goes in after the map
-    bool m_stripsComplete = false;   // the language pictures hold their first frame alone until then
+    bool m_titlePicturePending = false; // the font check passed; the picture goes in after the map
+    bool m_stripsComplete = false;      // the language pictures hold their first frame alone until then
     std::function<void()> m_laterWindows;
     std::function<void()> m_exitAction;
     std::exception_ptr m_showFailure;   // a failed show step, reported after the first paint

@@ -20,8 +20,7 @@
 namespace testing {
 
 // One page at a time of the classes stem + "Rus" and stem + "Eng" (e.g. "TfmCatalogue").
-template <class Page>
-class HostedPage {
+template <class Page> class HostedPage {
 public:
     explicit HostedPage(QString stem) : m_stem(std::move(stem)) {}
 
@@ -38,7 +37,10 @@ public:
         return m_page.get();
     }
     // The menu's frame shows the page again: FormShow inside its guard.
-    void reshow() { platform::runGuarded(m_page.get(), [this] { m_page->FormShow(); }); }
+    void reshow()
+    {
+        platform::runGuarded(m_page.get(), [this] { m_page->FormShow(); });
+    }
 
     Page *get() const { return m_page.get(); }
     Page *operator->() const { return m_page.get(); }
@@ -53,8 +55,9 @@ private:
 // (a Back key, a link between pages) goes to switcher.
 inline void installPageSwitcher(ServicesScope &scope, shell::Lang lang, std::function<void(const QString &)> switcher)
 {
-    scope.replace([lang](std::function<void(const QString &)> s) { return shell::installPageSwitcher(lang, std::move(s)); },
-                  std::move(switcher));
+    scope.replace(
+        [lang](std::function<void(const QString &)> s) { return shell::installPageSwitcher(lang, std::move(s)); },
+        std::move(switcher));
 }
 
 // Both menus' page switchers, for as long as scope lives, write the pages asked for into jumps.

@@ -53,7 +53,7 @@ struct Le {
         bytes += data;
         return *this;
     }
-    Le &pad(int to)   // zero bytes up to a multiple of to
+    Le &pad(int to) // zero bytes up to a multiple of to
     {
         while (bytes.size() % to)
             bytes.append('\0');
@@ -61,7 +61,7 @@ struct Le {
     }
 };
 
-constexpr int kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x00FF00, kBlack = 0, kWhite = 0xFFFFFF;   // 0x00BBGGRR
+constexpr int kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x00FF00, kBlack = 0, kWhite = 0xFFFFFF; // 0x00BBGGRR
 
 // A packed device-independent bitmap of the picture: 24 bits a pixel, rows bottom-up, each
 // padded to four bytes (what Windows writes into both kinds of metafile).
@@ -70,7 +70,17 @@ inline QByteArray dib(const QImage &picture)
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     const int stride = (image.width() * 3 + 3) & ~3;
     Le out;
-    out.d(40).d(image.width()).d(image.height()).w(1).w(24).d(0).d(qint64(stride) * image.height()).d(3780).d(3780).d(0).d(0);
+    out.d(40)
+        .d(image.width())
+        .d(image.height())
+        .w(1)
+        .w(24)
+        .d(0)
+        .d(qint64(stride) * image.height())
+        .d(3780)
+        .d(3780)
+        .d(0)
+        .d(0);
     for (int y = image.height() - 1; y >= 0; --y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
@@ -144,7 +154,19 @@ public:
     {
         take();
         Le f;
-        f.w(height).w(0).w(escapement).w(escapement).w(weight).b(italic).b(underline).b(0).b(charset).b(0).b(0).b(0).b(0);
+        f.w(height)
+            .w(0)
+            .w(escapement)
+            .w(escapement)
+            .w(weight)
+            .b(italic)
+            .b(underline)
+            .b(0)
+            .b(charset)
+            .b(0)
+            .b(0)
+            .b(0)
+            .b(0);
         QByteArray name = face.left(31);
         name.append(QByteArray(32 - name.size(), '\0'));
         f.raw(name);
@@ -211,7 +233,8 @@ public:
     // Arcs, pies and chords: the ellipse's box, then the points that fix the start and the end.
     Wmf &arc(int function, QRect box, QPoint start, QPoint end)
     {
-        return rec(function, {end.y(), end.x(), start.y(), start.x(), box.bottom(), box.right(), box.top(), box.left()});
+        return rec(function,
+                   {end.y(), end.x(), start.y(), start.x(), box.bottom(), box.right(), box.top(), box.left()});
     }
     Wmf &arc(QRect box, QPoint start, QPoint end) { return arc(0x0817, box, start, end); }
     Wmf &pie(QRect box, QPoint start, QPoint end) { return arc(0x081A, box, start, end); }
@@ -263,18 +286,38 @@ public:
     {
         if (source.isNull())
             source = picture.rect();
-        return raw(0x0F43, Le().d(rop).w(0).w(source.height()).w(source.width()).w(source.y()).w(source.x())
-                               .w(dest.height()).w(dest.width()).w(dest.y()).w(dest.x()).raw(dib(picture)).bytes);
+        return raw(0x0F43, Le().d(rop)
+                               .w(0)
+                               .w(source.height())
+                               .w(source.width())
+                               .w(source.y())
+                               .w(source.x())
+                               .w(dest.height())
+                               .w(dest.width())
+                               .w(dest.y())
+                               .w(dest.x())
+                               .raw(dib(picture))
+                               .bytes);
     }
     Wmf &dibStretchBlt(QRect dest, const QImage &picture, quint32 rop = 0xCC0020)
     {
-        return raw(0x0B41, Le().d(rop).w(picture.height()).w(picture.width()).w(0).w(0)
-                               .w(dest.height()).w(dest.width()).w(dest.y()).w(dest.x()).raw(dib(picture)).bytes);
+        return raw(0x0B41, Le().d(rop)
+                               .w(picture.height())
+                               .w(picture.width())
+                               .w(0)
+                               .w(0)
+                               .w(dest.height())
+                               .w(dest.width())
+                               .w(dest.y())
+                               .w(dest.x())
+                               .raw(dib(picture))
+                               .bytes);
     }
     Wmf &dibBitBlt(QPoint at, const QImage &picture, quint32 rop = 0xCC0020)
     {
-        return raw(0x0940, Le().d(rop).w(0).w(0).w(picture.height()).w(picture.width()).w(at.y()).w(at.x())
-                               .raw(dib(picture)).bytes);
+        return raw(
+            0x0940,
+            Le().d(rop).w(0).w(0).w(picture.height()).w(picture.width()).w(at.y()).w(at.x()).raw(dib(picture)).bytes);
     }
 
     // The whole file: the placeable header when bbox is given (units per inch beside it),
@@ -285,7 +328,14 @@ public:
         Le file;
         if (!bbox.isNull()) {
             Le head;
-            head.d(0x9AC6CDD7).w(0).w(bbox.left()).w(bbox.top()).w(bbox.right() + 1).w(bbox.bottom() + 1).w(unitsPerInch).d(0);
+            head.d(0x9AC6CDD7)
+                .w(0)
+                .w(bbox.left())
+                .w(bbox.top())
+                .w(bbox.right() + 1)
+                .w(bbox.bottom() + 1)
+                .w(unitsPerInch)
+                .d(0);
             quint16 sum = 0;
             for (int i = 0; i < 10; ++i)
                 sum ^= qFromLittleEndian<quint16>(head.bytes.constData() + 2 * i);
@@ -388,7 +438,20 @@ public:
     {
         note(handle);
         Le f;
-        f.d(handle).d(height).d(0).d(escapement).d(escapement).d(weight).b(italic).b(0).b(0).b(charset).b(0).b(0).b(0).b(0);
+        f.d(handle)
+            .d(height)
+            .d(0)
+            .d(escapement)
+            .d(escapement)
+            .d(weight)
+            .b(italic)
+            .b(0)
+            .b(0)
+            .b(charset)
+            .b(0)
+            .b(0)
+            .b(0)
+            .b(0);
         QByteArray name(64, '\0');
         for (int i = 0; i < qMin<qsizetype>(31, face.size()); ++i)
             qToLittleEndian<quint16>(face.at(i).unicode(), name.data() + 2 * i);
@@ -497,7 +560,7 @@ public:
         const int textAt = 76;
         const int stringBytes = int((string.size() * 2 + 3) & ~3);
         Le p;
-        p.d(0).d(0).d(-1).d(-1).d(1).f(1).f(1);   // bounds, graphics mode, scales
+        p.d(0).d(0).d(-1).d(-1).d(1).f(1).f(1); // bounds, graphics mode, scales
         p.d(at.x()).d(at.y()).d(string.size()).d(textAt).d(options);
         p.d(rect.left()).d(rect.top()).d(rect.right() + 1).d(rect.bottom() + 1);
         p.d(dx.isEmpty() ? 0 : textAt + stringBytes);
@@ -551,13 +614,17 @@ public:
 
     // The whole file: the header (bounds in reference pixels, frame in hundredths of a
     // millimetre, a reference device of device pixels and millimetres), the records, EOF.
-    QByteArray bytes(QRect frame01mm, QSize devicePixels = {960, 960}, QSize deviceMm = {254, 254}, QRect boundsPx = {}) const
+    QByteArray bytes(QRect frame01mm, QSize devicePixels = {960, 960}, QSize deviceMm = {254, 254},
+                     QRect boundsPx = {}) const
     {
         const QByteArray body = m_body + Le().d(14).d(20).d(0).d(16).d(20).bytes;
         Le head;
         const QRect b = boundsPx.isNull() ? QRect(0, 0, 100, 50) : boundsPx;
         head.d(1).d(88).d(b.left()).d(b.top()).d(b.right()).d(b.bottom());
-        head.d(frame01mm.left()).d(frame01mm.top()).d(frame01mm.left() + frame01mm.width()).d(frame01mm.top() + frame01mm.height());
+        head.d(frame01mm.left())
+            .d(frame01mm.top())
+            .d(frame01mm.left() + frame01mm.width())
+            .d(frame01mm.top() + frame01mm.height());
         head.d(0x464D4520).d(0x10000).d(88 + body.size()).d(m_records + 2).w(m_handles + 1).w(0).d(0).d(0).d(0);
         head.d(devicePixels.width()).d(devicePixels.height()).d(deviceMm.width()).d(deviceMm.height());
         return head.bytes + body;
@@ -575,7 +642,14 @@ public:
         for (const QRect &r : rects)
             all |= r;
         Le d;
-        d.d(32).d(1).d(rects.size()).d(16 * rects.size()).d(all.left()).d(all.top()).d(all.right() + 1).d(all.bottom() + 1);
+        d.d(32)
+            .d(1)
+            .d(rects.size())
+            .d(16 * rects.size())
+            .d(all.left())
+            .d(all.top())
+            .d(all.right() + 1)
+            .d(all.bottom() + 1);
         for (const QRect &r : rects)
             d.d(r.left()).d(r.top()).d(r.right() + 1).d(r.bottom() + 1);
         return d.bytes;
@@ -628,7 +702,7 @@ inline QByteArray emf(int frameRight = 2646, int frameBottom = 1323)
 struct Hostile {
     const char *name;
     QByteArray bytes;
-    bool whole;   // false: the file goes past a bound of the player and is drawn only in part
+    bool whole; // false: the file goes past a bound of the player and is drawn only in part
 };
 
 // A polygon of n points zigzagging across the whole picture, every edge crossing every row.
@@ -648,7 +722,7 @@ inline QList<Hostile> hostile(double scale = 1.0)
 {
     auto count = [scale](qint64 n) { return qMax<qint64>(1, qint64(n * scale)); };
     QList<Hostile> shapes;
-    const int side = 1000;   // the picture: 1000 x 1000 units on a placeable header of 96 a inch
+    const int side = 1000; // the picture: 1000 x 1000 units on a placeable header of 96 a inch
     const QRect bbox(0, 0, side, side);
     const int points = int(count(16000));
     {
@@ -671,7 +745,7 @@ inline QList<Hostile> hostile(double scale = 1.0)
     }
     {
         Emf e;
-        e.extPen(1, 0x10000 | 0x200 | 0x2000, 30, kRed).select(1);   // geometric, flat caps, mitre joins
+        e.extPen(1, 0x10000 | 0x200 | 0x2000, 30, kRed).select(1); // geometric, flat caps, mitre joins
         e.polyline(zigzag(points / 2, side * 10, side * 10, -side * 5, -side * 5));
         shapes.append({"zigzag polyline beyond the picture, mitred", e.bytes(QRect(0, 0, 26458, 26458)), true});
     }
@@ -695,7 +769,11 @@ inline QList<Hostile> hostile(double scale = 1.0)
         Wmf w;
         w.window(0, 0, side, side);
         for (qint64 i = 0; i < count(50000); ++i)
-            w.pen(0, 1, int(i)).brush(0, int(i)).select(int(2 * i)).select(int(2 * i + 1)).rectangle(i % side, i % side, i % side + 5, i % side + 5);
+            w.pen(0, 1, int(i))
+                .brush(0, int(i))
+                .select(int(2 * i))
+                .select(int(2 * i + 1))
+                .rectangle(i % side, i % side, i % side + 5, i % side + 5);
         shapes.append({"100,000 objects never deleted", w.bytes(bbox, 96), false});
     }
     {

@@ -11,8 +11,8 @@ namespace testing {
 
 struct RecordingDesktop final : platform::DesktopShell {
     QStringList opened;
-    QList<QStringList> started;   // program followed by its arguments
-    QStringList startedIn;        // the working directory of each start
+    QList<QStringList> started; // program followed by its arguments
+    QStringList startedIn;      // the working directory of each start
     bool startSucceeds = true;
 
     bool open(const QString &text) override

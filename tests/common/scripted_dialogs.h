@@ -15,22 +15,22 @@ namespace testing {
 struct ScriptedDialogs final : platform::Dialogs {
     // --- what the dialogs were shown ----------------------------------------------------
     QStringList errors;
-    QStringList informationBoxes;   // "caption|text"
+    QStringList informationBoxes; // "caption|text"
     int printerSetups = 0;
-    QString printerSeen;            // the output file the last printer setup opened with
+    QString printerSeen; // the output file the last printer setup opened with
     QList<platform::PrintRequest> printRequests;
-    QList<int> copiesSeen;          // the copy count each print dialog opened with
+    QList<int> copiesSeen; // the copy count each print dialog opened with
     QList<platform::SaveRequest> saves;
 
     // --- what the visitor answers -------------------------------------------------------
     bool acceptPrinterSetup = false;
     bool confirmPrint = false;
-    QString printTo;                // a confirmed printer dialog chooses this PDF file, when set
-    int copiesToChoose = 0;         // the print dialog's copy count, when set
-    int fromPage = 0, toPage = 0;   // the print dialog's page range, when set
-    QString saveAnswer;             // the file the save dialog chooses; empty: cancel
+    QString printTo;              // a confirmed printer dialog chooses this PDF file, when set
+    int copiesToChoose = 0;       // the print dialog's copy count, when set
+    int fromPage = 0, toPage = 0; // the print dialog's page range, when set
+    QString saveAnswer;           // the file the save dialog chooses; empty: cancel
 
-    std::function<void()> onError;  // runs as each error box opens
+    std::function<void()> onError; // runs as each error box opens
 
     void error(QWidget *, const QString &text) override
     {

@@ -114,7 +114,11 @@ public:
     }
     void setDisplayRect(const QRect &rect) override
     {
-        m_commands << QStringLiteral("setDisplayRect %1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+        m_commands << QStringLiteral("setDisplayRect %1 %2 %3 %4")
+                          .arg(rect.x())
+                          .arg(rect.y())
+                          .arg(rect.width())
+                          .arg(rect.height());
         m_displayRect = rect;
     }
 

@@ -26,8 +26,7 @@ public:
     void useClock(platform::Clock *clock) { replace(platform::setClock, clock); }
 
     // Any other service: set puts value in place and returns what it replaces.
-    template <class Set, class Value>
-    void replace(Set set, Value value)
+    template <class Set, class Value> void replace(Set set, Value value)
     {
         auto previous = set(std::move(value));
         m_restore.push_back([set, previous = std::move(previous)]() mutable { set(std::move(previous)); });

@@ -29,9 +29,9 @@ inline QRect column(int top, int height = 32) { return QRect(18, top, 121, heigh
 
 class Visitor {
 public:
-    QString m_trace;             // the catalogue's trace file
-    int m_traceSeen = 0;         // trace lines already matched
-    QPoint m_menu;               // top-left of the menu's client area
+    QString m_trace;     // the catalogue's trace file
+    int m_traceSeen = 0; // trace lines already matched
+    QPoint m_menu;       // top-left of the menu's client area
     QPoint m_title;
     int m_steps = 0;
     // The programs' process names: a Windows program under Wine has its file's name.
@@ -77,23 +77,26 @@ public:
     bool waitTrace(const QString &kind, const QString &text, int ms = 15000)
     {
         const QString wanted = kind + QLatin1Char('\t') + text;
-        return QTest::qWaitFor([&] {
-            const QStringList lines = traceLines();
-            for (int i = m_traceSeen; i < lines.size(); ++i) {
-                if (lines.at(i) == wanted) {
-                    m_traceSeen = i + 1;
-                    return true;
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList lines = traceLines();
+                for (int i = m_traceSeen; i < lines.size(); ++i) {
+                    if (lines.at(i) == wanted) {
+                        m_traceSeen = i + 1;
+                        return true;
+                    }
                 }
-            }
-            return false;
-        }, ms);
+                return false;
+            },
+            ms);
     }
     QStringList windowIds() const
     {
         const qint64 pid = cataloguePid();
         if (!pid)
             return {};
-        return run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     QList<Window> windows() const
     {
@@ -101,7 +104,10 @@ public:
         for (const QString &id : windowIds()) {
             const QString g = run("xdotool", {"getwindowgeometry", "--shell", id});
             auto num = [&g](const char *key) {
-                return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key))).match(g).captured(1).toInt();
+                return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key)))
+                    .match(g)
+                    .captured(1)
+                    .toInt();
             };
             list << Window{id, QRect(num("X"), num("Y"), num("WIDTH"), num("HEIGHT"))};
         }
@@ -109,29 +115,37 @@ public:
     }
     bool waitWindow(QSize size, Window *found = nullptr, int ms = 15000)
     {
-        return QTest::qWaitFor([&] {
-            for (const Window &w : windows()) {
-                if (w.geometry.size() == size) {
-                    if (found)
-                        *found = w;
-                    return true;
+        return QTest::qWaitFor(
+            [&] {
+                for (const Window &w : windows()) {
+                    if (w.geometry.size() == size) {
+                        if (found)
+                            *found = w;
+                        return true;
+                    }
                 }
-            }
-            return false;
-        }, ms);
+                return false;
+            },
+            ms);
     }
     bool waitNoWindow(QSize size, int ms = 15000)
     {
-        return QTest::qWaitFor([&] {
-            const QList<Window> list = windows();
-            return std::none_of(list.begin(), list.end(), [size](const Window &w) { return w.geometry.size() == size; });
-        }, ms);
+        return QTest::qWaitFor(
+            [&] {
+                const QList<Window> list = windows();
+                return std::none_of(list.begin(), list.end(),
+                                    [size](const Window &w) { return w.geometry.size() == size; });
+            },
+            ms);
     }
     bool waitWindowOf(const QString &program, bool shown, int ms = 15000)
     {
-        return QTest::qWaitFor([&] {
-            return run("xdotool", {"search", "--onlyvisible", "--class", "^" + program + "$"}).trimmed().isEmpty() != shown;
-        }, ms);
+        return QTest::qWaitFor(
+            [&] {
+                return run("xdotool", {"search", "--onlyvisible", "--class", "^" + program + "$"}).trimmed().isEmpty()
+                       != shown;
+            },
+            ms);
     }
     void clickAt(QPoint p)
     {
@@ -174,7 +188,8 @@ public:
     // that would land on the bare background.
     bool waitMenuKeys(bool rus)
     {
-        return waitTrace(QStringLiteral("keys drawn"), rus ? QStringLiteral("fmContainerRus") : QStringLiteral("fmContainerEng"));
+        return waitTrace(QStringLiteral("keys drawn"),
+                         rus ? QStringLiteral("fmContainerRus") : QStringLiteral("fmContainerEng"));
     }
     // The language picture on the title window opens the menu; its place is remembered.
     bool chooseLanguage(bool rus)
@@ -204,12 +219,16 @@ public:
     bool playClip(const QString &playerDir, bool music)
     {
         clickKey(keys::column(374));
-        return step("video key", waitTrace("start", playerDir + QLatin1Char('/') + m_playerName + QStringLiteral(" Intro.avi"), 8000))
+        return step(
+                   "video key",
+                   waitTrace("start", playerDir + QLatin1Char('/') + m_playerName + QStringLiteral(" Intro.avi"), 8000))
                && step("music stops", !music || waitTrace("music", "stop", 8000))
                && step("player window", waitWindowOf(m_playerName, true))
-               && step("player sound", QTest::qWaitFor([this] {
-                      return run("pactl", {"list", "sink-inputs"}).contains(m_playerName);
-                  }, 10000))
+               && step("player sound", QTest::qWaitFor(
+                                           [this] {
+                                               return run("pactl", {"list", "sink-inputs"}).contains(m_playerName);
+                                           },
+                                           10000))
                && step("player ends by itself", waitWindowOf(m_playerName, false, 60000))
                && step("music resumes after the clip", !music || waitTrace("music", "play", 90000));
     }

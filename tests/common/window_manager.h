@@ -19,7 +19,7 @@ inline QList<quint64> stackingOrder()
     for (const QString &line : lines) {
         const QRegularExpressionMatch m = child.match(line);
         if (m.hasMatch())
-            order.prepend(m.captured(1).toULongLong(nullptr, 16));   // xwininfo lists the top first
+            order.prepend(m.captured(1).toULongLong(nullptr, 16)); // xwininfo lists the top first
     }
     return order;
 }
@@ -30,7 +30,8 @@ inline quint64 topLevelOf(const QString &window)
     static const QRegularExpression parent(QStringLiteral("Parent window id: (0x[0-9a-f]+)( \\(the root window\\))?"));
     QString id = window;
     for (int depth = 0; depth < 8; ++depth) {
-        const QRegularExpressionMatch m = parent.match(run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), id}));
+        const QRegularExpressionMatch m =
+            parent.match(run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), id}));
         if (!m.hasMatch())
             return 0;
         if (!m.captured(2).isEmpty())
@@ -52,7 +53,8 @@ inline bool stackedAbove(const QString &upper, const QString &lower)
 // Whether a window is on the screen (mapped, with its parents).
 inline bool isViewable(const QString &window)
 {
-    return run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).contains(QLatin1String("Map State: IsViewable"));
+    return run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window})
+        .contains(QLatin1String("Map State: IsViewable"));
 }
 
 // Watches window upper while it is on the screen, for ms at the most: true when it was seen
@@ -62,25 +64,28 @@ inline bool staysAbove(const QString &upper, const QString &lower, int ms)
 {
     int looks = 0;
     bool below = false;
-    (void)QTest::qWaitFor([&] {
-        if (!isViewable(upper))
-            return true;
-        if (!stackedAbove(upper, lower)) {
-            below = isViewable(upper);   // not just gone between the two looks
-            return below;
-        }
-        ++looks;
-        QTest::qWait(100);
-        return false;
-    }, ms);
+    (void)QTest::qWaitFor(
+        [&] {
+            if (!isViewable(upper))
+                return true;
+            if (!stackedAbove(upper, lower)) {
+                below = isViewable(upper); // not just gone between the two looks
+                return below;
+            }
+            ++looks;
+            QTest::qWait(100);
+            return false;
+        },
+        ms);
     return looks > 0 && !below;
 }
 
 // The window a window is transient for (WM_TRANSIENT_FOR), 0 when none.
 inline quint64 transientFor(const QString &window)
 {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("window id # (0x[0-9a-f]+)"))
-                                          .match(run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_TRANSIENT_FOR")}));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("window id # (0x[0-9a-f]+)"))
+            .match(run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_TRANSIENT_FOR")}));
     return m.hasMatch() ? m.captured(1).toULongLong(nullptr, 16) : 0;
 }
 
@@ -122,8 +127,10 @@ public:
 private:
     static bool managing()
     {
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("window id # (0x[0-9a-f]+)"))
-                                              .match(run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("window id # (0x[0-9a-f]+)"))
+                .match(run(QStringLiteral("xprop"),
+                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}));
         return m.hasMatch()
                && run(QStringLiteral("xprop"), {QStringLiteral("-id"), m.captured(1), QStringLiteral("_NET_WM_NAME")})
                       .contains(QLatin1String("Openbox"));

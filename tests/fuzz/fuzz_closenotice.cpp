@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     quint64 w = 0, l = 0;
     if (platform::decodeNotice(bytes, &message, &w, &l)) {
         if (platform::encodeNotice(message, w, l) != bytes)
-            std::abort();   // a message it accepts is one it could have written
+            std::abort(); // a message it accepts is one it could have written
     }
     // Every message it writes, it reads back unchanged.
     quint32 m2 = 0;
@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     quint32 m = 1024;
     if (size >= sizeof m)
         memcpy(&m, data, sizeof m);
-    if (!platform::decodeNotice(platform::encodeNotice(m, size, ~quint64(size)), &m2, &w2, &l2)
-        || m2 != m || w2 != size || l2 != ~quint64(size))
+    if (!platform::decodeNotice(platform::encodeNotice(m, size, ~quint64(size)), &m2, &w2, &l2) || m2 != m || w2 != size
+        || l2 != ~quint64(size))
         std::abort();
     return 0;
 }

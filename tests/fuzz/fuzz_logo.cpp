@@ -21,7 +21,7 @@ QTemporaryDir *g_disc = nullptr;
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);   // metafiles are drawn with fonts
+    static QGuiApplication app(*argc, *argv); // metafiles are drawn with fonts
     g_disc = new QTemporaryDir;
     QDir(g_disc->path()).mkpath(QStringLiteral("logos"));
     return 0;
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         const QImage logo = content::loadLogo(g_disc->path(), name);
         if (logo.isNull())
-            std::abort();   // a loaded logo is a picture; failures are raised, not returned
+            std::abort(); // a loaded logo is a picture; failures are raised, not returned
     } catch (const platform::Failure &) {
     }
     QFile::remove(file.fileName());

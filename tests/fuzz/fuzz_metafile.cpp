@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);   // metafiles are drawn with fonts
+    static QGuiApplication app(*argc, *argv); // metafiles are drawn with fonts
     return 0;
 }
 

@@ -42,8 +42,7 @@ void requireTrimmed(const QStringList &list)
         requireTrimmed(text);
 }
 
-template <typename F>
-void tolerate(F &&read)
+template <typename F> void tolerate(F &&read)
 {
     try {
         read();
@@ -73,21 +72,34 @@ void writeFiles(const QString &dat, const QByteArray &input, const QString &suff
 void readEverything(const catdata::RecordFiles &files, const QByteArray &input)
 {
     QStringList firms;
-    tolerate([&] { firms = files.firmNames(); requireTrimmed(firms); });
+    tolerate([&] {
+        firms = files.firmNames();
+        requireTrimmed(firms);
+    });
     tolerate([&] { requireTrimmed(files.countryNames()); });
     qsizetype entries = 0;
-    tolerate([&] { const QStringList names = files.countryFirmNames(0); requireTrimmed(names); entries = names.size(); });
+    tolerate([&] {
+        const QStringList names = files.countryFirmNames(0);
+        requireTrimmed(names);
+        entries = names.size();
+    });
     tolerate([&] { requireTrimmed(files.productFirmNames(0)); });
     QList<int> numbers = {-1, 0, int(firms.size()), 0x7fffffff};
     for (int j = -1; j <= int(qMin<qsizetype>(entries, 16)); ++j)
-        tolerate([&] { numbers << files.countryFirmNumber(0, j); require(numbers.last() >= 0); });
+        tolerate([&] {
+            numbers << files.countryFirmNumber(0, j);
+            require(numbers.last() >= 0);
+        });
     for (int j = 0; j <= 2; ++j)
         tolerate([&] { numbers << files.productFirmNumber(0, j); });
     for (int i = 0; i < qMin<qsizetype>(firms.size(), 16); ++i)
         numbers << i;
     QList<qint64> offsets = {-1, 0, 538, qint64(input.size()), 0x7fffffff};
     for (const int firm : numbers)
-        tolerate([&] { offsets << files.recordOffset(firm); require(offsets.last() >= 0); });
+        tolerate([&] {
+            offsets << files.recordOffset(firm);
+            require(offsets.last() >= 0);
+        });
     for (const qint64 offset : offsets) {
         tolerate([&] {
             const catdata::FirmRecord record = files.recordAt(offset);
@@ -114,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (english)
         input.remove(0, 1);
     const catdata::Set set = english ? catdata::Set::Eng : catdata::Set::Rus;
-    writeFiles(disc.path() + QStringLiteral("/Dat"), input, english ? QStringLiteral("_e.dat") : QStringLiteral("_r.dat"));
+    writeFiles(disc.path() + QStringLiteral("/Dat"), input,
+               english ? QStringLiteral("_e.dat") : QStringLiteral("_r.dat"));
     readEverything(catdata::RecordFiles(disc.path(), set), input);
     return 0;
 }

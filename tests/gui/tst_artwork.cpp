@@ -42,7 +42,8 @@ private slots:
         for (int i = 0; i < count; ++i) {
             const QImage fromBuild = stored(shell::storedLanguageFrameName(lang, i));
             QVERIFY2(!fromBuild.isNull(), qPrintable(shell::storedLanguageFrameName(lang, i)));
-            const QImage drawn = shell::drawnLanguageFrame(lang, i).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage drawn =
+                shell::drawnLanguageFrame(lang, i).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
             QCOMPARE(frames.at(i).size(), QSize(68, 50));
             QCOMPARE(fromBuild, drawn);
             QCOMPARE(frames.at(i).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
@@ -58,7 +59,7 @@ private slots:
         QImage argb(68, 50, QImage::Format_ARGB32_Premultiplied);
         argb.fill(QColor(20, 40, 60, 128));
         argb.setPixel(67, 49, qRgba(1, 2, 3, 4));
-        QImage rgb(381, 3, QImage::Format_RGB888);   // rows padded to a multiple of 4 bytes
+        QImage rgb(381, 3, QImage::Format_RGB888); // rows padded to a multiple of 4 bytes
         rgb.fill(Qt::red);
         rgb.setPixelColor(380, 2, Qt::blue);
         QTest::newRow("ARGB premultiplied") << argb;

@@ -172,10 +172,10 @@ struct Case {
     const char *name;
     const char *form;
     Damage damage;
-    Step step;               // the step that reads the damaged file; null: showing the page does
-    QStringList expected;    // error boxes, "%1" standing for the disc folder; empty: none
-    Step after;              // a good step that must then work without a message
-    std::function<void(QWidget *)> check = {};   // what the page shows, beyond the messages
+    Step step;                                 // the step that reads the damaged file; null: showing the page does
+    QStringList expected;                      // error boxes, "%1" standing for the disc folder; empty: none
+    Step after;                                // a good step that must then work without a message
+    std::function<void(QWidget *)> check = {}; // what the page shows, beyond the messages
 };
 
 QString shownText(QWidget *page)
@@ -220,8 +220,12 @@ std::vector<Case> cases()
     missing("catalogue: firm index", "TfmCatalogueRus", "Dat/exhead_r.dat", {}, clicks("btBack"));
     missing("catalogue: records", "TfmCatalogueEng", "Dat/ex_e.dat", {}, clicks("btBack"));
     // The page names these two as it writes them: "\dat\<k>_c_e.dat", "\images\<picture>".
-    t.push_back({"catalogue: firms of a country", "TfmCatalogueEng", [](const Disc &d) { d.remove("Dat/0_c_e.dat"); },
-                 clicks("btCountries"), {openMsg("dat/0_c_e.dat")}, clicks("btAlpha")});
+    t.push_back({"catalogue: firms of a country",
+                 "TfmCatalogueEng",
+                 [](const Disc &d) { d.remove("Dat/0_c_e.dat"); },
+                 clicks("btCountries"),
+                 {openMsg("dat/0_c_e.dat")},
+                 clicks("btAlpha")});
     folder("folder for a document", "TfmInfoEng", "Texts/NomenEng.rtf", clicks("btThematic"), clicks("btPress"));
     folder("folder for a background", "TfmDivisionsEng", "Images/02eng_bg.bmp", {}, clicks("btSelviraRus"));
     folder("folder for the firm list", "TfmCatalogueRus", "Dat/a_r.dat", {}, clicks("btProducts"));
@@ -231,37 +235,71 @@ std::vector<Case> cases()
     const QString notInteger = QStringLiteral("'%1' is not a valid integer value.");
     // An empty list still shows firm 0 of the index: the page reads the first record whatever
     // the list holds.
-    t.push_back({"empty firm list", "TfmCatalogueEng", [](const Disc &d) { d.truncate("Dat/a_e.dat", 0); }, {}, {},
+    t.push_back({"empty firm list",
+                 "TfmCatalogueEng",
+                 [](const Disc &d) { d.truncate("Dat/a_e.dat", 0); },
+                 {},
+                 {},
                  clicks("btCountries"),
                  [](QWidget *p) { QCOMPARE(static_cast<catalogue::TfmCatalogue *>(p)->cbFirms->entryCount(), 0); }});
-    t.push_back({"truncated firm list", "TfmCatalogueEng",
-                 [](const Disc &d) { d.truncate("Dat/a_e.dat", catdata::kNameRecord + 100); }, {}, {},
+    t.push_back({"truncated firm list",
+                 "TfmCatalogueEng",
+                 [](const Disc &d) { d.truncate("Dat/a_e.dat", catdata::kNameRecord + 100); },
+                 {},
+                 {},
                  clicks("btProducts"),
                  [](QWidget *p) { QCOMPARE(static_cast<catalogue::TfmCatalogue *>(p)->cbFirms->entryCount(), 1); }});
-    t.push_back({"empty record file", "TfmCatalogueEng", [](const Disc &d) { d.truncate("Dat/ex_e.dat", 0); },
-                 pickFirm(2), {notInteger.arg(""), notInteger.arg("")}, clicks("btBack")});
-    t.push_back({"truncated record file", "TfmCatalogueEng",
+    t.push_back({"empty record file",
+                 "TfmCatalogueEng",
+                 [](const Disc &d) { d.truncate("Dat/ex_e.dat", 0); },
+                 pickFirm(2),
+                 {notInteger.arg(""), notInteger.arg("")},
+                 clicks("btBack")});
+    t.push_back({"truncated record file",
+                 "TfmCatalogueEng",
                  [](const Disc &d) { d.truncate("Dat/ex_e.dat", d.recordOf(catdata::Set::Eng, 1) + 300); },
-                 pickFirm(1), {notInteger.arg("")}, pickFirm(0)});
-    t.push_back({"empty firm index", "TfmCatalogueRus", [](const Disc &d) { d.truncate("Dat/exhead_r.dat", 0); }, {},
-                 {notInteger.arg("")}, clicks("btBack")});
-    t.push_back({"record offset past the end", "TfmCatalogueEng",
-                 [](const Disc &d) { setOffset(d, 1, "99999999"); }, pickFirm(1), {notInteger.arg("")}, pickFirm(2)});
-    t.push_back({"negative record offset", "TfmCatalogueEng", [](const Disc &d) { setOffset(d, 1, "-538"); },
-                 pickFirm(1), {QStringLiteral("'-538' is not a valid record offset.")}, pickFirm(2)});
+                 pickFirm(1),
+                 {notInteger.arg("")},
+                 pickFirm(0)});
+    t.push_back({"empty firm index",
+                 "TfmCatalogueRus",
+                 [](const Disc &d) { d.truncate("Dat/exhead_r.dat", 0); },
+                 {},
+                 {notInteger.arg("")},
+                 clicks("btBack")});
+    t.push_back({"record offset past the end",
+                 "TfmCatalogueEng",
+                 [](const Disc &d) { setOffset(d, 1, "99999999"); },
+                 pickFirm(1),
+                 {notInteger.arg("")},
+                 pickFirm(2)});
+    t.push_back({"negative record offset",
+                 "TfmCatalogueEng",
+                 [](const Disc &d) { setOffset(d, 1, "-538"); },
+                 pickFirm(1),
+                 {QStringLiteral("'-538' is not a valid record offset.")},
+                 pickFirm(2)});
     for (const char *length : {"16000", "-1"})
-        t.push_back({length[0] == '-' ? "description length -1" : "description length 16000", "TfmCatalogueEng",
-                     [length](const Disc &d) { setLength(d, 1, length); }, pickFirm(1),
-                     {QStringLiteral("'%1' is not a valid description length.").arg(length)}, pickFirm(2)});
-    t.push_back({"description length abc", "TfmCatalogueEng", [](const Disc &d) { setLength(d, 1, "abc"); },
-                 pickFirm(1), {notInteger.arg("abc")}, pickFirm(2)});
+        t.push_back({length[0] == '-' ? "description length -1" : "description length 16000",
+                     "TfmCatalogueEng",
+                     [length](const Disc &d) { setLength(d, 1, length); },
+                     pickFirm(1),
+                     {QStringLiteral("'%1' is not a valid description length.").arg(length)},
+                     pickFirm(2)});
+    t.push_back({"description length abc",
+                 "TfmCatalogueEng",
+                 [](const Disc &d) { setLength(d, 1, "abc"); },
+                 pickFirm(1),
+                 {notInteger.arg("abc")},
+                 pickFirm(2)});
     // Firm numbers of the country and product lists: the English countries answer with the
     // error box, the product lists and the Russian countries with the page's "no data" line.
     auto firmNumber = [&t](const char *name, const char *form, const char *file, const char *number, const char *key,
                            const QStringList &expected, const char *noData) {
         t.push_back({name, form,
                      [file, number](const Disc &d) { d.patch(file, catdata::kNameRecord, field(number, 20)); },
-                     clicks(key), expected, clicks("btAlpha"), [noData](QWidget *p) {
+                     clicks(key), expected, clicks("btAlpha"),
+                     [noData](QWidget *p) {
                          if (noData)
                              QCOMPARE(shownText(p).trimmed(), QString::fromUtf8(noData));
                      }});
@@ -272,30 +310,41 @@ std::vector<Case> cases()
                {notInteger.arg("99999999999")}, nullptr);
     firmNumber("negative firm number of a product", "TfmCatalogueEng", "Dat/0_p_e.dat", "-7", "btProducts", {},
                "No data");
-    firmNumber("negative firm number of a russian country", "TfmCatalogueRus", "Dat/0_c_r.dat", "-7", "btCountries",
-               {}, "Данные отсутствуют");
-    t.push_back({"name with a NUL byte", "TfmCatalogueEng",
-                 [](const Disc &d) { d.patch("Dat/a_e.dat", 0, field(QByteArray("Ab\0cdef", 7), 10)); }, {}, {},
+    firmNumber("negative firm number of a russian country", "TfmCatalogueRus", "Dat/0_c_r.dat", "-7", "btCountries", {},
+               "Данные отсутствуют");
+    t.push_back({"name with a NUL byte",
+                 "TfmCatalogueEng",
+                 [](const Disc &d) { d.patch("Dat/a_e.dat", 0, field(QByteArray("Ab\0cdef", 7), 10)); },
+                 {},
+                 {},
                  pickFirm(1),
                  [](QWidget *p) {
                      QCOMPARE(static_cast<catalogue::TfmCatalogue *>(p)->cbFirms->entries().value(0), QString("Ab"));
                  }});
-    t.push_back({"name with control bytes", "TfmCatalogueEng",
-                 [](const Disc &d) { d.patch("Dat/a_e.dat", 0, field("\x01\x1b[2JA\x07\x08z\x7f\t", 20)); }, {},
-                 {}, pickFirm(1), [](QWidget *p) {
+    t.push_back({"name with control bytes",
+                 "TfmCatalogueEng",
+                 [](const Disc &d) { d.patch("Dat/a_e.dat", 0, field("\x01\x1b[2JA\x07\x08z\x7f\t", 20)); },
+                 {},
+                 {},
+                 pickFirm(1),
+                 [](QWidget *p) {
                      const QString name = static_cast<catalogue::TfmCatalogue *>(p)->cbFirms->entries().value(0);
                      // Control bytes at the ends are trimmed, those inside are kept as they are.
-                     QVERIFY2(name.startsWith(QLatin1String("[2JA\x07")) && name.contains(QLatin1Char('z')), qPrintable(name));
+                     QVERIFY2(name.startsWith(QLatin1String("[2JA\x07")) && name.contains(QLatin1Char('z')),
+                              qPrintable(name));
                  }});
 
     // Logos: firm 1 is given a logo of our making.
     auto logo = [&t](const char *name, const QByteArray &file, const QByteArray &bytes, const QString &message) {
-        t.push_back({name, "TfmCatalogueEng",
+        t.push_back({name,
+                     "TfmCatalogueEng",
                      [file, bytes](const Disc &d) {
                          setLogo(d, 1, file);
                          d.write("logos/" + QString::fromLatin1(file), bytes);
                      },
-                     pickFirm(1), {message}, pickFirm(2)});
+                     pickFirm(1),
+                     {message},
+                     pickFirm(2)});
     };
     logo("logo with an unknown extension", "odd.xyz", bmp(QSize(40, 20)),
          QStringLiteral("Unknown picture file extension (.xyz)."));
@@ -304,65 +353,101 @@ std::vector<Case> cases()
     logo("logo that is not a picture", "notes.bmp", "This is a text file, not a picture.\r\n",
          QStringLiteral("Bitmap image is not valid."));
     logo("icon that is not a picture", "notes.ico", "MZ\x90\0\3\0\0\0", QStringLiteral("Icon image is not valid."));
-    logo("bitmap logo of absurd size", "huge.bmp", absurdBmp(200000, 200000), QStringLiteral("Bitmap image is not valid."));
+    logo("bitmap logo of absurd size", "huge.bmp", absurdBmp(200000, 200000),
+         QStringLiteral("Bitmap image is not valid."));
     // The bitmap reader shows what a cut-off bitmap holds, as it does for backgrounds.
-    t.push_back({"truncated bitmap logo", "TfmCatalogueEng",
+    t.push_back({"truncated bitmap logo",
+                 "TfmCatalogueEng",
                  [](const Disc &d) {
                      setLogo(d, 1, "half.bmp");
                      d.write("logos/half.bmp", bmp(QSize(64, 64)).left(60));
                  },
-                 pickFirm(1), {}, pickFirm(2),
+                 pickFirm(1),
+                 {},
+                 pickFirm(2),
                  [](QWidget *p) { QVERIFY(static_cast<catalogue::TfmCatalogue *>(p)->Image2->isVisible()); }});
-    t.push_back({"logo name of a folder", "TfmCatalogueEng",
+    t.push_back({"logo name of a folder",
+                 "TfmCatalogueEng",
                  [](const Disc &d) {
                      setLogo(d, 1, "DIRLOGO");
                      QDir().mkpath(d.path("logos/DIRLOGO"));
                  },
-                 pickFirm(1), {openMsg("logos/DIRLOGO")}, pickFirm(2)});
+                 pickFirm(1),
+                 {openMsg("logos/DIRLOGO")},
+                 pickFirm(2)});
 
     // Pictures of the pages.
-    t.push_back({"truncated background", "TfmInfoEng",
-                 [](const Disc &d) { d.truncate("Images/02eng_bg.bmp", 100); }, {}, {}, clicks("btWelcome"),
+    t.push_back({"truncated background",
+                 "TfmInfoEng",
+                 [](const Disc &d) { d.truncate("Images/02eng_bg.bmp", 100); },
+                 {},
+                 {},
+                 clicks("btWelcome"),
                  [](QWidget *p) { QVERIFY(!p->findChild<platform::PictureBox *>()->picture().isNull()); }});
-    t.push_back({"background of absurd size", "TfmExhibitionsEng",
-                 [](const Disc &d) { d.write("Images/02eng_bg.bmp", absurdBmp(100000, -100000)); }, {},
-                 {openMsg("Images/02eng_bg.bmp")}, clicks("bt2003")});
-    t.push_back({"pavilion picture that is not a picture", "TfmImageShower",
-                 [](const Disc &d) { d.write("Images/forum.bmp", "GIF89a but not really"); }, {},
-                 {openMsg("images/forum.bmp")}, {}});
-    t.push_back({"pavilion picture missing", "TfmImageShower", [](const Disc &d) { d.remove("Images/forum.bmp"); }, {},
-                 {openMsg("images/forum.bmp")}, {}});
+    t.push_back({"background of absurd size",
+                 "TfmExhibitionsEng",
+                 [](const Disc &d) { d.write("Images/02eng_bg.bmp", absurdBmp(100000, -100000)); },
+                 {},
+                 {openMsg("Images/02eng_bg.bmp")},
+                 clicks("bt2003")});
+    t.push_back({"pavilion picture that is not a picture",
+                 "TfmImageShower",
+                 [](const Disc &d) { d.write("Images/forum.bmp", "GIF89a but not really"); },
+                 {},
+                 {openMsg("images/forum.bmp")},
+                 {}});
+    t.push_back({"pavilion picture missing",
+                 "TfmImageShower",
+                 [](const Disc &d) { d.remove("Images/forum.bmp"); },
+                 {},
+                 {openMsg("images/forum.bmp")},
+                 {}});
 
     // Documents.
-    auto doc = [&t](const char *name, Damage damage, const QStringList &expected, std::function<void(QWidget *)> check) {
+    auto doc = [&t](const char *name, Damage damage, const QStringList &expected,
+                    std::function<void(QWidget *)> check) {
         t.push_back({name, "TfmInfoEng", damage, clicks("btPress"), expected, clicks("btWelcome"), check});
     };
-    doc("truncated document",
-        [](const Disc &d) { const QByteArray whole = d.read("Texts/PressEng.rtf");
+    doc(
+        "truncated document",
+        [](const Disc &d) {
+            const QByteArray whole = d.read("Texts/PressEng.rtf");
             d.write("Texts/PressEng.rtf", whole.left(whole.size() / 2));
-        }, {},
-        [](QWidget *p) { QVERIFY(!shownText(p).isEmpty()); });
-    doc("unbalanced document",
+        },
+        {}, [](QWidget *p) { QVERIFY(!shownText(p).isEmpty()); });
+    doc(
+        "unbalanced document",
         [](const Disc &d) {
             d.write("Texts/PressEng.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Opened {\\b twice {\\i and} never "
                                           "closed\\par}}}} Tail {{{");
         },
         {}, [](QWidget *p) { QVERIFY2(shownText(p).contains("never closed"), qPrintable(shownText(p))); });
-    doc("empty document", [](const Disc &d) { d.truncate("Texts/PressEng.rtf", 0); }, {},
+    doc(
+        "empty document", [](const Disc &d) { d.truncate("Texts/PressEng.rtf", 0); }, {},
         [](QWidget *p) { QCOMPARE(shownText(p), QString()); });
-    doc("document of 50 MB", [](const Disc &d) { d.write("Texts/PressEng.rtf", hugeRtf()); }, {},
+    doc(
+        "document of 50 MB", [](const Disc &d) { d.write("Texts/PressEng.rtf", hugeRtf()); }, {},
         [](QWidget *p) { QVERIFY2(shownText(p).contains("End"), qPrintable(shownText(p).left(200))); });
-    t.push_back({"binary garbage as a document", "TfmDivisionsRus",
-                 [](const Disc &d) { d.write("Texts/Selvira.rtf", QByteArray("{\\rtf1 \xff\xfe\x00\x01{\\*", 14).repeated(500)); },
-                 clicks("btSelviraRus"), {}, clicks("btPentaluzRus")});
+    t.push_back({"binary garbage as a document",
+                 "TfmDivisionsRus",
+                 [](const Disc &d) {
+                     d.write("Texts/Selvira.rtf", QByteArray("{\\rtf1 \xff\xfe\x00\x01{\\*", 14).repeated(500));
+                 },
+                 clicks("btSelviraRus"),
+                 {},
+                 clicks("btPentaluzRus")});
 
     // The plan's scrolling description written in the other language's code page.
-    t.push_back({"plan description in the wrong code page", "TfmLayoutEng",
+    t.push_back({"plan description in the wrong code page",
+                 "TfmLayoutEng",
                  [](const Disc &d) {
                      d.write("Texts/FairgroundEng.txt",
                              QStringEncoder("windows-1251").encode(QStringLiteral("Павильон 1\r\nКонгресс-центр\r\n")));
                  },
-                 {}, {}, clicks("btBack"), [](QWidget *p) {
+                 {},
+                 {},
+                 clicks("btBack"),
+                 [](QWidget *p) {
                      auto *st = p->findChild<platform::ScrollingText *>();
                      QVERIFY(st);
                      QCOMPARE(st->lines().size(), 2);
@@ -392,7 +477,7 @@ class TestBadContent : public QObject {
     Q_OBJECT
     QTemporaryDir m_work;
     QString m_demo;
-    testing::ScriptedDialogs m_dialogs;   // records the error boxes, prints and saves nothing
+    testing::ScriptedDialogs m_dialogs; // records the error boxes, prints and saves nothing
     testing::RecordingDesktop m_desktop;
     testing::ServicesScope m_services;
     std::vector<Case> m_cases;
@@ -413,7 +498,8 @@ class TestBadContent : public QObject {
         QDir().mkpath(d.root);
         for (const char *sub : {"Dat", "Images", "Texts", "Presentations", "logos"}) {
             QProcess cp;
-            cp.start(QStringLiteral("cp"), {QStringLiteral("-r"), m_demo + QLatin1Char('/') + QLatin1String(sub), d.root});
+            cp.start(QStringLiteral("cp"),
+                     {QStringLiteral("-r"), m_demo + QLatin1Char('/') + QLatin1String(sub), d.root});
             if (!cp.waitForFinished(60000) || cp.exitCode() != 0)
                 qFatal("cannot copy the disc");
         }
@@ -483,7 +569,8 @@ private slots:
             platform::runGuarded(page.get(), [&] { c.step(page.get()); });
         QStringList expected;
         for (const QString &message : c.expected)
-            expected << (message.contains(QLatin1String("%1")) ? message.arg(QDir::toNativeSeparators(d.root)) : message);
+            expected << (message.contains(QLatin1String("%1")) ? message.arg(QDir::toNativeSeparators(d.root))
+                                                               : message);
         QCOMPARE(m_dialogs.errors, expected);
         if (c.check)
             c.check(page.get());

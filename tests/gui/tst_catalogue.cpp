@@ -38,10 +38,7 @@ using testing::RecordingDesktop;
 using testing::ScriptedDialogs;
 
 // A fixed-width field as the record files hold it: the text in the set's code page, NUL-padded.
-QByteArray field(const QByteArray &text, qsizetype width)
-{
-    return text.leftJustified(width, '\0', true);
-}
+QByteArray field(const QByteArray &text, qsizetype width) { return text.leftJustified(width, '\0', true); }
 
 struct Firm {
     const char *name;
@@ -68,10 +65,7 @@ QString descriptionOf(const Firm &firm, Lang lang)
 }
 
 // What the view shows for a firm: the description, then a line break.
-QString shownFor(int firm, Lang lang)
-{
-    return descriptionOf(kFirms[firm], lang) + QLatin1Char('\n');
-}
+QString shownFor(int firm, Lang lang) { return descriptionOf(kFirms[firm], lang) + QLatin1Char('\n'); }
 
 catdata::CatalogueTable tableFor(Lang lang)
 {
@@ -119,7 +113,7 @@ class TestCatalogue : public QObject {
         m_disc.writePicture("Images/03eng_bg.bmp", {690, 499}, QColor(30, 20, 10));
         m_disc.writePicture("logos/alpha.bmp", {40, 20}, Qt::red);
         m_disc.writePicture("logos/cobalt.ico", {32, 32}, Qt::blue, "ICO");
-        m_disc.writePicture("logos/DELTA", {24, 12}, Qt::green, "PNG");   // decoded by its content
+        m_disc.writePicture("logos/DELTA", {24, 12}, Qt::green, "PNG"); // decoded by its content
         m_disc.writePicture("logos/eps.gif", {8, 8}, Qt::black, "PNG");
         // Country 2's own file names its firm differently from the firm list, so that what the
         // firm box shows proves which file was read.
@@ -166,7 +160,10 @@ private slots:
         QTest::addColumn<int>("lang");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QRect>("place");
-        const struct { const char *name; QRect rus, eng; } rows[] = {
+        const struct {
+            const char *name;
+            QRect rus, eng;
+        } rows[] = {
             {"lbCaption", {360, 32, 313, 33}, {352, 32, 329, 33}},
             {"LMDLabel1", {6, 176, 139, 25}, {16, 178, 121, 17}},
             // Placed 9 px high, the Russian "по" grows downwards to the height of its letters.
@@ -205,7 +202,10 @@ private slots:
 
     void textsAndFontsOfBothPages()
     {
-        const struct { Lang lang; QString caption, alpha, firmsFamily; } rows[] = {
+        const struct {
+            Lang lang;
+            QString caption, alpha, firmsFamily;
+        } rows[] = {
             {Lang::Rus, "КАТАЛОГ ВЫСТАВКИ", "Алфавитному списку", "MS Sans Serif"},
             {Lang::Eng, "THE CATALOGUE OF EXHIBITION", "Alphabetical list", "Arial"},
         };
@@ -274,7 +274,7 @@ private slots:
         pick(page->cbCriteria, 2);
         QCOMPARE(page->cbFirms->entries(), QStringList({"Cobalt via 2_c", "Epsilon via 2_c"}));
         QCOMPARE(page->cbFirms->text(), QString("Cobalt via 2_c"));
-        QCOMPARE(shown(), shownFor(2, Lang::Eng));   // firm number 2 of the entry
+        QCOMPARE(shown(), shownFor(2, Lang::Eng)); // firm number 2 of the entry
         QVERIFY(!page->btEmail->isEnabled());
         QVERIFY(page->btWWW->isEnabled());
 
@@ -310,7 +310,7 @@ private slots:
     void firmsWithAndWithoutLogoWebAndMail_data()
     {
         QTest::addColumn<int>("firm");
-        QTest::addColumn<QSize>("logo");   // invalid: the logo box is hidden
+        QTest::addColumn<QSize>("logo"); // invalid: the logo box is hidden
         QTest::addColumn<bool>("mail");
         QTest::addColumn<bool>("web");
         QTest::newRow("bitmap logo, mail and web") << 0 << QSize(40, 20) << true << true;
@@ -345,8 +345,8 @@ private slots:
         QTest::mouseClick(page->btEmail, Qt::LeftButton);
         QTest::mouseClick(page->btEmail, Qt::LeftButton);
         QTest::mouseClick(page->btWWW, Qt::LeftButton);
-        QCOMPARE(m_shell.opened, QStringList({"MailTo:info@alpha.example", "MailTo:info@alpha.example",
-                                              "www.alpha.example"}));
+        QCOMPARE(m_shell.opened,
+                 QStringList({"MailTo:info@alpha.example", "MailTo:info@alpha.example", "www.alpha.example"}));
         QCOMPARE(page->firmMail(), QString("e-mail:info@alpha.example"));
         QCOMPARE(page->firmWeb(), QString("Internet: www.alpha.example"));
     }
@@ -395,19 +395,20 @@ private slots:
     {
         QTest::addColumn<int>("lang");
         QTest::addColumn<QString>("list");
-        QTest::addColumn<QString>("error");      // empty: the page shows the "no data" line
+        QTest::addColumn<QString>("error"); // empty: the page shows the "no data" line
         QTest::addColumn<QString>("noData");
         QTest::addColumn<int>("modeAfter");
         QTest::addColumn<bool>("criteriaShown");
         const QString rusNoData = QStringLiteral("Данные отсутствуют");
-        QTest::newRow("russian countries") << int(Lang::Rus) << "c" << QString() << rusNoData
-                                           << int(SearchMode::Countries) << true;
-        QTest::newRow("russian products") << int(Lang::Rus) << "p" << QString() << rusNoData
-                                          << int(SearchMode::Alphabetical) << true;
-        QTest::newRow("english countries") << int(Lang::Eng) << "c" << "Cannot open file %1." << QString()
-                                           << int(SearchMode::Countries) << false;
-        QTest::newRow("english products") << int(Lang::Eng) << "p" << QString() << QString("No data")
-                                          << int(SearchMode::Alphabetical) << true;
+        QTest::newRow("russian countries")
+            << int(Lang::Rus) << "c" << QString() << rusNoData << int(SearchMode::Countries) << true;
+        QTest::newRow("russian products")
+            << int(Lang::Rus) << "p" << QString() << rusNoData << int(SearchMode::Alphabetical) << true;
+        QTest::newRow("english countries")
+            << int(Lang::Eng) << "c"
+            << "Cannot open file %1." << QString() << int(SearchMode::Countries) << false;
+        QTest::newRow("english products")
+            << int(Lang::Eng) << "p" << QString() << QString("No data") << int(SearchMode::Alphabetical) << true;
     }
 
     void missingLists()
@@ -427,7 +428,7 @@ private slots:
         } else {
             const QString path = QDir::toNativeSeparators(m_disc.path() + "/Dat/" + list + suffix(Lang(lang)) + ".dat");
             QCOMPARE(m_dialogs.errors, QStringList(error.arg(path)));
-            QCOMPARE(shown(), shownFor(0, Lang(lang)));   // the page stays as it was
+            QCOMPARE(shown(), shownFor(0, Lang(lang))); // the page stays as it was
         }
         QCOMPARE(int(page->searchMode()), modeAfter);
         QCOMPARE(page->cbCriteria->isVisible(), criteriaShown);
@@ -451,8 +452,8 @@ private slots:
     void noDataLeavesNoFirmBehind_data()
     {
         QTest::addColumn<int>("lang");
-        QTest::addColumn<QString>("removed");     // the record file missing before the key
-        QTest::addColumn<bool>("fromCountry");    // a country's firm shown before, else the alphabet's
+        QTest::addColumn<QString>("removed");  // the record file missing before the key
+        QTest::addColumn<bool>("fromCountry"); // a country's firm shown before, else the alphabet's
         QTest::addColumn<QString>("noData");
         const QString rusNoData = QStringLiteral("Данные отсутствуют");
         QTest::newRow("english products after a country's firm") << int(Lang::Eng) << "p" << true << "No data";
@@ -471,7 +472,7 @@ private slots:
         if (fromCountry) {
             QTest::mouseClick(page->btCountries, Qt::LeftButton);
             pick(page->cbCriteria, 2);
-            pick(page->cbFirms, 0);   // Cobalt: a logo and a web address
+            pick(page->cbFirms, 0); // Cobalt: a logo and a web address
             QCOMPARE(shown(), shownFor(2, Lang(lang)));
         }
         QVERIFY(page->Image2->isVisible());
@@ -510,7 +511,7 @@ private slots:
         TfmCatalogue *page = m_page.open(Lang::Eng);
         pick(page->cbFirms, 1);
         QCOMPARE(m_dialogs.errors, QStringList({"'12x' is not a valid integer value."}));
-        QCOMPARE(shown(), QString());   // the view was emptied before the failing read
+        QCOMPARE(shown(), QString()); // the view was emptied before the failing read
         // Keys and logo stay as the previous firm left them.
         QVERIFY(page->btWWW->isEnabled());
         QVERIFY(page->Image2->isVisible());
@@ -538,7 +539,7 @@ private slots:
         TfmCatalogue *page = m_page.open(Lang::Rus);
         const QString path = QDir::toNativeSeparators(m_disc.path() + "/Dat/a_r.dat");
         QCOMPARE(m_dialogs.errors, QStringList("Cannot open file " + path + "."));
-        QVERIFY(page->Image1->hasPicture());   // the background came first
+        QVERIFY(page->Image1->hasPicture()); // the background came first
         QCOMPARE(page->cbFirms->entryCount(), 0);
         QCOMPARE(shown(), QString());
     }
@@ -600,7 +601,7 @@ private slots:
         QTest::mouseClick(page->btCountries, Qt::LeftButton);
         QTest::mouseClick(page->btBack, Qt::LeftButton);
         QCOMPARE(m_jumps, QStringList({"abcPage1"}));
-        QCOMPARE(page->searchMode(), SearchMode::Countries);   // kept until the next showing
+        QCOMPARE(page->searchMode(), SearchMode::Countries); // kept until the next showing
     }
 };
 

@@ -31,10 +31,7 @@ QByteArray encoded(QSize size, const char *format)
     return bytes;
 }
 
-QColor at(const QImage &image, QPoint p)
-{
-    return image.pixelColor(p);
-}
+QColor at(const QImage &image, QPoint p) { return image.pixelColor(p); }
 
 } // namespace
 
@@ -81,9 +78,9 @@ private slots:
         const QImage logo = content::loadLogo(m_disc.path(), name);
         QCOMPARE(logo.size(), size);
         const int w = size.width(), h = size.height();
-        QCOMPARE(at(logo, {w / 4, h / 2}), QColor(Qt::red));          // the rectangle
-        QCOMPARE(at(logo, {3 * w / 4, h / 2}), QColor(Qt::blue));     // the ellipse's centre
-        QCOMPARE(at(logo, {w - 1, 0}).alpha(), 0);                    // outside the ellipse
+        QCOMPARE(at(logo, {w / 4, h / 2}), QColor(Qt::red));      // the rectangle
+        QCOMPARE(at(logo, {3 * w / 4, h / 2}), QColor(Qt::blue)); // the ellipse's centre
+        QCOMPARE(at(logo, {w - 1, 0}).alpha(), 0);                // outside the ellipse
     }
 
     void emfDrawingKeepsItsSizeInALargerFrame()
@@ -122,12 +119,15 @@ private slots:
     void failures_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("bytes");   // null: no file
-        QTest::addColumn<QString>("message");    // %1: the file's full path
+        QTest::addColumn<QByteArray>("bytes"); // null: no file
+        QTest::addColumn<QString>("message");  // %1: the file's full path
         const QByteArray junk("this is no picture at all, only words");
-        QTest::newRow("other extension") << "logo.png" << encoded({4, 4}, "PNG") << "Unknown picture file extension (.png)";
-        QTest::newRow("other extension, no file") << "none.gif" << QByteArray() << "Unknown picture file extension (.gif)";
-        QTest::newRow("extension keeps its case") << "LOGO.JPG" << QByteArray() << "Unknown picture file extension (.JPG)";
+        QTest::newRow("other extension") << "logo.png" << encoded({4, 4}, "PNG")
+                                         << "Unknown picture file extension (.png)";
+        QTest::newRow("other extension, no file")
+            << "none.gif" << QByteArray() << "Unknown picture file extension (.gif)";
+        QTest::newRow("extension keeps its case")
+            << "LOGO.JPG" << QByteArray() << "Unknown picture file extension (.JPG)";
         QTest::newRow("missing bmp") << "gone.bmp" << QByteArray() << "Cannot open file %1";
         QTest::newRow("damaged bmp") << "bad.bmp" << junk << "Bitmap image is not valid";
         QTest::newRow("damaged icon") << "bad.ico" << junk << "Icon image is not valid";

@@ -57,17 +57,18 @@ const QList<Firm> kRusFirms{
     {"Северные инструменты", "Фрезы и ножи; новогодние елки;\nлазеры для фирмы Альфа.", {"Беларусь"}, {"Станки"}, ""},
 };
 const QList<Firm> kEngFirms{
-    {"Alpha Laser Works", "Laser cutting machines for sheet metal.", {"Germany"}, {"Machine tools"}, "www.alpha.example"},
+    {"Alpha Laser Works",
+     "Laser cutting machines for sheet metal.",
+     {"Germany"},
+     {"Machine tools"},
+     "www.alpha.example"},
     {"Borealis Glass", "Glass ornaments and Christmas decorations.", {"Finland"}, {"Souvenirs"}, ""},
     {"Megalaser", "Light shows for fairs.", {"Germany"}, {"Events"}, ""},
     {"Northern Tools", "Cutters and blades;\nsupplier of lasers to Alpha.", {"Finland"}, {"Machine tools"}, ""},
     {"Žatec Hops", "Hops from Bohemia.", {"Czechia"}, {"Food"}, ""},
 };
 
-const QList<Firm> &firmsOf(Lang lang)
-{
-    return lang == Lang::Rus ? kRusFirms : kEngFirms;
-}
+const QList<Firm> &firmsOf(Lang lang) { return lang == Lang::Rus ? kRusFirms : kEngFirms; }
 
 catdata::CatalogueTable tableOf(Lang lang)
 {
@@ -156,7 +157,7 @@ bool showsWhole(QWidget *field)
     const QRect inside(field->mapToGlobal(QPoint(0, 0)), field->size());
     for (int i = 0; i < text->characterCount(); ++i) {
         if (text->text(i, i + 1).trimmed().isEmpty())
-            continue;   // a blank where a line wraps is drawn nowhere
+            continue; // a blank where a line wraps is drawn nowhere
         const QRect drawn = text->characterRect(i);
         if (!inside.contains(drawn))
             return false;
@@ -211,7 +212,8 @@ private slots:
         QTest::newRow("ru description only") << rus << "стекла" << QStringList{"Ёлка и К"};
         QTest::newRow("ru two words") << rus << "лазер металл" << QStringList{"Альфа-Лазер"};
         // Ranked by the worse-placed word: a group before a description.
-        QTest::newRow("ru group and name") << rus << "  станки   альфа " << QStringList{"Альфа-Лазер", "Северные инструменты"};
+        QTest::newRow("ru group and name")
+            << rus << "  станки   альфа " << QStringList{"Альфа-Лазер", "Северные инструменты"};
         QTest::newRow("ru country") << rus << "беларусь" << QStringList{"Ёлка и К", "Северные инструменты"};
         QTest::newRow("ru nothing") << rus << "титан" << QStringList{};
         QTest::newRow("ru one word of two missing") << rus << "лазер титан" << QStringList{};
@@ -219,10 +221,13 @@ private slots:
         QTest::newRow("en case") << eng << "LASER" << QStringList{"Alpha Laser Works", "Northern Tools", "Megalaser"};
         QTest::newRow("en Central European case") << eng << "žATEC" << QStringList{"Žatec Hops"};
         QTest::newRow("en description only") << eng << "ornaments" << QStringList{"Borealis Glass"};
-        QTest::newRow("en equal ranks in list order") << eng << "cut" << QStringList{"Alpha Laser Works", "Northern Tools"};
+        QTest::newRow("en equal ranks in list order")
+            << eng << "cut" << QStringList{"Alpha Laser Works", "Northern Tools"};
         QTest::newRow("en two words") << eng << "metal laser" << QStringList{"Alpha Laser Works"};
-        QTest::newRow("en group and name") << eng << "tools alpha" << QStringList{"Alpha Laser Works", "Northern Tools"};
-        QTest::newRow("en middle of a word") << eng << "aser" << QStringList{"Alpha Laser Works", "Megalaser", "Northern Tools"};
+        QTest::newRow("en group and name")
+            << eng << "tools alpha" << QStringList{"Alpha Laser Works", "Northern Tools"};
+        QTest::newRow("en middle of a word")
+            << eng << "aser" << QStringList{"Alpha Laser Works", "Megalaser", "Northern Tools"};
         QTest::newRow("en punctuation kept") << eng << "blades;" << QStringList{"Northern Tools"};
         QTest::newRow("en nothing") << eng << "titanium" << QStringList{};
     }
@@ -252,8 +257,8 @@ private slots:
         // The organisers' tool finds the same firms in the same order, each printed as dump
         // prints it.
         const QString disc = m_disc.path();
-        const Run search = disctool(QStringList{"search", disc, langArgument(Lang(lang))}
-                                    + query.split(' ', Qt::SkipEmptyParts));
+        const Run search =
+            disctool(QStringList{"search", disc, langArgument(Lang(lang))} + query.split(' ', Qt::SkipEmptyParts));
         QCOMPARE(search.status, 0);
         QVERIFY2(!search.err.contains("disctool"), qPrintable(search.err));
         const QList<QJsonObject> dump = jsonLines(disctool({"dump", disc, langArgument(Lang(lang))}).out);
@@ -270,7 +275,7 @@ private slots:
     {
         TfmCatalogue *page = m_page.open(Lang::Eng);
         type(page->edWords, "laser");
-        QVERIFY(page->btWWW->isEnabled());   // Alpha Laser Works has a web address
+        QVERIFY(page->btWWW->isEnabled()); // Alpha Laser Works has a web address
         pick(page->cbFirms, 2);
         QCOMPARE(shown(), shownFor(Lang::Eng, "Megalaser"));
         QVERIFY(!page->btWWW->isEnabled());
@@ -299,13 +304,15 @@ private slots:
     void emptyFieldReturnsToTheModeBefore_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("place");   // the country or group chosen before the search
+        QTest::addColumn<int>("place"); // the country or group chosen before the search
         QTest::addColumn<QStringList>("firms");
         QTest::newRow("alphabetical") << int(SearchMode::Alphabetical) << -1
                                       << QStringList{"Alpha Laser Works", "Borealis Glass", "Megalaser",
                                                      "Northern Tools", "Žatec Hops"};
-        QTest::newRow("countries") << int(SearchMode::Countries) << 1 << QStringList{"Borealis Glass", "Northern Tools"};
-        QTest::newRow("products") << int(SearchMode::Products) << 0 << QStringList{"Alpha Laser Works", "Northern Tools"};
+        QTest::newRow("countries") << int(SearchMode::Countries) << 1
+                                   << QStringList{"Borealis Glass", "Northern Tools"};
+        QTest::newRow("products") << int(SearchMode::Products) << 0
+                                  << QStringList{"Alpha Laser Works", "Northern Tools"};
     }
 
     void emptyFieldReturnsToTheModeBefore()
@@ -356,7 +363,10 @@ private slots:
 
     void fieldAndCaptionInThePageStyle()
     {
-        const struct { Lang lang; QString caption, family; } rows[] = {
+        const struct {
+            Lang lang;
+            QString caption, family;
+        } rows[] = {
             {Lang::Rus, "поиск по словам", "MS Sans Serif"},
             {Lang::Eng, "search by words", "Arial"},
         };
@@ -383,8 +393,10 @@ private slots:
         QTest::addColumn<int>("lang");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("ru") << int(Lang::Rus) << "лазеры альфа станки беларусь" << "найдено: 1";
-        QTest::newRow("en") << int(Lang::Eng) << "supplier lasers alpha tools finland" << "found: 1";
+        QTest::newRow("ru") << int(Lang::Rus) << "лазеры альфа станки беларусь"
+                            << "найдено: 1";
+        QTest::newRow("en") << int(Lang::Eng) << "supplier lasers alpha tools finland"
+                            << "found: 1";
     }
     void fieldCountAndKeysMatchWhatIsShown()
     {
@@ -400,7 +412,7 @@ private slots:
         QCOMPARE(page->cbFirms->entryCount(), 1);
         QVERIFY(page->btPrint->isEnabled());
 
-        type(page->edWords, "x");   // now no firm holds every word
+        type(page->edWords, "x"); // now no firm holds every word
         QCOMPARE(page->cbFirms->entryCount(), 0);
         QCOMPARE(page->lbWords->text(), QString(caption).replace("1", "0"));
         QVERIFY(!page->btPrint->isEnabled());
@@ -423,7 +435,7 @@ private slots:
         pick(page->cbFirms, 1);
         QCOMPARE(page->cbFirms->text(), QString("Borealis Glass"));
         page->cbFirms->setFocus();
-        page->cbFirms->lineEdit()->end(false);   // the cursor after the picked name
+        page->cbFirms->lineEdit()->end(false); // the cursor after the picked name
         QTest::keyClicks(page->cbFirms->lineEdit(), "Me");
         QCOMPARE(page->cbFirms->text(), QString("Megalaser"));
         QCOMPARE(shown(), shownFor(Lang::Eng, "Megalaser"));

@@ -56,7 +56,7 @@ class TestDialogs : public QObject {
             return;
         }
         field->setText(name);
-        static_cast<QDialog *>(dialog)->accept();   // as the Save key does
+        static_cast<QDialog *>(dialog)->accept(); // as the Save key does
     }
 
 private slots:
@@ -82,7 +82,7 @@ private slots:
             QCOMPARE(chosen, m_saved.filePath(QLatin1String(name)));
             QCOMPARE(listing(m_home.path()), QStringList());
         }
-        QCOMPARE(listing(m_saved.path()), QStringList());   // the dialog only names the file
+        QCOMPARE(listing(m_saved.path()), QStringList()); // the dialog only names the file
     }
 
     // Neither print dialog offers printing into a file, whose file chooser would reach every

@@ -31,7 +31,7 @@ using testing::ScriptedDialogs;
 struct LangCase {
     Lang lang;
     const char *className;
-    const char *suffix;   // R or E
+    const char *suffix; // R or E
     QString caption;
     QRect captionBox;
     int captionPixels;
@@ -39,10 +39,10 @@ struct LangCase {
 };
 
 const LangCase kCases[] = {
-    {Lang::Rus, "TfmExhibitionsRus", "R", QStringLiteral("выставочная программа ворсалинда"), QRect(328, 30, 353, 33), 16,
-     QStringLiteral("Текст в формате RTF(*.rtf)|*.rtf")},
-    {Lang::Eng, "TfmExhibitionsEng", "E", QStringLiteral("THE PROGRAMMS OF EXHIBITIONS OF VORSALIND"), QRect(328, 32, 361, 33), 13,
-     QStringLiteral("Rich text format RTF(*.rtf)|*.rtf")},
+    {Lang::Rus, "TfmExhibitionsRus", "R", QStringLiteral("выставочная программа ворсалинда"), QRect(328, 30, 353, 33),
+     16, QStringLiteral("Текст в формате RTF(*.rtf)|*.rtf")},
+    {Lang::Eng, "TfmExhibitionsEng", "E", QStringLiteral("THE PROGRAMMS OF EXHIBITIONS OF VORSALIND"),
+     QRect(328, 32, 361, 33), 13, QStringLiteral("Rich text format RTF(*.rtf)|*.rtf")},
 };
 
 // As the menu's page frame shows a page: FormShow inside the error guard.
@@ -119,7 +119,10 @@ private slots:
         QCOMPARE(page->lbCaption->font().pixelSize(), c.captionPixels);
         QCOMPARE(page->bt2003->text(), QStringLiteral("   2003"));
         QCOMPARE(page->bt2002->text(), QStringLiteral("   2002"));
-        const struct { QPushButton *key; int top; } keys[] = {
+        const struct {
+            QPushButton *key;
+            int top;
+        } keys[] = {
             {page->bt2003, 110}, {page->bt2002, 146}, {page->btPrint, 368}, {page->btSave, 406}, {page->btBack, 456}};
         for (const auto &k : keys) {
             QCOMPARE(k.key->geometry(), QRect(18, k.top, 121, 32));
@@ -167,7 +170,9 @@ private slots:
         showPage(*page);
         QVERIFY(QFile::remove(m_disc.filePath(QStringLiteral("Texts/2003R.rtf"))));
         QTest::mouseClick(page->bt2003, Qt::LeftButton);
-        const QString expected = QStringLiteral("Cannot open file ") + shell::disc().displayPath(QStringLiteral("\\Texts\\2003R.rtf")) + QStringLiteral(".");
+        const QString expected = QStringLiteral("Cannot open file ")
+                                 + shell::disc().displayPath(QStringLiteral("\\Texts\\2003R.rtf"))
+                                 + QStringLiteral(".");
         QCOMPARE(m_dialogs.errors, QStringList{expected});
         QCOMPARE(shown(*page), QStringLiteral("Programme 2002"));
     }

@@ -118,7 +118,8 @@ class TestFairground : public QObject {
     }
 
     // Runs check while the viewer is open modally after action, then closes it by its picture.
-    void whileViewerOpen(const std::function<void()> &action, const std::function<void(fairground::TfmImageShower &)> &check)
+    void whileViewerOpen(const std::function<void()> &action,
+                         const std::function<void(fairground::TfmImageShower &)> &check)
     {
         bool seen = false;
         bool closedByClick = false;
@@ -130,7 +131,7 @@ class TestFairground : public QObject {
             QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, {}, viewer->Image1->mapTo(viewer, QPoint(1, 1)));
             closedByClick = !viewer->isVisible();
             if (!closedByClick)
-                viewer->reject();   // so that a failing case ends instead of waiting forever
+                viewer->reject(); // so that a failing case ends instead of waiting forever
         });
         action();
         QVERIFY(seen);
@@ -153,7 +154,7 @@ private slots:
         m_disc.writePicture(QStringLiteral("Images/fg_eng.bmp"), markedPicture(400, 500));
         QStringEncoder cp1251("windows-1251");
         m_disc.write(QStringLiteral("Texts/FairgroundRus.txt"),
-                  cp1251(QStringLiteral("Выставочный центр\r\n\r\nВорсалинд\r\n")));
+                     cp1251(QStringLiteral("Выставочный центр\r\n\r\nВорсалинд\r\n")));
         m_disc.write(QStringLiteral("Texts/FairgroundEng.txt"), "Exhibition centre\r\n\r\nVorsalind\r\n");
         m_services.useDialogs(&m_dialogs);
         testing::recordPageSwitches(m_services, &m_switches);
@@ -192,7 +193,8 @@ private slots:
         QCOMPARE(page->Image2->geometry(), QRect(166, 8, 355, 481));
         QCOMPARE(int(page->Image2->placement()), placement);
         // Stretched to the box on the Russian page; own size from the corner on the English.
-        const QRect expected = placement == int(platform::PictureBox::Placement::Stretch) ? QRect(0, 0, 355, 481) : QRect(0, 0, 200, 300);
+        const QRect expected =
+            placement == int(platform::PictureBox::Placement::Stretch) ? QRect(0, 0, 355, 481) : QRect(0, 0, 200, 300);
         QCOMPARE(page->Image2->pictureRect(), expected);
         QVERIFY(page->Image1->hasPicture());
         QCOMPARE(page->st->geometry(), QRect(520, 8, 161, 481));
@@ -201,7 +203,8 @@ private slots:
         QCOMPARE(page->btPrint->geometry(), QRect(18, 112, 121, 32));
         QCOMPARE(page->btBack->geometry(), QRect(18, 452, 121, 32));
         QTest::mouseClick(page->btBack, Qt::LeftButton);
-        QCOMPARE(m_switches, QStringList{Lang(lang) == Lang::Rus ? QStringLiteral("pagVorsalindRus") : QStringLiteral("pagVorsalindEng")});
+        QCOMPARE(m_switches, QStringList{Lang(lang) == Lang::Rus ? QStringLiteral("pagVorsalindRus")
+                                                                 : QStringLiteral("pagVorsalindEng")});
         // The pavilions' hints take the plan page's look: MS Sans Serif 11 px, raised letters;
         // a hint elsewhere keeps the program's look.
         const platform::HintLook look = platform::ShapedHint::instance()->lookFor(page->mr5);
@@ -210,7 +213,8 @@ private slots:
         QVERIFY(look.raised);
         QWidget elsewhere;
         QVERIFY(!platform::ShapedHint::instance()->lookFor(&elsewhere).raised);
-        QCOMPARE(platform::ShapedHint::instance()->lookFor(&elsewhere).font, platform::ShapedHint::instance()->look().font);
+        QCOMPARE(platform::ShapedHint::instance()->lookFor(&elsewhere).font,
+                 platform::ShapedHint::instance()->look().font);
     }
 
     // Leaving and showing again reloads the lines; the pass goes on where it was.
@@ -252,7 +256,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(st.step() >= 2, 2000);
         st.setScrolling(false);
         const int stopped = st.step();
-        QTest::qWait(150);   // proves that a stopped text does not move on
+        QTest::qWait(150); // proves that a stopped text does not move on
         QCOMPARE(st.step(), stopped);
     }
 
@@ -298,7 +302,8 @@ private slots:
             QVERIFY(hint.isEmpty());
         } else {
             QVERIFY(hint.endsWith(QLatin1Char('\n')));
-            QVERIFY(hint.contains(Lang(lang) == Lang::Rus ? QStringLiteral("Краткая характеристика") : QStringLiteral("Brief characteristics")));
+            QVERIFY(hint.contains(Lang(lang) == Lang::Rus ? QStringLiteral("Краткая характеристика")
+                                                          : QStringLiteral("Brief characteristics")));
         }
         showPage(*page);
         whileViewerOpen([&] { clickThroughWindow(region); },
@@ -315,8 +320,9 @@ private slots:
     void englishHintOfPavilionFive()
     {
         auto page = makePage(Lang::Eng);
-        QCOMPARE(page->mr5->toolTip(), QStringLiteral("Brief characteristics\n\nUltimate floor load - 3.0 ton/m2 \n"
-                                                      "Hall's height-4.8m \nHall dimensions - 140 x 18 m \nPavilion's area - 2700 m2\n"));
+        QCOMPARE(page->mr5->toolTip(),
+                 QStringLiteral("Brief characteristics\n\nUltimate floor load - 3.0 ton/m2 \n"
+                                "Hall's height-4.8m \nHall dimensions - 140 x 18 m \nPavilion's area - 2700 m2\n"));
         // One block per floor, one per hall with its number first.
         QCOMPARE(page->mr1->toolTip().count(QStringLiteral("Brief characteristics")), 2);
         QVERIFY(page->mr2->toolTip().startsWith(QStringLiteral("Hall No. 1\n")));
@@ -331,29 +337,31 @@ private slots:
         auto page = makePage(Lang::Rus);
         showPage(*page);
         QPoint corner;
-        whileViewerOpen([&] { clickThroughWindow(page->mr3); }, [&](fairground::TfmImageShower &v) {
-            QCOMPARE(v.size(), QSize(308, 208));
-            QCOMPARE(v.Image1->geometry(), QRect(4, 4, 300, 200));
-            QCOMPARE(v.Image1->pictureRect(), QRect(0, 0, 300, 200));
-            QCOMPARE(v.LMDSimplePanel1->lightColour(), QColor(Qt::white));
-            QCOMPARE(v.LMDSimplePanel1->frameWidth(), 4);
-            QVERIFY(v.windowFlags() & Qt::FramelessWindowHint);
-            const QRect screen = QGuiApplication::primaryScreen()->geometry();
-            const int wantX = qMax(screen.left(), screen.left() + (screen.width() - 308) / 2);
-            const int wantY = qMax(screen.top(), screen.top() + (screen.height() - 208) / 2);
-            corner = v.pos();
-            if (corner == QPoint(wantX, wantY)) {
-                // the frame takes no clicks
-                QTest::mouseClick(v.windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
-                QVERIFY(v.isVisible());
-            }
-            QCOMPARE(corner, QPoint(wantX, wantY));
-        });
+        whileViewerOpen([&] { clickThroughWindow(page->mr3); },
+                        [&](fairground::TfmImageShower &v) {
+                            QCOMPARE(v.size(), QSize(308, 208));
+                            QCOMPARE(v.Image1->geometry(), QRect(4, 4, 300, 200));
+                            QCOMPARE(v.Image1->pictureRect(), QRect(0, 0, 300, 200));
+                            QCOMPARE(v.LMDSimplePanel1->lightColour(), QColor(Qt::white));
+                            QCOMPARE(v.LMDSimplePanel1->frameWidth(), 4);
+                            QVERIFY(v.windowFlags() & Qt::FramelessWindowHint);
+                            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+                            const int wantX = qMax(screen.left(), screen.left() + (screen.width() - 308) / 2);
+                            const int wantY = qMax(screen.top(), screen.top() + (screen.height() - 208) / 2);
+                            corner = v.pos();
+                            if (corner == QPoint(wantX, wantY)) {
+                                // the frame takes no clicks
+                                QTest::mouseClick(v.windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
+                                QVERIFY(v.isVisible());
+                            }
+                            QCOMPARE(corner, QPoint(wantX, wantY));
+                        });
         m_disc.writePicture(QStringLiteral("Images/6.bmp"), markedPicture(120, 90));
-        whileViewerOpen([&] { clickThroughWindow(page->mr6); }, [&](fairground::TfmImageShower &v) {
-            QCOMPARE(v.size(), QSize(128, 98));
-            QCOMPARE(v.pos(), corner);
-        });
+        whileViewerOpen([&] { clickThroughWindow(page->mr6); },
+                        [&](fairground::TfmImageShower &v) {
+                            QCOMPARE(v.size(), QSize(128, 98));
+                            QCOMPARE(v.pos(), corner);
+                        });
         m_disc.writePicture(QStringLiteral("Images/6.bmp"), markedPicture(300, 200));
         QVERIFY(m_dialogs.errors.isEmpty());
     }
@@ -367,13 +375,14 @@ private slots:
         showPage(*rus);
         showPage(*eng);
         for (fairground::TfmLayout *page : {rus.get(), eng.get(), rus.get()}) {
-            whileViewerOpen([&] { clickThroughWindow(page->mr3); }, [&](fairground::TfmImageShower &v) {
-                QVERIFY(v.isWindow());
-                QVERIFY(v.windowFlags() & Qt::FramelessWindowHint);
-                QCOMPARE(v.windowModality(), Qt::ApplicationModal);
-                QVERIFY(v.windowHandle());
-                QCOMPARE(v.windowHandle()->transientParent(), page->windowHandle());
-            });
+            whileViewerOpen([&] { clickThroughWindow(page->mr3); },
+                            [&](fairground::TfmImageShower &v) {
+                                QVERIFY(v.isWindow());
+                                QVERIFY(v.windowFlags() & Qt::FramelessWindowHint);
+                                QCOMPARE(v.windowModality(), Qt::ApplicationModal);
+                                QVERIFY(v.windowHandle());
+                                QCOMPARE(v.windowHandle()->transientParent(), page->windowHandle());
+                            });
         }
         QVERIFY(m_dialogs.errors.isEmpty());
     }
@@ -389,13 +398,16 @@ private slots:
                         [&](fairground::TfmImageShower &v) { QCOMPARE(v.size(), QSize(68, 48)); });
         const QString forum = disc(QStringLiteral("Images/forum.bmp"));
         QVERIFY(QFile::rename(forum, forum + QStringLiteral(".away")));
-        whileViewerOpen([&] { clickThroughWindow(page->mrForum); }, [&](fairground::TfmImageShower &v) {
-            QCOMPARE(v.size(), QSize(68, 48));
-            QCOMPARE(v.Image1->picture().size(), QSize(60, 40));
-        });
+        whileViewerOpen([&] { clickThroughWindow(page->mrForum); },
+                        [&](fairground::TfmImageShower &v) {
+                            QCOMPARE(v.size(), QSize(68, 48));
+                            QCOMPARE(v.Image1->picture().size(), QSize(60, 40));
+                        });
         QVERIFY(QFile::rename(forum + QStringLiteral(".away"), forum));
         m_disc.writePicture(QStringLiteral("Images/4.bmp"), markedPicture(300, 200));
-        const QString expected = QStringLiteral("Cannot open file ") + shell::disc().displayPath(QStringLiteral("\\images\\forum.bmp")) + QStringLiteral(".");
+        const QString expected = QStringLiteral("Cannot open file ")
+                                 + shell::disc().displayPath(QStringLiteral("\\images\\forum.bmp"))
+                                 + QStringLiteral(".");
         QCOMPARE(m_dialogs.errors, QStringList{expected});
     }
 
@@ -410,7 +422,9 @@ private slots:
             showPage(*page);
             QVERIFY(QFile::rename(plan + QStringLiteral(".away"), plan));
             QCOMPARE(m_dialogs.errors.size(), 1);
-            QCOMPARE(m_dialogs.errors.first(), QStringLiteral("Cannot open file ") + shell::disc().displayPath(QStringLiteral("\\Images\\fg_eng_scr.bmp")) + QStringLiteral("."));
+            QCOMPARE(m_dialogs.errors.first(),
+                     QStringLiteral("Cannot open file ")
+                         + shell::disc().displayPath(QStringLiteral("\\Images\\fg_eng_scr.bmp")) + QStringLiteral("."));
             QVERIFY(!page->Image1->hasPicture());
             QVERIFY(!page->st->isScrolling());
         }
@@ -421,7 +435,10 @@ private slots:
             showPage(*page);
             QVERIFY(QFile::rename(text + QStringLiteral(".away"), text));
             QCOMPARE(m_dialogs.errors.size(), 1);
-            QCOMPARE(m_dialogs.errors.first(), QStringLiteral("Cannot open file ") + shell::disc().displayPath(QStringLiteral("\\Texts\\FairgroundEng.txt")) + QStringLiteral("."));
+            QCOMPARE(m_dialogs.errors.first(),
+                     QStringLiteral("Cannot open file ")
+                         + shell::disc().displayPath(QStringLiteral("\\Texts\\FairgroundEng.txt"))
+                         + QStringLiteral("."));
             QVERIFY(page->Image1->hasPicture());
             QVERIFY(page->st->lines().isEmpty());
             QVERIFY(!page->st->isScrolling());
@@ -442,7 +459,8 @@ private slots:
         QFETCH(int, lang);
         QFETCH(QSize, picture);
         auto *report = fairground::fairgroundReport(Lang(lang));
-        m_disc.writePicture(Lang(lang) == Lang::Rus ? QStringLiteral("Images/fg_rus.bmp") : QStringLiteral("Images/fg_eng.bmp"),
+        m_disc.writePicture(Lang(lang) == Lang::Rus ? QStringLiteral("Images/fg_rus.bmp")
+                                                    : QStringLiteral("Images/fg_eng.bmp"),
                             markedPicture(picture.width(), picture.height()));
         report->QuickRepBeforePrint();
 
@@ -469,7 +487,8 @@ private slots:
         QVERIFY2(qAbs(green.bottom() + 1 - wantBottom) <= 2, qPrintable(QString::number(green.bottom())));
         // A picture within the box shows its last pixel; a larger one is cut before it.
         const bool cut = natural.width() > box.width();
-        QCOMPARE(boundsOf(page, [](QColor c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; }).isEmpty(), cut);
+        QCOMPARE(boundsOf(page, [](QColor c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; }).isEmpty(),
+                 cut);
 
         // The title: dark letters inside the label's box, centred in it.
         const QRectF label((10 + 4.23) * dpm, (10 + 2.12) * dpm, 182.30 * dpm, 6.09 * dpm);
@@ -565,7 +584,9 @@ private slots:
         QVERIFY(QFile::rename(picture, picture + QStringLiteral(".away")));
         QTest::mouseClick(page->btPrint, Qt::LeftButton);
         QVERIFY(QFile::rename(picture + QStringLiteral(".away"), picture));
-        const QString expected = QStringLiteral("Cannot open file ") + shell::disc().displayPath(QStringLiteral("\\Images\\fg_rus.bmp")) + QStringLiteral(".");
+        const QString expected = QStringLiteral("Cannot open file ")
+                                 + shell::disc().displayPath(QStringLiteral("\\Images\\fg_rus.bmp"))
+                                 + QStringLiteral(".");
         QCOMPARE(m_dialogs.errors, QStringList{expected});
         QVERIFY(!QFile::exists(pdf));
         // With the picture back the same key prints.

@@ -54,10 +54,7 @@ void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(window, k, modifiers);
 }
 
-QWidget *focus()
-{
-    return QApplication::focusWidget();
-}
+QWidget *focus() { return QApplication::focusWidget(); }
 
 // The offscreen platform has no window manager to give the focus back to the window below a
 // closed one; this does what the window manager does.
@@ -75,10 +72,7 @@ bool tabTo(QWidget *w)
     return focus() == w;
 }
 
-QString suffix(Lang lang)
-{
-    return lang == Lang::Rus ? QStringLiteral("Rus") : QStringLiteral("Eng");
-}
+QString suffix(Lang lang) { return lang == Lang::Rus ? QStringLiteral("Rus") : QStringLiteral("Eng"); }
 
 } // namespace
 
@@ -131,7 +125,8 @@ class TestKeyboard : public QObject {
         QCOMPARE(focus(), m_windows.title->aniRus);
         if (lang == Lang::Eng)
             key(Qt::Key_Down);
-        QCOMPARE(focus(), lang == Lang::Rus ? m_windows.title->aniRus : static_cast<QWidget *>(m_windows.title->aniEng));
+        QCOMPARE(focus(),
+                 lang == Lang::Rus ? m_windows.title->aniRus : static_cast<QWidget *>(m_windows.title->aniEng));
         TfmContainer *m = m_windows.menu(lang);
         whenModal(m, [m, body] { body(m); });
         key(Qt::Key_Return);
@@ -169,7 +164,8 @@ private slots:
         startUp();
         QCOMPARE(focus(), m_windows.title->aniRus);
         QCOMPARE(platform::focusMarkTarget(), nullptr);
-        const QList<QWidget *> order{m_windows.title->aniEng, m_windows.title->abcPicSpeedBtn1, m_windows.title->aniRus};
+        const QList<QWidget *> order{m_windows.title->aniEng, m_windows.title->abcPicSpeedBtn1,
+                                     m_windows.title->aniRus};
         for (QWidget *next : order) {
             key(Qt::Key_Tab);
             QCOMPARE(focus(), next);
@@ -190,7 +186,8 @@ private slots:
         QVERIFY(mark);
         QCOMPARE(mark->geometry(), m_windows.title->aniEng->geometry());
         const QImage shot = m_windows.title->grab().toImage();
-        QCOMPARE(shot.pixelColor(mark->geometry().topLeft() + QPoint(1, 1)), platform::focusMarkColour(m_windows.title.get()));
+        QCOMPARE(shot.pixelColor(mark->geometry().topLeft() + QPoint(1, 1)),
+                 platform::focusMarkColour(m_windows.title.get()));
         // Escape does not end the program; the exit dot pressed from the keyboard does.
         QSignalSpy closed(m_windows.title.get(), &shell::TfmTitle::closed);
         key(Qt::Key_Escape);
@@ -256,7 +253,8 @@ private slots:
         });
         QCOMPARE(pages, (QStringList{QStringLiteral("abcPage1"), catalogue, QStringLiteral("abcPage1")}));
         QVERIFY(m_windows.title->isVisible());
-        QCOMPARE(focus(), lang == Lang::Rus ? m_windows.title->aniRus : static_cast<QWidget *>(m_windows.title->aniEng));
+        QCOMPARE(focus(),
+                 lang == Lang::Rus ? m_windows.title->aniRus : static_cast<QWidget *>(m_windows.title->aniEng));
         QVERIFY(m_device->isPlaying());
         QVERIFY(m_dialogs.errors.isEmpty());
     }
@@ -276,8 +274,8 @@ private slots:
             const struct {
                 Qt::Key arrow;
                 int to;
-            } moves[] = {{Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Down, 7}, {Qt::Key_Left, 4},
-                         {Qt::Key_Up, 1},    {Qt::Key_Left, 0},  {Qt::Key_Down, 3}, {Qt::Key_Down, 5},
+            } moves[] = {{Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Down, 7},  {Qt::Key_Left, 4},
+                         {Qt::Key_Up, 1},    {Qt::Key_Left, 0},  {Qt::Key_Down, 3},  {Qt::Key_Down, 5},
                          {Qt::Key_Up, 3},    {Qt::Key_Up, 0},    {Qt::Key_Right, 1}, {Qt::Key_Right, 2}};
             for (const auto &move : moves) {
                 key(move.arrow);
@@ -292,7 +290,8 @@ private slots:
                 QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focus());
                 QVERIFY(face);
                 QVERIFY2(!face->text(QAccessible::Name).isEmpty(),
-                         qPrintable(QStringLiteral("a nameless stop: ") + QString::fromLatin1(focus()->metaObject()->className())));
+                         qPrintable(QStringLiteral("a nameless stop: ")
+                                    + QString::fromLatin1(focus()->metaObject()->className())));
                 key(Qt::Key_Tab);
                 if (focus() == first)
                     break;
@@ -325,7 +324,8 @@ private slots:
             auto *plan = qobject_cast<fairground::TfmLayout *>(m->aniFrm->form(planPage));
             QVERIFY(plan);
             QVERIFY(tabTo(plan->mr5));
-            QCOMPARE(plan->mr5->accessibleName(), lang == Lang::Rus ? QStringLiteral("Павильон 5") : QStringLiteral("Pavilion 5"));
+            QCOMPARE(plan->mr5->accessibleName(),
+                     lang == Lang::Rus ? QStringLiteral("Павильон 5") : QStringLiteral("Pavilion 5"));
             fairground::TfmImageShower *viewer = fairground::TfmImageShower::instance();
             whenModal(viewer, [&viewerWasUp, viewer, closeKey] {
                 viewerWasUp = viewer->isVisible();
@@ -376,14 +376,16 @@ private slots:
         QAccessibleInterface *exitDot = QAccessible::queryAccessibleInterface(m_windows.title->abcPicSpeedBtn1);
         QCOMPARE(exitDot->role(), QAccessible::Button);
         QCOMPARE(exitDot->text(QAccessible::Name), QStringLiteral("Выход / Exit"));
-        QAccessibleInterface *language = QAccessible::queryAccessibleInterface(rus ? static_cast<QWidget *>(m_windows.title->aniRus) : m_windows.title->aniEng);
+        QAccessibleInterface *language = QAccessible::queryAccessibleInterface(
+            rus ? static_cast<QWidget *>(m_windows.title->aniRus) : m_windows.title->aniEng);
         QCOMPARE(language->role(), QAccessible::Button);
         QCOMPARE(language->text(QAccessible::Name), rus ? QStringLiteral("Русский") : QStringLiteral("English"));
 
         inMenu(lang, [&](TfmContainer *m) {
-            const QStringList expected = rus
-                ? QStringList{"Ворсалинд", "Выставки", "Каталог", "Презентации", "Информация", "Звук", "Выход", "Разработчик"}
-                : QStringList{"Vorsalind", "Exhibitions", "Catalogue", "Presentations", "Information", "Sound", "Exit", "Producer"};
+            const QStringList expected = rus ? QStringList{"Ворсалинд",  "Выставки", "Каталог", "Презентации",
+                                                           "Информация", "Звук",     "Выход",   "Разработчик"}
+                                             : QStringList{"Vorsalind",   "Exhibitions", "Catalogue", "Presentations",
+                                                           "Information", "Sound",       "Exit",      "Producer"};
             for (int k = 0; k < shell::kKeyCount; ++k) {
                 QAccessibleInterface *a = QAccessible::queryAccessibleInterface(m->keys[k]);
                 QVERIFY(a);
@@ -392,7 +394,9 @@ private slots:
                 QVERIFY(a->actionInterface());
                 QVERIFY(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
             }
-            QAccessible::queryAccessibleInterface(m->keys[2])->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QAccessible::queryAccessibleInterface(m->keys[2])
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::pressAction());
             const QString pageName = QStringLiteral("pagCatalogue") + suffix(lang);
             QTRY_COMPARE(m->aniFrm->activePage(), pageName);
             auto *page = qobject_cast<catalogue::TfmCatalogue *>(m->aniFrm->form(pageName));
@@ -400,8 +404,10 @@ private slots:
             // A box gives its text as its name on Linux; its own name is for the other readers.
             QCOMPARE(page->cbFirms->accessibleName(), rus ? QStringLiteral("Фирмы") : QStringLiteral("Firms"));
             QCOMPARE(QAccessible::queryAccessibleInterface(page->cbFirms)->role(), QAccessible::ComboBox);
-            QCOMPARE(QAccessible::queryAccessibleInterface(page->btCountries)->text(QAccessible::Name), page->btCountries->text());
-            QCOMPARE(QAccessible::queryAccessibleInterface(page->lbCaption)->text(QAccessible::Name), page->lbCaption->text());
+            QCOMPARE(QAccessible::queryAccessibleInterface(page->btCountries)->text(QAccessible::Name),
+                     page->btCountries->text());
+            QCOMPARE(QAccessible::queryAccessibleInterface(page->lbCaption)->text(QAccessible::Name),
+                     page->lbCaption->text());
             // The document view gives its text to the reader.
             QAccessibleInterface *view = QAccessible::queryAccessibleInterface(page->view());
             QCOMPARE(view->text(QAccessible::Name), page->lbCaption->text());

@@ -104,23 +104,33 @@ private slots:
     void options_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("idleSeconds");   // KT_KIOSK_IDLE_SECONDS; empty: unset
+        QTest::addColumn<QString>("idleSeconds"); // KT_KIOSK_IDLE_SECONDS; empty: unset
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<int>("idleMs");
         QTest::addColumn<bool>("refused");
         const QString none;
         QTest::newRow("plain start") << QStringList{"catalogue", "-ns"} << none << false << 180000 << false;
         QTest::newRow("kiosk") << QStringList{"catalogue", "--kiosk"} << none << true << 180000 << false;
-        QTest::newRow("minutes") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "10"} << none << true << 600000 << false;
-        QTest::newRow("fraction") << QStringList{"catalogue", "--idle-minutes=0.05", "--kiosk"} << none << true << 3000 << false;
-        QTest::newRow("test's seconds") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "5"} << QStringLiteral("1.5") << true << 1500 << false;
-        QTest::newRow("bad test seconds ignored") << QStringList{"catalogue", "--kiosk"} << QStringLiteral("-3") << true << 180000 << false;
-        QTest::newRow("zero") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "0"} << none << true << 180000 << true;
-        QTest::newRow("negative") << QStringList{"catalogue", "--kiosk", "--idle-minutes=-2"} << none << true << 180000 << true;
-        QTest::newRow("word") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "three"} << none << true << 180000 << true;
-        QTest::newRow("not a number") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "nan"} << none << true << 180000 << true;
-        QTest::newRow("over a day") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "1e9"} << none << true << 180000 << true;
-        QTest::newRow("no value") << QStringList{"catalogue", "--kiosk", "--idle-minutes"} << none << true << 180000 << true;
+        QTest::newRow("minutes") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "10"} << none << true
+                                 << 600000 << false;
+        QTest::newRow("fraction") << QStringList{"catalogue", "--idle-minutes=0.05", "--kiosk"} << none << true << 3000
+                                  << false;
+        QTest::newRow("test's seconds") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "5"}
+                                        << QStringLiteral("1.5") << true << 1500 << false;
+        QTest::newRow("bad test seconds ignored")
+            << QStringList{"catalogue", "--kiosk"} << QStringLiteral("-3") << true << 180000 << false;
+        QTest::newRow("zero") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "0"} << none << true << 180000
+                              << true;
+        QTest::newRow("negative") << QStringList{"catalogue", "--kiosk", "--idle-minutes=-2"} << none << true << 180000
+                                  << true;
+        QTest::newRow("word") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "three"} << none << true
+                              << 180000 << true;
+        QTest::newRow("not a number") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "nan"} << none << true
+                                      << 180000 << true;
+        QTest::newRow("over a day") << QStringList{"catalogue", "--kiosk", "--idle-minutes", "1e9"} << none << true
+                                    << 180000 << true;
+        QTest::newRow("no value") << QStringList{"catalogue", "--kiosk", "--idle-minutes"} << none << true << 180000
+                                  << true;
     }
     void options()
     {
@@ -184,12 +194,12 @@ private slots:
         });
         QVERIFY(!shell::appState().MusicPaused);
         m_device->clearCommands();
-        QTest::mouseClick(m_windows.title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));   // returns when the menu closed
+        QTest::mouseClick(m_windows.title->aniEng, Qt::LeftButton, {}, QPoint(30, 25)); // returns when the menu closed
         QVERIFY(sawBox);
         QVERIFY(stayedWithinTheIdleTime);
         QTRY_VERIFY(!box);
         QTRY_COMPARE(m_menusMade, 2);
-        QTRY_VERIFY(!menu);   // the old menus are gone, with their pages
+        QTRY_VERIFY(!menu); // the old menus are gone, with their pages
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(m_windows.eng->aniFrm->activePage(), QStringLiteral("abcPage1"));
         QVERIFY(!shell::appState().MusicPaused);
@@ -217,7 +227,7 @@ private slots:
         QCOMPARE(m_menusMade, 1);
         m_clock.advance(1);
         QTRY_COMPARE(m_menusMade, 2);
-        QVERIFY(!m_kiosk->idleTimerRunning());   // nothing more to reset until the next input
+        QVERIFY(!m_kiosk->idleTimerRunning()); // nothing more to reset until the next input
     }
 
     // The exit dot leads to the title screen as it was at start; only Ctrl+Alt+Q ends.
@@ -285,13 +295,13 @@ private slots:
             stayedWithinTheIdleTime = card && card->isVisible();
             m_clock.advance(1);
         });
-        QTest::mouseClick(mail, Qt::LeftButton);   // returns when the card has closed
+        QTest::mouseClick(mail, Qt::LeftButton); // returns when the card has closed
         QCOMPARE(shownHeading, heading);
         QCOMPARE(shownAddress, shell::makerMailAddress());
         QVERIFY(coded);
         QVERIFY(desktop.opened.isEmpty());
         QVERIFY(stayedWithinTheIdleTime);
-        QTRY_COMPARE(m_menusMade, 2);   // it was the idle return that closed the card
+        QTRY_COMPARE(m_menusMade, 2); // it was the idle return that closed the card
         QVERIFY(!QApplication::activeModalWidget());
     }
 

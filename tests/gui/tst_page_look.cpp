@@ -24,10 +24,10 @@
 namespace {
 
 const char *const kPageClasses[] = {
-    "TfmVorsalindRus", "TfmVorsalindEng", "TfmDivisionsRus", "TfmDivisionsEng", "TfmInfoRus",
-    "TfmInfoEng",      "TfmMorvRus",      "TfmMorviEng",     "TfmExhibitionsRus", "TfmExhibitionsEng",
-    "TfmCatalogueRus", "TfmCatalogueEng", "TfmPresentRus",   "TfmPresentEng",   "TfmLayoutRus",
-    "TfmLayoutEng",
+    "TfmVorsalindRus",   "TfmVorsalindEng",   "TfmDivisionsRus", "TfmDivisionsEng",
+    "TfmInfoRus",        "TfmInfoEng",        "TfmMorvRus",      "TfmMorviEng",
+    "TfmExhibitionsRus", "TfmExhibitionsEng", "TfmCatalogueRus", "TfmCatalogueEng",
+    "TfmPresentRus",     "TfmPresentEng",     "TfmLayoutRus",    "TfmLayoutEng",
 };
 
 std::unique_ptr<QWidget> showForm(const char *cls)
@@ -79,9 +79,11 @@ private slots:
                 continue;
             ++captions;
             const QFontMetrics fm(label->font());
-            const int lines = label->wordWrap()
-                                  ? fm.boundingRect(QRect(0, 0, label->contentsRect().width(), 10000), Qt::TextWordWrap, label->text()).height() / fm.lineSpacing()
-                                  : int(label->text().count(QLatin1Char('\n'))) + 1;
+            const int lines = label->wordWrap() ? fm.boundingRect(QRect(0, 0, label->contentsRect().width(), 10000),
+                                                                  Qt::TextWordWrap, label->text())
+                                                          .height()
+                                                      / fm.lineSpacing()
+                                                : int(label->text().count(QLatin1Char('\n'))) + 1;
             const int needed = fm.height() + (lines - 1) * fm.lineSpacing();
             QVERIFY2(label->contentsRect().height() >= needed,
                      qPrintable(QStringLiteral("%1 \"%2\": %3 px for %4 px of text")
@@ -96,8 +98,10 @@ private slots:
     {
         QTest::addColumn<QString>("present");
         QTest::addColumn<QString>("plan");
-        QTest::newRow("rus") << "TfmPresentRus" << "TfmLayoutRus";
-        QTest::newRow("eng") << "TfmPresentEng" << "TfmLayoutEng";
+        QTest::newRow("rus") << "TfmPresentRus"
+                             << "TfmLayoutRus";
+        QTest::newRow("eng") << "TfmPresentEng"
+                             << "TfmLayoutEng";
     }
 
     // The presentations keys' hints are MS Sans Serif 11 px; the plan's are raised. Showing
@@ -112,7 +116,7 @@ private slots:
         const auto planForm = showForm(qPrintable(plan));
         QVERIFY(presentForm && planForm);
         platform::runGuarded(planForm.get(), [&] { static_cast<platform::HostedForm *>(planForm.get())->FormShow(); });
-        m_dialogs.errors.clear();   // the plan's pictures are not on this disc
+        m_dialogs.errors.clear(); // the plan's pictures are not on this disc
 
         auto *key = presentForm->findChild<QToolButton *>(QStringLiteral("abcPicBtn3"));
         QVERIFY(key);

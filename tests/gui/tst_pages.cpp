@@ -52,10 +52,10 @@ QByteArray twoParagraphs(const QString &marker, const QString &more = QString())
 
 // Every document of the four pages, each holding its own file name as its text.
 const char *const kDocuments[] = {
-    "VorsalindRus", "VorsalindEng", "History", "Historye", "Partners", "Partnerse",
-    "Orbanta", "Selvira", "Pentaluz", "Draventa", "Hollistra", "Zintaro", "Vnesh", "Lumivar",
-    "OrbantaEng", "SelviraEng", "PentaluzEng", "DraventaEng", "HollistraEng", "ZintaroEng", "VneshEng", "LumivarEng",
-    "press", "Den_R", "NomenRus", "fapsi_R", "Tremholt_R", "PressEng", "Den_E", "NomenEng", "fapsi_E", "Tremholt_E",
+    "VorsalindRus", "VorsalindEng", "History",      "Historye",   "Partners", "Partnerse",  "Orbanta",    "Selvira",
+    "Pentaluz",     "Draventa",     "Hollistra",    "Zintaro",    "Vnesh",    "Lumivar",    "OrbantaEng", "SelviraEng",
+    "PentaluzEng",  "DraventaEng",  "HollistraEng", "ZintaroEng", "VneshEng", "LumivarEng", "press",      "Den_R",
+    "NomenRus",     "fapsi_R",      "Tremholt_R",   "PressEng",   "Den_E",    "NomenEng",   "fapsi_E",    "Tremholt_E",
 };
 
 } // namespace
@@ -128,7 +128,8 @@ private slots:
         m_disc.writePicture("/Images/morv.bmp", QSize(200, 100), Qt::red);
         m_disc.writePicture("/Images/morveng.bmp", QSize(100, 200), Qt::blue);
         for (const char *doc : kDocuments)
-            m_disc.writeDocument(QStringLiteral("Texts/%1.rtf").arg(QLatin1String(doc)), twoParagraphs(QLatin1String(doc)));
+            m_disc.writeDocument(QStringLiteral("Texts/%1.rtf").arg(QLatin1String(doc)),
+                                 twoParagraphs(QLatin1String(doc)));
         m_dialogs = ScriptedDialogs();
         m_dialogs.acceptPrinterSetup = true;
         m_shell = RecordingDesktop();
@@ -155,14 +156,23 @@ private slots:
         QTest::addColumn<QColor>("background");
         QTest::addColumn<bool>("hasView");
         const QColor rus(10, 20, 30), eng(30, 20, 10);
-        QTest::newRow("venue rus") << "TfmVorsalindRus" << "ВСЁ ОБ ВОРСАЛИНДЕ" << QRect(336, 32, 345, 33) << "VorsalindRus" << rus << true;
-        QTest::newRow("venue eng") << "TfmVorsalindEng" << "ALL ABOUT VORSALIND" << QRect(336, 32, 345, 33) << "VorsalindEng" << eng << true;
-        QTest::newRow("divisions rus") << "TfmDivisionsRus" << "ОСНОВНЫЕ ПОДРАЗДЕЛЕНИЯ" << QRect(320, 32, 353, 33) << "Orbanta" << rus << true;
-        QTest::newRow("divisions eng") << "TfmDivisionsEng" << "MAIN DIVISIONS" << QRect(328, 32, 353, 33) << "OrbantaEng" << eng << true;
-        QTest::newRow("info rus") << "TfmInfoRus" << "" << QRect(200, 32, 417, 33) << "Den_R" << rus << true;
-        QTest::newRow("info eng") << "TfmInfoEng" << "" << QRect(200, 32, 417, 33) << "Den_E" << eng << true;
-        QTest::newRow("maker rus") << "TfmMorvRus" << "О РАЗРАБОТЧИКЕ" << QRect(336, 28, 345, 33) << "" << rus << false;
-        QTest::newRow("maker eng") << "TfmMorviEng" << "ABOUT PRODUCER" << QRect(352, 30, 305, 33) << "" << eng << false;
+        QTest::newRow("venue rus") << "TfmVorsalindRus"
+                                   << "ВСЁ ОБ ВОРСАЛИНДЕ" << QRect(336, 32, 345, 33) << "VorsalindRus" << rus << true;
+        QTest::newRow("venue eng") << "TfmVorsalindEng"
+                                   << "ALL ABOUT VORSALIND" << QRect(336, 32, 345, 33) << "VorsalindEng" << eng << true;
+        QTest::newRow("divisions rus") << "TfmDivisionsRus"
+                                       << "ОСНОВНЫЕ ПОДРАЗДЕЛЕНИЯ" << QRect(320, 32, 353, 33) << "Orbanta" << rus
+                                       << true;
+        QTest::newRow("divisions eng") << "TfmDivisionsEng"
+                                       << "MAIN DIVISIONS" << QRect(328, 32, 353, 33) << "OrbantaEng" << eng << true;
+        QTest::newRow("info rus") << "TfmInfoRus"
+                                  << "" << QRect(200, 32, 417, 33) << "Den_R" << rus << true;
+        QTest::newRow("info eng") << "TfmInfoEng"
+                                  << "" << QRect(200, 32, 417, 33) << "Den_E" << eng << true;
+        QTest::newRow("maker rus") << "TfmMorvRus"
+                                   << "О РАЗРАБОТЧИКЕ" << QRect(336, 28, 345, 33) << "" << rus << false;
+        QTest::newRow("maker eng") << "TfmMorviEng"
+                                   << "ABOUT PRODUCER" << QRect(352, 30, 305, 33) << "" << eng << false;
     }
 
     void show()
@@ -215,7 +225,8 @@ private slots:
         QVERIFY(open(cls));
         QCOMPARE(int(m_page->Image1->placement()), placement);
         const QRect expected = placement == int(platform::PictureBox::Placement::Centre)
-            ? QRect(QPoint(295, 224), QSize(100, 50)) : QRect(0, 0, 100, 50);
+                                   ? QRect(QPoint(295, 224), QSize(100, 50))
+                                   : QRect(0, 0, 100, 50);
         QCOMPARE(m_page->Image1->pictureRect(), expected);
     }
 
@@ -224,22 +235,38 @@ private slots:
         QTest::addColumn<QString>("cls");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("document");
-        const struct { const char *cls, *button, *doc; } rows[] = {
-            {"TfmVorsalindRus", "btHistory", "History"}, {"TfmVorsalindRus", "btPartners", "Partners"},
-            {"TfmVorsalindEng", "btHistory", "Historye"}, {"TfmVorsalindEng", "btPartners", "Partnerse"},
-            {"TfmDivisionsRus", "btOrbantaRus", "Orbanta"}, {"TfmDivisionsRus", "btSelviraRus", "Selvira"},
-            {"TfmDivisionsRus", "btPentaluzRus", "Pentaluz"}, {"TfmDivisionsRus", "btDraventaRus", "Draventa"},
-            {"TfmDivisionsRus", "btHollistraRus", "Hollistra"}, {"TfmDivisionsRus", "btZintaroRus", "Zintaro"},
-            {"TfmDivisionsRus", "btForAffRus", "Vnesh"}, {"TfmDivisionsRus", "btLumivar", "Lumivar"},
-            {"TfmDivisionsEng", "btOrbantaRus", "OrbantaEng"}, {"TfmDivisionsEng", "btSelviraRus", "SelviraEng"},
-            {"TfmDivisionsEng", "btPentaluzRus", "PentaluzEng"}, {"TfmDivisionsEng", "btDraventaRus", "DraventaEng"},
-            {"TfmDivisionsEng", "btHollistraRus", "HollistraEng"}, {"TfmDivisionsEng", "btZintaroRus", "ZintaroEng"},
-            {"TfmDivisionsEng", "btForAffRus", "VneshEng"}, {"TfmDivisionsEng", "btLumivar", "LumivarEng"},
-            {"TfmInfoRus", "btPress", "press"}, {"TfmInfoRus", "btWelcome", "Den_R"},
-            {"TfmInfoRus", "btThematic", "NomenRus"}, {"TfmInfoRus", "btFapsi", "fapsi_R"},
+        const struct {
+            const char *cls, *button, *doc;
+        } rows[] = {
+            {"TfmVorsalindRus", "btHistory", "History"},
+            {"TfmVorsalindRus", "btPartners", "Partners"},
+            {"TfmVorsalindEng", "btHistory", "Historye"},
+            {"TfmVorsalindEng", "btPartners", "Partnerse"},
+            {"TfmDivisionsRus", "btOrbantaRus", "Orbanta"},
+            {"TfmDivisionsRus", "btSelviraRus", "Selvira"},
+            {"TfmDivisionsRus", "btPentaluzRus", "Pentaluz"},
+            {"TfmDivisionsRus", "btDraventaRus", "Draventa"},
+            {"TfmDivisionsRus", "btHollistraRus", "Hollistra"},
+            {"TfmDivisionsRus", "btZintaroRus", "Zintaro"},
+            {"TfmDivisionsRus", "btForAffRus", "Vnesh"},
+            {"TfmDivisionsRus", "btLumivar", "Lumivar"},
+            {"TfmDivisionsEng", "btOrbantaRus", "OrbantaEng"},
+            {"TfmDivisionsEng", "btSelviraRus", "SelviraEng"},
+            {"TfmDivisionsEng", "btPentaluzRus", "PentaluzEng"},
+            {"TfmDivisionsEng", "btDraventaRus", "DraventaEng"},
+            {"TfmDivisionsEng", "btHollistraRus", "HollistraEng"},
+            {"TfmDivisionsEng", "btZintaroRus", "ZintaroEng"},
+            {"TfmDivisionsEng", "btForAffRus", "VneshEng"},
+            {"TfmDivisionsEng", "btLumivar", "LumivarEng"},
+            {"TfmInfoRus", "btPress", "press"},
+            {"TfmInfoRus", "btWelcome", "Den_R"},
+            {"TfmInfoRus", "btThematic", "NomenRus"},
+            {"TfmInfoRus", "btFapsi", "fapsi_R"},
             {"TfmInfoRus", "btTremholt", "Tremholt_R"},
-            {"TfmInfoEng", "btPress", "PressEng"}, {"TfmInfoEng", "btWelcome", "Den_E"},
-            {"TfmInfoEng", "btThematic", "NomenEng"}, {"TfmInfoEng", "btFapsi", "fapsi_E"},
+            {"TfmInfoEng", "btPress", "PressEng"},
+            {"TfmInfoEng", "btWelcome", "Den_E"},
+            {"TfmInfoEng", "btThematic", "NomenEng"},
+            {"TfmInfoEng", "btFapsi", "fapsi_E"},
             {"TfmInfoEng", "btTremholt", "Tremholt_E"},
         };
         for (const auto &r : rows)
@@ -274,18 +301,30 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("lang");
         QTest::addColumn<QString>("target");
-        QTest::newRow("venue rus back") << "TfmVorsalindRus" << "btBack" << 0 << "abcPage1";
-        QTest::newRow("venue rus divisions") << "TfmVorsalindRus" << "btDivisionsEng" << 0 << "pagDivisionsRus";
-        QTest::newRow("venue rus plan") << "TfmVorsalindRus" << "btLayoutEng" << 0 << "pagFairgroundRus";
-        QTest::newRow("venue eng back") << "TfmVorsalindEng" << "btBack" << 1 << "abcPage1";
-        QTest::newRow("venue eng divisions") << "TfmVorsalindEng" << "btDivisionsEng" << 1 << "pagDivisionsEng";
-        QTest::newRow("venue eng plan") << "TfmVorsalindEng" << "btLayoutEng" << 1 << "pagFairgroundEng";
-        QTest::newRow("divisions rus back") << "TfmDivisionsRus" << "btBack" << 0 << "pagVorsalindRus";
-        QTest::newRow("divisions eng back") << "TfmDivisionsEng" << "btBack" << 1 << "pagVorsalindEng";
-        QTest::newRow("info rus back") << "TfmInfoRus" << "btBack" << 0 << "abcPage1";
-        QTest::newRow("info eng back") << "TfmInfoEng" << "btBack" << 1 << "abcPage1";
-        QTest::newRow("maker rus back") << "TfmMorvRus" << "btBack" << 0 << "abcPage1";
-        QTest::newRow("maker eng back") << "TfmMorviEng" << "btBack" << 1 << "abcPage1";
+        QTest::newRow("venue rus back") << "TfmVorsalindRus"
+                                        << "btBack" << 0 << "abcPage1";
+        QTest::newRow("venue rus divisions") << "TfmVorsalindRus"
+                                             << "btDivisionsEng" << 0 << "pagDivisionsRus";
+        QTest::newRow("venue rus plan") << "TfmVorsalindRus"
+                                        << "btLayoutEng" << 0 << "pagFairgroundRus";
+        QTest::newRow("venue eng back") << "TfmVorsalindEng"
+                                        << "btBack" << 1 << "abcPage1";
+        QTest::newRow("venue eng divisions") << "TfmVorsalindEng"
+                                             << "btDivisionsEng" << 1 << "pagDivisionsEng";
+        QTest::newRow("venue eng plan") << "TfmVorsalindEng"
+                                        << "btLayoutEng" << 1 << "pagFairgroundEng";
+        QTest::newRow("divisions rus back") << "TfmDivisionsRus"
+                                            << "btBack" << 0 << "pagVorsalindRus";
+        QTest::newRow("divisions eng back") << "TfmDivisionsEng"
+                                            << "btBack" << 1 << "pagVorsalindEng";
+        QTest::newRow("info rus back") << "TfmInfoRus"
+                                       << "btBack" << 0 << "abcPage1";
+        QTest::newRow("info eng back") << "TfmInfoEng"
+                                       << "btBack" << 1 << "abcPage1";
+        QTest::newRow("maker rus back") << "TfmMorvRus"
+                                        << "btBack" << 0 << "abcPage1";
+        QTest::newRow("maker eng back") << "TfmMorviEng"
+                                        << "btBack" << 1 << "abcPage1";
     }
 
     void jumps()
@@ -324,9 +363,12 @@ private slots:
         QTest::addColumn<QString>("cls");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("russian: Cyrillic") << "TfmInfoRus" << "Den_R" << QStringLiteral("\u0410");
-        QTest::newRow("english: Central European") << "TfmDivisionsEng" << "OrbantaEng" << QStringLiteral("\u0154");
-        QTest::newRow("english information: Western") << "TfmInfoEng" << "Den_E" << QStringLiteral("\u00C0");
+        QTest::newRow("russian: Cyrillic") << "TfmInfoRus"
+                                           << "Den_R" << QStringLiteral("\u0410");
+        QTest::newRow("english: Central European") << "TfmDivisionsEng"
+                                                   << "OrbantaEng" << QStringLiteral("\u0154");
+        QTest::newRow("english information: Western") << "TfmInfoEng"
+                                                      << "Den_E" << QStringLiteral("\u00C0");
     }
 
     void defaultCharacterSet()
@@ -349,17 +391,17 @@ private slots:
         QTest::addColumn<bool>("startSucceeds");
         QTest::addColumn<int>("stops");
         QTest::addColumn<bool>("starts");
-        QTest::addColumn<QString>("error");      // on the English page
-        QTest::addColumn<QString>("errorRus");   // the program's own message on the Russian page
+        QTest::addColumn<QString>("error");    // on the English page
+        QTest::addColumn<QString>("errorRus"); // the program's own message on the Russian page
         QTest::newRow("no video playback") << false << true << false << true << 0 << false << QString() << QString();
         QTest::newRow("music playing") << true << true << false << true << 1 << true << QString() << QString();
         QTest::newRow("music paused") << true << true << true << true << 0 << true << QString() << QString();
         QTest::newRow("no wave audio") << true << false << false << true << 1 << true << QString() << QString();
         // The music plays on and the visitor is told, in the page's language, which program
         // did not start.
-        QTest::newRow("player cannot start") << true << true << false << false << 0 << true
-                                             << QStringLiteral("Cannot start program Reelvue.")
-                                             << QStringLiteral("Не удалось запустить программу Reelvue.");
+        QTest::newRow("player cannot start")
+            << true << true << false << false << 0 << true << QStringLiteral("Cannot start program Reelvue.")
+            << QStringLiteral("Не удалось запустить программу Reelvue.");
     }
 
     void video()
@@ -388,7 +430,8 @@ private slots:
             QCOMPARE(m_musicStops, stops);
             QCOMPARE(shell::appState().VideoPlaying, avi && startSucceeds);
             QCOMPARE(shell::appState().MusicPaused, paused);
-            const QList<QStringList> expected = starts ? QList<QStringList>{{"Reelvue", "Intro.avi"}} : QList<QStringList>{};
+            const QList<QStringList> expected =
+                starts ? QList<QStringList>{{"Reelvue", "Intro.avi"}} : QList<QStringList>{};
             QCOMPARE(m_shell.started, expected);
             const QString shown = rus ? errorRus : error;
             QCOMPARE(m_dialogs.errors, shown.isEmpty() ? QStringList() : QStringList(shown));
@@ -447,31 +490,48 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("handed");
-        QTest::newRow("web") << "http://a.example/X?y=Z&q" << "http://a.example/X?y=Z&q";
-        QTest::newRow("www") << "www.A.example" << "http://www.A.example";
-        QTest::newRow("MailTo prefix") << "MailTo:Press@Vorsalind.example" << "mailto:Press@Vorsalind.example";
-        QTest::newRow("HTTP upper case") << "HTTP://A.example/P" << "http://A.example/P";
-        QTest::newRow("metacharacters kept") << "http://x/$(id);`id`|&" << "http://x/$(id);`id`|&";
-        QTest::newRow("ftp") << "FTP://files.example/price.zip" << "ftp://files.example/price.zip";
-        QTest::newRow("https") << "Https://a.example/" << "https://a.example/";
+        QTest::newRow("web") << "http://a.example/X?y=Z&q"
+                             << "http://a.example/X?y=Z&q";
+        QTest::newRow("www") << "www.A.example"
+                             << "http://www.A.example";
+        QTest::newRow("MailTo prefix") << "MailTo:Press@Vorsalind.example"
+                                       << "mailto:Press@Vorsalind.example";
+        QTest::newRow("HTTP upper case") << "HTTP://A.example/P"
+                                         << "http://A.example/P";
+        QTest::newRow("metacharacters kept") << "http://x/$(id);`id`|&"
+                                             << "http://x/$(id);`id`|&";
+        QTest::newRow("ftp") << "FTP://files.example/price.zip"
+                             << "ftp://files.example/price.zip";
+        QTest::newRow("https") << "Https://a.example/"
+                               << "https://a.example/";
         // Nothing but web, ftp and mail addresses leaves the program.
-        QTest::newRow("file path") << "/tmp/Some File.rtf" << "";
-        QTest::newRow("file url") << "file:///etc/passwd" << "";
-        QTest::newRow("network share") << "smb://server/share" << "";
-        QTest::newRow("script") << "javascript:alert(1)" << "";
-        QTest::newRow("scheme alone") << "http://" << "";
-        QTest::newRow("scheme lookalike") << "httpx://a.example" << "";
+        QTest::newRow("file path") << "/tmp/Some File.rtf"
+                                   << "";
+        QTest::newRow("file url") << "file:///etc/passwd"
+                                  << "";
+        QTest::newRow("network share") << "smb://server/share"
+                                       << "";
+        QTest::newRow("script") << "javascript:alert(1)"
+                                << "";
+        QTest::newRow("scheme alone") << "http://"
+                                      << "";
+        QTest::newRow("scheme lookalike") << "httpx://a.example"
+                                          << "";
         // A mail address keeps a subject and a body, and no field that names the visitor's
         // files (or anything else).
-        QTest::newRow("mail, attach") << "mailto:a@b.example?attach=/etc/hostname" << "mailto:a@b.example";
+        QTest::newRow("mail, attach") << "mailto:a@b.example?attach=/etc/hostname"
+                                      << "mailto:a@b.example";
         QTest::newRow("mail, subject and body kept")
             << "MailTo:press@vorsalind.example?subject=Stand%2012&attachment=%2Fetc%2Fhostname&body=Hello&cc=x@y.example"
             << "mailto:press@vorsalind.example?subject=Stand%2012&body=Hello";
         QTest::newRow("mail, encoded field name") << "mailto:a@b.example?%61ttach=/etc/passwd&Subject=Hi"
                                                   << "mailto:a@b.example?Subject=Hi";
-        QTest::newRow("mail, one subject") << "mailto:a@b.example?subject=A&subject=B" << "mailto:a@b.example?subject=A";
-        QTest::newRow("mail, encoded question mark") << "mailto:a@b.example%3Fattach=/etc/hostname" << "mailto:a@b.example";
-        QTest::newRow("mail, fields alone") << "mailto:?attach=/etc/hostname" << "";
+        QTest::newRow("mail, one subject") << "mailto:a@b.example?subject=A&subject=B"
+                                           << "mailto:a@b.example?subject=A";
+        QTest::newRow("mail, encoded question mark") << "mailto:a@b.example%3Fattach=/etc/hostname"
+                                                     << "mailto:a@b.example";
+        QTest::newRow("mail, fields alone") << "mailto:?attach=/etc/hostname"
+                                            << "";
     }
 
     void shellText()
@@ -486,10 +546,14 @@ private slots:
         QTest::addColumn<QString>("cls");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<bool>("confirm");
-        QTest::newRow("divisions rus") << "TfmDivisionsRus" << "Текст в формате RTF(*.rtf)|*.rtf" << true;
-        QTest::newRow("divisions eng") << "TfmDivisionsEng" << "Rich text RTF(*.rtf)|*.rtf" << true;
-        QTest::newRow("info rus") << "TfmInfoRus" << "Текст в формате RTF(*.rtf)|*.rtf" << false;
-        QTest::newRow("info eng") << "TfmInfoEng" << "Rich text format RTF(*.rtf)|*.rtf" << false;
+        QTest::newRow("divisions rus") << "TfmDivisionsRus"
+                                       << "Текст в формате RTF(*.rtf)|*.rtf" << true;
+        QTest::newRow("divisions eng") << "TfmDivisionsEng"
+                                       << "Rich text RTF(*.rtf)|*.rtf" << true;
+        QTest::newRow("info rus") << "TfmInfoRus"
+                                  << "Текст в формате RTF(*.rtf)|*.rtf" << false;
+        QTest::newRow("info eng") << "TfmInfoEng"
+                                  << "Rich text format RTF(*.rtf)|*.rtf" << false;
     }
 
     // Save: the page's filter and confirmation, ".rtf" added to a bare name, RTF written for
@@ -534,12 +598,12 @@ private slots:
     void saveFolder_data()
     {
         QTest::addColumn<QString>("documents");   // folder to create below home, empty: none
-        QTest::addColumn<QByteArray>("userDirs");  // the visitor's user-dirs.dirs, empty: none
-        QTest::addColumn<QString>("offered");      // below home
+        QTest::addColumn<QByteArray>("userDirs"); // the visitor's user-dirs.dirs, empty: none
+        QTest::addColumn<QString>("offered");     // below home
         QTest::newRow("documents folder") << "Documents" << QByteArray() << "Documents";
         QTest::newRow("no documents folder") << QString() << QByteArray() << "";
-        QTest::newRow("documents named by the desktop") << "Papers"
-                                                       << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n") << "Papers";
+        QTest::newRow("documents named by the desktop")
+            << "Papers" << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n") << "Papers";
         QTest::newRow("named folder missing") << QString() << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n") << "";
     }
 
@@ -611,7 +675,8 @@ private slots:
         std::signal(SIGXFSZ, previous);
 
         QCOMPARE(m_dialogs.errors.size(), 1);
-        QVERIFY2(m_dialogs.errors[0] == "Failed to Save Stream." || m_dialogs.errors[0].startsWith("Cannot create file "),
+        QVERIFY2(m_dialogs.errors[0] == "Failed to Save Stream."
+                     || m_dialogs.errors[0].startsWith("Cannot create file "),
                  qPrintable(m_dialogs.errors[0]));
         QFile kept(target);
         QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -635,8 +700,7 @@ private slots:
         QVERIFY(open("TfmVorsalindEng"));
         QFile::remove(disc("/Texts/Historye.rtf"));
         click("btHistory");
-        QCOMPARE(m_dialogs.errors,
-                 QStringList{"Cannot open file " + m_disc.path() + "/Texts/Historye.rtf."});
+        QCOMPARE(m_dialogs.errors, QStringList{"Cannot open file " + m_disc.path() + "/Texts/Historye.rtf."});
         QCOMPARE(shownText(), QStringLiteral("VorsalindEng"));
         m_dialogs.errors.clear();
     }
@@ -645,9 +709,12 @@ private slots:
     {
         QTest::addColumn<QString>("cls");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("venue") << "TfmVorsalindEng" << "/Images/02Eng_bg.bmp";
-        QTest::newRow("divisions") << "TfmDivisionsRus" << "/Images/02rus_bg.bmp";
-        QTest::newRow("maker") << "TfmMorviEng" << "/Images/02eng_bg.bmp";
+        QTest::newRow("venue") << "TfmVorsalindEng"
+                               << "/Images/02Eng_bg.bmp";
+        QTest::newRow("divisions") << "TfmDivisionsRus"
+                                   << "/Images/02rus_bg.bmp";
+        QTest::newRow("maker") << "TfmMorviEng"
+                               << "/Images/02eng_bg.bmp";
     }
 
     void missingBackgroundOnFirstShow()
@@ -674,8 +741,8 @@ private slots:
         QTest::addColumn<QStringList>("errors");
         QTest::addColumn<QString>("shown");
         QTest::newRow("header only") << QByteArray("{\\rtf1") << QStringList() << QString();
-        QTest::newRow("cut after some text") << QByteArray("{\\rtf1 Press {\\b release") << QStringList()
-                                             << QStringLiteral("Press release");
+        QTest::newRow("cut after some text")
+            << QByteArray("{\\rtf1 Press {\\b release") << QStringList() << QStringLiteral("Press release");
         QTest::newRow("no rtf header") << QByteArray("{\\rtfx1 Press release}") << QStringList{"Failed to Load Stream."}
                                        << QStringLiteral("Den_R");
     }
@@ -697,17 +764,17 @@ private slots:
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<int>("button");
-        QTest::addColumn<QString>("handed");   // what the page hands to the desktop; empty: link
+        QTest::addColumn<QString>("handed"); // what the page hands to the desktop; empty: link
         QTest::newRow("web, left") << "http://vorsalind.example/history" << int(Qt::LeftButton) << "";
         QTest::newRow("web, right") << "http://vorsalind.example/history" << int(Qt::RightButton) << "";
         QTest::newRow("www, left") << "www.zederiduda.example" << int(Qt::LeftButton) << "";
         QTest::newRow("ftp") << "ftp://files.vorsalind.example/plan.zip" << int(Qt::LeftButton) << "";
         QTest::newRow("mail, right") << "mailto:press@vorsalind.example" << int(Qt::RightButton) << "";
         QTest::newRow("metacharacters") << "http://x.example/a;b$(touch_z)&c|d`e`'f'g*h~" << int(Qt::LeftButton) << "";
-        QTest::newRow("plain mail address") << "sales@avesys.example" << int(Qt::LeftButton)
-                                            << "mailto:sales@avesys.example";
-        QTest::newRow("plain mail address, right") << "Info.Desk@sub.vorsalind.example" << int(Qt::RightButton)
-                                                   << "mailto:Info.Desk@sub.vorsalind.example";
+        QTest::newRow("plain mail address")
+            << "sales@avesys.example" << int(Qt::LeftButton) << "mailto:sales@avesys.example";
+        QTest::newRow("plain mail address, right")
+            << "Info.Desk@sub.vorsalind.example" << int(Qt::RightButton) << "mailto:Info.Desk@sub.vorsalind.example";
     }
 
     // One click on a link, with either button, opens its text once; the view adds nothing but
@@ -731,13 +798,13 @@ private slots:
 
     void notLinks_data()
     {
-        QTest::addColumn<QByteArray>("body");     // RTF of the document's second paragraph
-        QTest::addColumn<QString>("clicked");     // text clicked on
+        QTest::addColumn<QByteArray>("body"); // RTF of the document's second paragraph
+        QTest::addColumn<QString>("clicked"); // text clicked on
         QTest::newRow("file url as text") << QByteArray("See file:///etc/passwd now.") << "etc/pa";
         QTest::newRow("share as text") << QByteArray("See smb://server/share now.") << "server";
-        QTest::newRow("file link field")
-            << QByteArray("{\\field{\\*\\fldinst{HYPERLINK \"file:///etc/passwd\"}}{\\fldrslt{Price list}}}")
-            << "ice li";
+        QTest::newRow("file link field") << QByteArray(
+            "{\\field{\\*\\fldinst{HYPERLINK \"file:///etc/passwd\"}}{\\fldrslt{Price list}}}")
+                                         << "ice li";
         QTest::newRow("script link field")
             << QByteArray("{\\field{\\*\\fldinst{HYPERLINK \"javascript:alert(1)\"}}{\\fldrslt{Press here}}}")
             << "ess he";
@@ -761,8 +828,9 @@ private slots:
 
     void pressAndReleaseOnDifferentPlaces()
     {
-        m_disc.writeDocument("/Texts/Den_E.rtf",
-                             twoParagraphs("Welcome", "First http://one.example/a then http://two.example/b plain words."));
+        m_disc.writeDocument(
+            "/Texts/Den_E.rtf",
+            twoParagraphs("Welcome", "First http://one.example/a then http://two.example/b plain words."));
         QVERIFY(open("TfmInfoEng"));
         const QPoint one = pointOf("one.exa"), two = pointOf("two.exa"), plain = pointOf("plain");
         QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, one);
@@ -792,7 +860,7 @@ private slots:
         } catcher;
         m_page->installEventFilter(&catcher);
         view()->setFocus();
-        QTest::keyClick(view(), Qt::Key_Tab);   // moves the view's own focus onto the link
+        QTest::keyClick(view(), Qt::Key_Tab); // moves the view's own focus onto the link
         QTest::keyClick(view(), Qt::Key_Return);
         QCOMPARE(catcher.returns, 1);
         QCOMPARE(m_shell.opened, QStringList());
@@ -822,7 +890,12 @@ private slots:
     void buttonKinds()
     {
         QVERIFY(open("TfmDivisionsEng"));
-        const struct { const char *name; platform::PageButton::Kind kind; QColor face, text; int pixels; } rows[] = {
+        const struct {
+            const char *name;
+            platform::PageButton::Kind kind;
+            QColor face, text;
+            int pixels;
+        } rows[] = {
             {"btOrbantaRus", platform::PageButton::Kind::Document, QColor(29, 96, 146), Qt::white, 11},
             {"btPrint", platform::PageButton::Kind::Action, QColor(29, 96, 146), Qt::white, 15},
             {"btBack", platform::PageButton::Kind::Back, QColor(148, 223, 252), QColor(0, 0, 128), 16},
@@ -882,7 +955,8 @@ private slots:
         QVERIFY(text.waitForFinished());
         const QString printed = QString::fromUtf8(text.readAllStandardOutput());
         for (int i = 1; i <= 200; ++i)
-            QVERIFY2(printed.contains(QStringLiteral("Line %1 of the venue history").arg(i)), qPrintable(QString::number(i)));
+            QVERIFY2(printed.contains(QStringLiteral("Line %1 of the venue history").arg(i)),
+                     qPrintable(QString::number(i)));
         QVERIFY(!printed.contains(QStringLiteral("About Vorsalind")));
         printer.setOutputFileName(QString());
     }

@@ -48,7 +48,6 @@ class TestPresent : public QObject {
     // The shown text without the document's closing paragraph break.
     QString shown() const { return m_page->view()->toPlainText().trimmed(); }
 
-
 private slots:
     void initTestCase()
     {
@@ -86,11 +85,16 @@ private slots:
         QTest::addColumn<QString>("document");
         QTest::addColumn<QRect>("bar");
         QTest::addColumn<int>("headerHeight");
-        QTest::newRow("russian") << int(Lang::Rus) << "ПРЕЗЕНТАЦИИ" << "ООО \"МОРВИ\"" << "Графика" << "e-mail"
+        QTest::newRow("russian") << int(Lang::Rus) << "ПРЕЗЕНТАЦИИ"
+                                 << "ООО \"МОРВИ\""
+                                 << "Графика"
+                                 << "e-mail"
                                  << "Morvi presentation" << QRect(8, 96, 153, 185) << 19;
-        QTest::newRow("english") << int(Lang::Eng) << "PRESENTATIONS" << "MORVI LTD" << "See picture"
-                                 << "Send e-mail message" << "Morvi presentation in English"
-                                 << QRect(8, 112, 161, 185) << 27;
+        QTest::newRow("english") << int(Lang::Eng) << "PRESENTATIONS"
+                                 << "MORVI LTD"
+                                 << "See picture"
+                                 << "Send e-mail message"
+                                 << "Morvi presentation in English" << QRect(8, 112, 161, 185) << 27;
     }
 
     void pagesAndTheirTexts()
@@ -137,7 +141,7 @@ private slots:
         page->view()->moveCursor(QTextCursor::Start);
         QTest::keyClicks(page->view(), "typed ");
         QCOMPARE(shown(), QString("typed Morvi presentation"));
-        page->hide();   // leaving the page keeps what the view shows
+        page->hide(); // leaving the page keeps what the view shows
         page->show();
         QCOMPARE(shown(), QString("typed Morvi presentation"));
         QTest::mouseClick(page->abcPicBtn3, Qt::LeftButton);
@@ -200,7 +204,7 @@ private slots:
         QVERIFY(first->isVisible());
         QVERIFY(!second->isVisible());
         QCOMPARE(first->geometry(), QRect(0, 20, 150, 160));
-        QCOMPARE(bar.header(1)->geometry(), QRect(0, 180, 150, 20));   // later headers at the bottom
+        QCOMPARE(bar.header(1)->geometry(), QRect(0, 180, 150, 20)); // later headers at the bottom
 
         QTest::mouseClick(bar.header(1), Qt::LeftButton);
         QCOMPARE(bar.activePage(), 1);

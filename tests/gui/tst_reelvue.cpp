@@ -128,9 +128,8 @@ void TestReelvue::startPlaysTheClipFromTheVolumeRoot()
     const QString root = platform::volumeRoot(QDir::currentPath());
     const QString expected = (root == QLatin1String("/") ? QString() : root) + QStringLiteral("/video/Intro.avi");
     QCOMPARE(f.window->clipPath(), expected);
-    QCOMPARE(f.device->commands(),
-             QStringList({"setVideoOutput", QStringLiteral("open ") + expected, "setDisplayRect 0 0 260 195",
-                          "setPosition 0", "play"}));
+    QCOMPARE(f.device->commands(), QStringList({"setVideoOutput", QStringLiteral("open ") + expected,
+                                                "setDisplayRect 0 0 260 195", "setPosition 0", "play"}));
     QCOMPARE(f.device->videoOutput(), f.window->Panel1);
     QCOMPARE(f.window->mp->mode(), MediaMode::Playing);
     QCOMPARE(f.pictures(), QList<int>({0, 0, 0}));
@@ -149,7 +148,7 @@ void TestReelvue::pauseThenPlayResumesAtThePausedPosition()
     // stays open.
     QVERIFY(f.window->isVisible());
 
-    f.device->advance(2000);   // time passes, the clip does not
+    f.device->advance(2000); // time passes, the clip does not
     f.device->clearCommands();
     f.click(f.window->btPlay);
     QCOMPARE(f.device->commands(), QStringList({"play"}));
@@ -182,7 +181,7 @@ void TestReelvue::repeatedPressOnlyLightsTheButton()
         f.click(f.window->btPause);
     f.device->clearCommands();
     f.click(press == QLatin1String("pause") ? f.window->btPause : f.window->btPlay);
-    QVERIFY(f.device->commands().isEmpty());   // playback untouched
+    QVERIFY(f.device->commands().isEmpty()); // playback untouched
     QCOMPARE(f.window->mp->mode(), mode);
     QCOMPARE(f.window->mp->position(), 1500);
     QCOMPARE(f.pictures(), pictures);
@@ -197,7 +196,7 @@ void TestReelvue::stopPostsTwoNotices()
         QSignalSpy closes(f.window.get(), &TfmReelplayer::closed);
         if (paused)
             f.click(f.window->btPause);
-        f.click(f.window->btPlay);   // Play lit, so that Stop has something to put back
+        f.click(f.window->btPlay); // Play lit, so that Stop has something to put back
         f.click(f.window->btStop);
         QCOMPARE(f.settle(), 2);
         QCOMPARE(closes.count(), 2);
@@ -233,7 +232,8 @@ void TestReelvue::noArgumentPostsOneNotice()
 void TestReelvue::failedOpenThenStop()
 {
     auto *device = new ScriptedMediaDevice;
-    device->failNextOpen(QStringLiteral("Cannot find the specified file. Make sure the path and filename are correct."));
+    device->failNextOpen(
+        QStringLiteral("Cannot find the specified file. Make sure the path and filename are correct."));
     platform::NoticeReceiver title(TfmReelplayer::titleWindowClass(), TfmReelplayer::titleWindowText());
     QSignalSpy notices(&title, &platform::NoticeReceiver::wmUser);
     testing::ScriptedDialogs dialogs;
@@ -249,7 +249,7 @@ void TestReelvue::failedOpenThenStop()
     QCOMPARE(dialogs.errors,
              QStringList({"Cannot find the specified file. Make sure the path and filename are correct."}));
     QVERIFY(window.isVisible());
-    QVERIFY(!device->videoOutput());   // the panel stays empty
+    QVERIFY(!device->videoOutput()); // the panel stays empty
 
     // With no clip open, Pause and Play only show the press; nothing plays, nothing fails.
     QTest::mouseClick(window.btPause, Qt::LeftButton);
@@ -263,7 +263,7 @@ void TestReelvue::failedOpenThenStop()
     QTest::mouseClick(window.btStop, Qt::LeftButton);
     settle();
     QVERIFY(!window.isVisible());
-    QCOMPARE(notices.count(), 1);   // the stop of a clip that is not open ends the second close
+    QCOMPARE(notices.count(), 1); // the stop of a clip that is not open ends the second close
     QCOMPARE(dialogs.errors.last(), QStringLiteral("No MCI device open."));
 }
 

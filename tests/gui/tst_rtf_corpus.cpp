@@ -117,14 +117,19 @@ void TestRtfCorpus::textOfEachDocument_data()
     // The first list starts at 3 and counts on past the plain paragraph; its second level
     // counts in letters.
     QTest::newRow("Word") << "word.rtf"
-                          << QString::fromUtf8("Programme of the fair\n3.\tOpening\na. Speeches\nb. Ribbon\nThe halls open at ten.\n"
-                                               "4.\tAwards\n• Free entry\nMap: \n");
-    QTest::newRow("StarWriter") << "starwriter.rtf" << "The quick brown fox jumps over the lazy dog.\nStand B 12, hall 2.\nEnd\n";
-    QTest::newRow("RichEdit") << "richedit-metafile.rtf" << "Our logo:\n\nMade with a RichEdit control.\n";
+                          << QString::fromUtf8(
+                                 "Programme of the fair\n3.\tOpening\na. Speeches\nb. Ribbon\nThe halls open at ten.\n"
+                                 "4.\tAwards\n• Free entry\nMap: \n");
+    QTest::newRow("StarWriter") << "starwriter.rtf"
+                                << "The quick brown fox jumps over the lazy dog.\nStand B 12, hall 2.\nEnd\n";
+    QTest::newRow("RichEdit") << "richedit-metafile.rtf"
+                              << "Our logo:\n\nMade with a RichEdit control.\n";
     QTest::newRow("RichEdit figures") << "richedit-figures.rtf"
                                       << QString::fromUtf8("Схема стенда:\n\nФормула:  = 3\nСделано в RichEdit.\n");
-    QTest::newRow("Msftedit picture") << "msftedit-picture.rtf" << "Stand photo:\n\nMade with WordPad.\n";
-    QTest::newRow("Word diagram") << "word-diagram.rtf" << "Process:\n\nEnd of the diagram.\n";
+    QTest::newRow("Msftedit picture") << "msftedit-picture.rtf"
+                                      << "Stand photo:\n\nMade with WordPad.\n";
+    QTest::newRow("Word diagram") << "word-diagram.rtf"
+                                  << "Process:\n\nEnd of the diagram.\n";
 }
 
 void TestRtfCorpus::textOfEachDocument()
@@ -142,11 +147,11 @@ void TestRtfCorpus::picturesOnThePage_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QList<QColor>>("shown");
-    QTest::addColumn<QList<int>>("least");   // pixels of each shown colour at the least
+    QTest::addColumn<QList<int>>("least"); // pixels of each shown colour at the least
     QTest::addColumn<QList<QColor>>("absent");
     // a WMF of 100 x 50: a red square and a blue circle of 50 pixels
-    QTest::newRow("RichEdit metafile") << "richedit-metafile.rtf" << QList<QColor>{kRed, kBlue} << QList<int>{2300, 1800}
-                                       << QList<QColor>{kGreen};
+    QTest::newRow("RichEdit metafile") << "richedit-metafile.rtf" << QList<QColor>{kRed, kBlue}
+                                       << QList<int>{2300, 1800} << QList<QColor>{kGreen};
     // the shape picture, a green PNG of 40 x 20; the metafile for older readers is not shown
     QTest::newRow("Word's picture pair") << "word.rtf" << QList<QColor>{kGreen} << QList<int>{760}
                                          << QList<QColor>{kRed, kBlue};
@@ -158,8 +163,8 @@ void TestRtfCorpus::picturesOnThePage_data()
     QTest::newRow("Msftedit picture") << "msftedit-picture.rtf" << QList<QColor>{kOrange, kPurple}
                                       << QList<int>{17000, 17000} << QList<QColor>{kRed, kBlue};
     // three gold boxes of 120 x 90 with captions and two blue-grey arrows; the twin (red and blue) unseen
-    QTest::newRow("Word diagram") << "word-diagram.rtf" << QList<QColor>{kGold, kArrow}
-                                  << QList<int>{27000, 350} << QList<QColor>{kRed, kBlue};
+    QTest::newRow("Word diagram") << "word-diagram.rtf" << QList<QColor>{kGold, kArrow} << QList<int>{27000, 350}
+                                  << QList<QColor>{kRed, kBlue};
 }
 
 void TestRtfCorpus::picturesOnThePage()
@@ -189,7 +194,8 @@ void TestRtfCorpus::figuresStandWhereTheirRecordsPutThem()
     const QRect triangle = boxOf(richEdit, kGreen), box = boxOf(richEdit, kBlue), line = boxOf(richEdit, kRed);
     auto near = [](int seen, int expected) { return qAbs(seen - expected) <= 3; };
     // Sizes less the black pen's half width inside them.
-    QVERIFY2(near(triangle.width(), 105) && near(triangle.height(), 105), qPrintable(QString::number(triangle.height())));
+    QVERIFY2(near(triangle.width(), 105) && near(triangle.height(), 105),
+             qPrintable(QString::number(triangle.height())));
     QVERIFY2(near(box.width(), 105) && near(box.height(), 79), qPrintable(QString::number(box.width())));
     QVERIFY(near(line.width(), 267) && line.height() <= 4);
     // In the window of 2000 x 1000 units: the triangle from x 100, the box from x 1100 and y 200,
@@ -205,12 +211,14 @@ void TestRtfCorpus::figuresStandWhereTheirRecordsPutThem()
             if (richEdit.pixelColor(x, y).lightness() < 60)
                 caption |= QRect(x, y, 1, 1);
     QVERIFY(caption.isValid());
-    QVERIFY2(qAbs(caption.center().x() - (origin.x() + 200)) <= 3, qPrintable(QString::number(caption.center().x() - origin.x())));
+    QVERIFY2(qAbs(caption.center().x() - (origin.x() + 200)) <= 3,
+             qPrintable(QString::number(caption.center().x() - origin.x())));
 
     // Word's diagram: three boxes side by side on one row, the arrows between them.
     const QImage word = render(corpusFile("word-diagram.rtf"), "windows-1250");
     const QRect all = boxOf(word, kGold);
-    QVERIFY2(near(all.width(), 458) && near(all.height(), 88), qPrintable(QStringLiteral("%1x%2").arg(all.width()).arg(all.height())));
+    QVERIFY2(near(all.width(), 458) && near(all.height(), 88),
+             qPrintable(QStringLiteral("%1x%2").arg(all.width()).arg(all.height())));
     int boxes = 0;
     bool inBox = false;
     for (int x = all.left() - 1; x <= all.right() + 1; ++x) {
@@ -230,7 +238,8 @@ void TestRtfCorpus::picturesAsTheirWriterWritesThem()
 {
     for (const corpuspictures::Document &document : corpuspictures::documents())
         QVERIFY2(corpusFile(QLatin1String(document.name)) == document.bytes,
-                 qPrintable(QStringLiteral("%1 differs from its writer's: run write_rtf_corpus").arg(QLatin1String(document.name))));
+                 qPrintable(QStringLiteral("%1 differs from its writer's: run write_rtf_corpus")
+                                .arg(QLatin1String(document.name))));
 }
 
 void TestRtfCorpus::renderCommand()

@@ -43,8 +43,12 @@ class RecordingForm : public platform::HostedForm {
 public:
     RecordingForm(const QString &name, QWidget *parent) : platform::HostedForm(parent), m_name(name) {}
     int shows = 0;
-    int visitorState = 0;   // stands for the controls' state that survives between visits
-    void FormShow() override { ++shows; log("FormShow"); }
+    int visitorState = 0; // stands for the controls' state that survives between visits
+    void FormShow() override
+    {
+        ++shows;
+        log("FormShow");
+    }
     void FormActivate() override { log("FormActivate"); }
     void FormDeactivate() override { log("FormDeactivate"); }
     void FormHide() override { log("FormHide"); }
@@ -59,15 +63,9 @@ private:
     QString m_name;
 };
 
-QColor keyColor(int key, bool over)
-{
-    return over ? QColor(200, 20 * key, 40) : QColor(20, 20 * key, 200);
-}
+QColor keyColor(int key, bool over) { return over ? QColor(200, 20 * key, 40) : QColor(20, 20 * key, 200); }
 
-QColor pixelAt(QWidget *w, QPoint p)
-{
-    return w->grab(QRect(p, QSize(1, 1))).toImage().pixelColor(0, 0);
-}
+QColor pixelAt(QWidget *w, QPoint p) { return w->grab(QRect(p, QSize(1, 1))).toImage().pixelColor(0, 0); }
 
 } // namespace
 
@@ -80,7 +78,7 @@ class TestTitleMenu : public QObject {
     testing::ServicesScope services;
     testing::ScriptedMediaDevice *device = nullptr;
     testing::TitleAndMenus windows;
-    QStringList startLog;   // the title window's first paint and the media probe, in order
+    QStringList startLog; // the title window's first paint and the media probe, in order
 
     QString discFile(const QString &rel) const { return disc->path() + rel; }
     QString cannotOpen(const QString &rel) const
@@ -124,7 +122,8 @@ class TestTitleMenu : public QObject {
         env.aviVideoAvailable = [] { return false; };
         env.screenDpi = [dpi] { return dpi; };
         windows.make(env);
-        connect(windows.title.get(), &shell::TfmTitle::firstPainted, this, [this] { startLog << QStringLiteral("painted"); });
+        connect(windows.title.get(), &shell::TfmTitle::firstPainted, this,
+                [this] { startLog << QStringLiteral("painted"); });
         for (shell::Lang lang : {shell::Lang::Rus, shell::Lang::Eng})
             windows.menu(lang)->aniFrm->setTransitionMs(60);
     }
@@ -222,7 +221,7 @@ private slots:
         const QList<QWidget *> controls{title->Image1, title->abcFrame1, title->abcPicSpeedBtn1, title->aniRus,
                                         title->aniEng};
         const QList<QWidget *> keys{title->abcPicSpeedBtn1, title->aniRus, title->aniEng};
-        title->winId();   // the native window, to watch it become visible
+        title->winId(); // the native window, to watch it become visible
         QStringList atMap;
         connect(title->windowHandle(), &QWindow::visibleChanged, this, [&](bool visible) {
             if (!visible)
@@ -238,7 +237,7 @@ private slots:
         });
         title->show();
         QCOMPARE(atMap, QStringList());
-        QVERIFY(startLog.isEmpty());   // not painted yet
+        QVERIFY(startLog.isEmpty()); // not painted yet
         for (QWidget *c : controls)
             QVERIFY2(c->isVisible(), c->metaObject()->className());
         QCOMPARE(title->aniRus->accessibleName(), QStringLiteral("Русский"));
@@ -275,7 +274,7 @@ private slots:
             logInMenu = startLog;
             waveInMenu = appState().WaveAudioAvailable;
             playingInMenu = device->isPlaying();
-            QTest::mouseClick(wanted->keys[5], Qt::LeftButton);   // the sound key uses the answer too
+            QTest::mouseClick(wanted->keys[5], Qt::LeftButton); // the sound key uses the answer too
         });
         QTest::mouseClick(russian ? windows.title->aniRus : windows.title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
         QCOMPARE(logInMenu.first(), QStringLiteral("probe"));
@@ -296,7 +295,7 @@ private slots:
         windows.title->show();
         QTest::mouseClick(windows.title->abcPicSpeedBtn1, Qt::LeftButton);
         QCOMPARE(closed.count(), 1);
-        QTest::qWait(50);   // proves that no probe follows the exit
+        QTest::qWait(50); // proves that no probe follows the exit
         QCoreApplication::sendPostedEvents(windows.title.get(), QEvent::MetaCall);
         QVERIFY(!startLog.contains(QStringLiteral("probe")));
         QVERIFY(device->commands().isEmpty());
@@ -312,7 +311,7 @@ private slots:
         TfmContainer *wanted = windows.menu(russian ? shell::Lang::Rus : shell::Lang::Eng);
         QWidget *modal = nullptr;
         QString page;
-        QString cancelKey;   // what Qt's dialogs call their Cancel key while the menu is open
+        QString cancelKey; // what Qt's dialogs call their Cancel key while the menu is open
         // The other language first, so that the choice must change it.
         platform::setVisitorLanguage(russian ? platform::VisitorLanguage::English : platform::VisitorLanguage::Russian);
         whileModal(wanted, [&] {
@@ -323,12 +322,13 @@ private slots:
         QTest::mouseClick(russian ? windows.title->aniRus : windows.title->aniEng, Qt::LeftButton, {}, QPoint(30, 25));
         QCOMPARE(modal, static_cast<QWidget *>(wanted));
         QCOMPARE(page, QStringLiteral("abcPage1"));
-        QCOMPARE(platform::visitorLanguage(), russian ? platform::VisitorLanguage::Russian : platform::VisitorLanguage::English);
+        QCOMPARE(platform::visitorLanguage(),
+                 russian ? platform::VisitorLanguage::Russian : platform::VisitorLanguage::English);
         QCOMPARE(cancelKey, russian ? QStringLiteral("Отмена") : QStringLiteral("Cancel"));
         platform::setVisitorLanguage(platform::VisitorLanguage::English);
         QVERIFY(!wanted->isVisible());
         QVERIFY(windows.title->isVisible());
-        QVERIFY(device->isPlaying());   // opening and closing a menu leaves the music alone
+        QVERIFY(device->isPlaying()); // opening and closing a menu leaves the music alone
     }
 
     void hoverSwapsPicturesWithoutTouchingTheDisc()
@@ -359,7 +359,7 @@ private slots:
         windows.eng->Panel1->repaint();
         QCOMPARE(pixelAt(windows.eng->Panel1, inKey2), QColor(0, 0, 90));
         QVERIFY(dialogs.errors.isEmpty());
-        makeDisc();   // later tests need the pictures again
+        makeDisc(); // later tests need the pictures again
     }
 
     // The keys are drawn a second after the menu is made, once per show of the menu.
@@ -398,9 +398,9 @@ private slots:
         QElapsedTimer clock;
         whileModal(windows.eng.get(), [&] {
             clock.start();
-            QTest::mouseClick(windows.eng->keys[6], Qt::LeftButton);   // exit
-            QTest::qWait(300);   // proves that the menu stays open this long after Exit
-            QTest::mouseClick(windows.eng->keys[2], Qt::LeftButton);   // catalogue
+            QTest::mouseClick(windows.eng->keys[6], Qt::LeftButton); // exit
+            QTest::qWait(300); // proves that the menu stays open this long after Exit
+            QTest::mouseClick(windows.eng->keys[2], Qt::LeftButton); // catalogue
             pageBeforeClose = windows.eng->aniFrm->activePage();
             openAfterClick = windows.eng->isVisible();
             QTRY_VERIFY_WITH_TIMEOUT(!windows.eng->isVisible(), 2500);
@@ -453,7 +453,7 @@ private slots:
         };
         QCOMPARE(g_hooks, expected);
         QVERIFY(windows.eng->aniFrm->form(QStringLiteral("pagInfoEng"))->hasFocus()
-                || !QApplication::focusWidget());   // the offscreen window may hold no focus
+                || !QApplication::focusWidget()); // the offscreen window may hold no focus
         // The active page again: nothing at all.
         g_hooks.clear();
         QTest::mouseClick(windows.eng->keys[4], Qt::LeftButton);
@@ -471,24 +471,42 @@ private slots:
         QTest::addColumn<bool>("russian");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("title");
-        QTest::newRow("rus menu") << true << "abcPage1" << "Главное меню";
-        QTest::newRow("rus venue") << true << "pagVorsalindRus" << "Всё о Ворсалинде";
-        QTest::newRow("rus exhibitions") << true << "pagExhibitionsRus" << "Выставки";
-        QTest::newRow("rus catalogue") << true << "pagCatalogueRus" << "Каталог";
-        QTest::newRow("rus presentations") << true << "pagPresentRus" << "Презентации";
-        QTest::newRow("rus information") << true << "pagInfoRus" << "Информация";
-        QTest::newRow("rus maker") << true << "pagMorviRus" << "О разработчике";
-        QTest::newRow("rus divisions") << true << "pagDivisionsRus" << "Основные подразделения";
-        QTest::newRow("rus plan") << true << "pagFairgroundRus" << "План выставки";
-        QTest::newRow("eng menu") << false << "abcPage1" << "Main menu";
-        QTest::newRow("eng venue") << false << "pagVorsalindEng" << "All about Vorsalind";
-        QTest::newRow("eng exhibitions") << false << "pagExhibitionsEng" << "Exhibitions";
-        QTest::newRow("eng catalogue") << false << "pagCatalogueEng" << "Catalogue";
-        QTest::newRow("eng presentations") << false << "pagPresentEng" << "Presentations";
-        QTest::newRow("eng information") << false << "pagInfoEng" << "Information";
-        QTest::newRow("eng maker") << false << "PagMorviEng" << "About the producer";
-        QTest::newRow("eng divisions") << false << "pagDivisionsEng" << "Main divisions";
-        QTest::newRow("eng plan") << false << "pagFairgroundEng" << "Fairground plan";
+        QTest::newRow("rus menu") << true << "abcPage1"
+                                  << "Главное меню";
+        QTest::newRow("rus venue") << true << "pagVorsalindRus"
+                                   << "Всё о Ворсалинде";
+        QTest::newRow("rus exhibitions") << true << "pagExhibitionsRus"
+                                         << "Выставки";
+        QTest::newRow("rus catalogue") << true << "pagCatalogueRus"
+                                       << "Каталог";
+        QTest::newRow("rus presentations") << true << "pagPresentRus"
+                                           << "Презентации";
+        QTest::newRow("rus information") << true << "pagInfoRus"
+                                         << "Информация";
+        QTest::newRow("rus maker") << true << "pagMorviRus"
+                                   << "О разработчике";
+        QTest::newRow("rus divisions") << true << "pagDivisionsRus"
+                                       << "Основные подразделения";
+        QTest::newRow("rus plan") << true << "pagFairgroundRus"
+                                  << "План выставки";
+        QTest::newRow("eng menu") << false << "abcPage1"
+                                  << "Main menu";
+        QTest::newRow("eng venue") << false << "pagVorsalindEng"
+                                   << "All about Vorsalind";
+        QTest::newRow("eng exhibitions") << false << "pagExhibitionsEng"
+                                         << "Exhibitions";
+        QTest::newRow("eng catalogue") << false << "pagCatalogueEng"
+                                       << "Catalogue";
+        QTest::newRow("eng presentations") << false << "pagPresentEng"
+                                           << "Presentations";
+        QTest::newRow("eng information") << false << "pagInfoEng"
+                                         << "Information";
+        QTest::newRow("eng maker") << false << "PagMorviEng"
+                                   << "About the producer";
+        QTest::newRow("eng divisions") << false << "pagDivisionsEng"
+                                       << "Main divisions";
+        QTest::newRow("eng plan") << false << "pagFairgroundEng"
+                                  << "Fairground plan";
     }
 
     // A task list shows the menu window's title: the page shown, in the menu's language, never
@@ -540,9 +558,9 @@ private slots:
         startUp();
         QFile::rename(discFile("/Images/3key_emo.old"), discFile("/Images/3key_emo.bmp"));
         QCOMPARE(dialogs.errors, QStringList{cannotOpen("\\Images\\3key_emo.bmp")});
-        QVERIFY(!windows.eng->keyPicture(2, false).isNull());   // loaded before the failure
+        QVERIFY(!windows.eng->keyPicture(2, false).isNull()); // loaded before the failure
         QVERIFY(windows.eng->keyPicture(2, true).isNull());
-        QVERIFY(windows.eng->keyPicture(3, false).isNull());    // after it: empty
+        QVERIFY(windows.eng->keyPicture(3, false).isNull()); // after it: empty
         QVERIFY(!windows.rus->keyPicture(7, false).isNull());
         // The menu still works; an empty picture draws nothing.
         windows.eng->show();
@@ -555,7 +573,7 @@ private slots:
     void missingBackgroundStopsTheMenuShow_data()
     {
         QTest::addColumn<bool>("russian");
-        QTest::addColumn<bool>("logoRuns");   // the Russian menu starts its logo first
+        QTest::addColumn<bool>("logoRuns"); // the Russian menu starts its logo first
         QTest::newRow("Russian") << true << true;
         QTest::newRow("English") << false << false;
     }
@@ -563,7 +581,8 @@ private slots:
     {
         QFETCH(bool, russian);
         QFETCH(bool, logoRuns);
-        const QString rel = russian ? QStringLiteral("\\Images\\01r_bgup.bmp") : QStringLiteral("\\Images\\01e_bgup.bmp");
+        const QString rel =
+            russian ? QStringLiteral("\\Images\\01r_bgup.bmp") : QStringLiteral("\\Images\\01e_bgup.bmp");
         const QString file = discFile(QString(rel).replace(QLatin1Char('\\'), QLatin1Char('/')));
         startUp();
         QVERIFY(QFile::rename(file, file + ".old"));
@@ -610,7 +629,7 @@ private slots:
         showTitle();
         QSignalSpy closed(windows.title.get(), &shell::TfmTitle::closed);
         windows.eng->show();
-        QTest::mouseClick(windows.eng->keys[5], Qt::LeftButton);   // sound key: nothing
+        QTest::mouseClick(windows.eng->keys[5], Qt::LeftButton); // sound key: nothing
         windows.eng->close();
         QTest::mouseClick(windows.title->abcPicSpeedBtn1, Qt::LeftButton);
         QCOMPARE(closed.count(), 1);

@@ -75,7 +75,7 @@ private slots:
     void thePlatformToolTipNeverShows()
     {
         QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), first->mapToGlobal(QPoint(2, 2)));
-        QVERIFY(QCoreApplication::sendEvent(first, &tip));   // taken by the shaped hint
+        QVERIFY(QCoreApplication::sendEvent(first, &tip)); // taken by the shaped hint
         QVERIFY(!QToolTip::isVisible());
         QVERIFY(!hint->isShowing());
     }
@@ -96,7 +96,7 @@ private slots:
         reset();
         hintOf(first);
         enter(second);
-        clock.advance(0);   // at once: no time passes
+        clock.advance(0); // at once: no time passes
         QCOMPARE(hint->shownText(), QStringLiteral("Second"));
         QVERIFY(hint->isShowing());
     }
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(hint->isShowing());
         clock.advance(1);
         QVERIFY(!hint->isShowing());
-        QVERIFY(!hint->showsNextAtOnce());   // the next hint waits its pause again
+        QVERIFY(!hint->showsNextAtOnce()); // the next hint waits its pause again
     }
 
     void aPageSetsTheLookOfEveryLaterHint()

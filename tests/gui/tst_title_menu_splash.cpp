@@ -52,16 +52,16 @@ private slots:
     void rollsOpenStaysAndRollsClosed()
     {
         platform::Splash splash(filled({380, 75}, Qt::blue), {300, 400, 100});
-        QCOMPARE(splash.size(), QSize(390, 85));   // the picture inside a 5-pixel bevel
+        QCOMPARE(splash.size(), QSize(390, 85)); // the picture inside a 5-pixel bevel
         QSignalSpy finished(&splash, &platform::Splash::finished);
         QElapsedTimer clock;
         clock.start();
         splash.start();
         QTRY_VERIFY_WITH_TIMEOUT(splash.revealedTo() > 0, 1000);
-        QVERIFY(splash.revealedTo() < splash.width());   // rolling open
+        QVERIFY(splash.revealedTo() < splash.width()); // rolling open
         QCOMPARE(splash.revealedFrom(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(splash.revealedTo(), splash.width(), 1000);
-        QTRY_VERIFY_WITH_TIMEOUT(splash.revealedFrom() > 0, 2000);                 // rolling closed
+        QTRY_VERIFY_WITH_TIMEOUT(splash.revealedFrom() > 0, 2000); // rolling closed
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 1000);
         QVERIFY(clock.elapsed() >= 800);
         QVERIFY(!splash.isVisible());
@@ -75,8 +75,8 @@ private slots:
         clock.start();
         splash.showAndWait({50, 5000, 100});
         QVERIFY(!splash.isRunning());
-        QVERIFY(clock.elapsed() >= 300);     // the click, then the roll closed
-        QVERIFY(clock.elapsed() < 3000);     // long before the stay would have ended
+        QVERIFY(clock.elapsed() >= 300); // the click, then the roll closed
+        QVERIFY(clock.elapsed() < 3000); // long before the stay would have ended
     }
 
     // The end does not wait for a splash still up from the start: it rolls closed at once.
@@ -90,7 +90,7 @@ private slots:
         splash.showAndWait({50, 5000, 100});
         QVERIFY(!splash.isRunning());
         QVERIFY(!splash.isVisible());
-        QVERIFY(clock.elapsed() < 3000);     // long before the start's stay would have ended
+        QVERIFY(clock.elapsed() < 3000); // long before the start's stay would have ended
     }
 };
 

@@ -22,7 +22,7 @@ namespace {
 // The line and the key of the progress window while the report's only band is drawn.
 QStringList progressWhilePrinting(const QString &job, const QString &pdf)
 {
-    testing::ScriptedDialogs dialogs;   // the visitor confirms the print dialog
+    testing::ScriptedDialogs dialogs; // the visitor confirms the print dialog
     dialogs.confirmPrint = true;
     dialogs.printTo = pdf;
     testing::ServicesScope services;
@@ -55,7 +55,8 @@ QString saveDialogTitle()
 
 QString cancelKey()
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("x"), QMessageBox::Ok | QMessageBox::Cancel);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("x"),
+                    QMessageBox::Ok | QMessageBox::Cancel);
     return box.button(QMessageBox::Cancel)->text();
 }
 
@@ -106,7 +107,8 @@ private slots:
         QTest::addColumn<bool>("russian");
         QTest::addColumn<QStringList>("messages");
         const QStringList platformMessages{"Cannot open file C:\\Texts\\A.rtf", "Cannot create file /tmp/x.rtf",
-                                           "'1x' is not a valid integer value", "Unknown picture file extension (.tga)"};
+                                           "'1x' is not a valid integer value",
+                                           "Unknown picture file extension (.tga)"};
         QTest::newRow("rus") << true << QStringList{"Не удалось запустить программу Reelvue"} + platformMessages;
         QTest::newRow("eng") << false << QStringList{"Cannot start program Reelvue"} + platformMessages;
     }

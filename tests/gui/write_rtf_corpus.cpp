@@ -10,10 +10,12 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KT_SOURCE_DIR "/tests/gui/rtf_corpus");
+    const QString folder =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KT_SOURCE_DIR "/tests/gui/rtf_corpus");
     for (const corpuspictures::Document &document : corpuspictures::documents()) {
         QFile file(folder + QLatin1Char('/') + QLatin1String(document.name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(document.bytes) != document.bytes.size()) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(document.bytes) != document.bytes.size()) {
             std::fprintf(stderr, "write_rtf_corpus: cannot write %s\n", qPrintable(file.fileName()));
             return 1;
         }

@@ -28,7 +28,8 @@ class TestConsoleSystem : public QObject, public Visitor {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         if (soundless)
-            env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + m_work.path() + QStringLiteral("/no-pulse"));
+            env.insert(QStringLiteral("PULSE_SERVER"),
+                       QStringLiteral("unix:") + m_work.path() + QStringLiteral("/no-pulse"));
         env.insert(QStringLiteral("HOME"), m_work.path());
         env.insert(QStringLiteral("KT_TRACE"), trace);
         return env;
@@ -38,18 +39,24 @@ class TestConsoleSystem : public QObject, public Visitor {
     // and its arguments reach it as arguments, not inside the shell's text.
     void startOnTheDiscsVolume(QProcess &process, const QString &program, const QStringList &args = {}) const
     {
-        process.start("unshare", QStringList{"-m", "--propagation", "private", "sh", "-c",
-                                             QStringLiteral("mount --bind \"$1\" \"$1\" && cd \"$1\" && shift && exec \"$@\""),
-                                             "sh", m_disc, program} + args);
+        process.start("unshare",
+                      QStringList{"-m", "--propagation", "private", "sh", "-c",
+                                  QStringLiteral("mount --bind \"$1\" \"$1\" && cd \"$1\" && shift && exec \"$@\""),
+                                  "sh", m_disc, program}
+                          + args);
     }
     static QRect windowOf(qint64 pid)
     {
-        const QString id = run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)}).section('\n', 0, 0);
+        const QString id =
+            run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)}).section('\n', 0, 0);
         if (id.isEmpty())
             return {};
         const QString g = run("xdotool", {"getwindowgeometry", "--shell", id});
         auto num = [&g](const char *key) {
-            return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key))).match(g).captured(1).toInt();
+            return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key)))
+                .match(g)
+                .captured(1)
+                .toInt();
         };
         return QRect(num("X"), num("Y"), num("WIDTH"), num("HEIGHT"));
     }

@@ -65,8 +65,8 @@ class TestDiscImageSystem : public QObject, public Visitor {
     QString m_disc;
     QString m_image;
     QString m_mount;
-    bool m_withWindows = false;   // the build gave master the Windows programs (KT_WINDOWS_PROGRAM)
-    QStringList m_mounts;   // unmounted at the end
+    bool m_withWindows = false; // the build gave master the Windows programs (KT_WINDOWS_PROGRAM)
+    QStringList m_mounts;       // unmounted at the end
     QProcess m_app;
     QString m_masterOut;
     bool m_music = false;
@@ -88,7 +88,8 @@ class TestDiscImageSystem : public QObject, public Visitor {
         m_traceSeen = 0;
         env.insert("KT_TRACE", m_trace);
         m_app.setProcessEnvironment(env);
-        m_app.setProcessChannelMode(errorFile.isEmpty() ? QProcess::ForwardedChannels : QProcess::ForwardedOutputChannel);
+        m_app.setProcessChannelMode(errorFile.isEmpty() ? QProcess::ForwardedChannels
+                                                        : QProcess::ForwardedOutputChannel);
         m_app.setStandardErrorFile(errorFile.isEmpty() ? QString() : errorFile);
         m_app.start(program, arguments);
         if (!m_app.waitForStarted() || !waitTitle())
@@ -130,8 +131,9 @@ private slots:
         m_mount = m_work.filePath("cdrom");
         const ProgramRun demo = runToEnd(KT_BIN_DIR "/disctool", {"demo", m_disc});
         QVERIFY2(demo.status == 0, qPrintable(demo.err));
-        const ProgramRun master = runToEnd(KT_BIN_DIR "/disctool", {"master", m_disc, m_image, "--label", "KAVOR_DEMO",
-                                                                    "--contact", "Kavor Tarnivel catalogue team, catalogue@kavor-tarnivel.example"});
+        const ProgramRun master =
+            runToEnd(KT_BIN_DIR "/disctool", {"master", m_disc, m_image, "--label", "KAVOR_DEMO", "--contact",
+                                              "Kavor Tarnivel catalogue team, catalogue@kavor-tarnivel.example"});
         QVERIFY2(master.status == 0, qPrintable(master.err));
         m_masterOut = master.out;
         m_withWindows = !master.out.contains("the image runs on Linux only");
@@ -166,7 +168,8 @@ private slots:
             QVERIFY2(QFileInfo(m_mount + "/" + program).isExecutable(), program);
         // The programs without their debug information, which lies beside the image.
         QVERIFY(QFileInfo(m_mount + "/program/catalogue").size() * 3 < QFileInfo(KT_BIN_DIR "/catalogue").size());
-        QVERIFY(QFileInfo(m_work.filePath("demo-debug/program/catalogue.debug")).size() > QFileInfo(m_mount + "/program/catalogue").size());
+        QVERIFY(QFileInfo(m_work.filePath("demo-debug/program/catalogue.debug")).size()
+                > QFileInfo(m_mount + "/program/catalogue").size());
         QVERIFY(!image.contains("program/gstreamer/libgstlibav.so"));
         QVERIFY2(m_masterOut.contains("plays video/Intro.avi: pictures in MS Video 1\n"), qPrintable(m_masterOut));
 
@@ -186,7 +189,8 @@ private slots:
         }
         int accounted = 0;
         for (auto it = image.cbegin(); it != image.cend(); ++it) {
-            if (disc.contains(it.key()) || it.key().startsWith("program/licences/") || it.key().startsWith("windows/licences/"))
+            if (disc.contains(it.key()) || it.key().startsWith("program/licences/")
+                || it.key().startsWith("windows/licences/"))
                 continue;
             QVERIFY2(index.contains(it.key()), qPrintable(it.key() + " is not in a licence index"));
             QVERIFY2(image.contains(index.value(it.key()).value(5)), qPrintable(it.key()));
@@ -214,7 +218,8 @@ private slots:
             env.remove(name);
         QVERIFY2(start("image", "sh", {m_mount + "/start.sh", "-ns"}, env), "the title window did not show");
         // Through the image's C library loader, under the program's own name.
-        QCOMPARE(QFileInfo(QString("/proc/%1/exe").arg(cataloguePid())).canonicalFilePath(), m_mount + "/program/ld-linux-x86-64.so.2");
+        QCOMPARE(QFileInfo(QString("/proc/%1/exe").arg(cataloguePid())).canonicalFilePath(),
+                 m_mount + "/program/ld-linux-x86-64.so.2");
         QCOMPARE(QFileInfo(QString("/proc/%1/cwd").arg(cataloguePid())).canonicalFilePath(), m_mount);
         QVERIFY(step("language choice", chooseLanguage(true)));
         QVERIFY(step("venue key", openPage(keys::venue, "pagVorsalindRus", "\\Texts\\VorsalindRus.rtf")));
@@ -239,7 +244,8 @@ private slots:
         QVERIFY2(ownCache.isEmpty(), qPrintable(ownCache.entryList().join(' ')));
         QFile maps(QString("/proc/%1/maps").arg(cataloguePid()));
         QVERIFY(maps.open(QIODevice::ReadOnly));
-        QVERIFY2(maps.readAll().contains(QFile::encodeName(m_mount + "/program/fonts/")), "the catalogue has no font of the image open");
+        QVERIFY2(maps.readAll().contains(QFile::encodeName(m_mount + "/program/fonts/")),
+                 "the catalogue has no font of the image open");
         finish();
         // The temporary folder the script made is gone again.
         QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
@@ -266,15 +272,19 @@ private slots:
             if (!environ.open(QIODevice::ReadOnly))
                 return false;
             const QList<QByteArray> variables = environ.readAll().split('\0');
-            return std::any_of(variables.cbegin(), variables.cend(), [](const QByteArray &v) { return v.startsWith("KT_KIOSK_SCALE="); });
+            return std::any_of(variables.cbegin(), variables.cend(),
+                               [](const QByteArray &v) { return v.startsWith("KT_KIOSK_SCALE="); });
         };
         qint64 pid = 0;
-        QVERIFY2(QTest::qWaitFor([&] {
-                     pid = cataloguePid();
-                     return pid > 0 && scaled(pid) && !windowIds().isEmpty();
-                 }, 30000),
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         pid = cataloguePid();
+                         return pid > 0 && scaled(pid) && !windowIds().isEmpty();
+                     },
+                     30000),
                  "the kiosk did not start itself again scaled, with its windows shown");
-        QCOMPARE(QFileInfo(QString("/proc/%1/exe").arg(pid)).canonicalFilePath(), m_mount + "/program/ld-linux-x86-64.so.2");
+        QCOMPARE(QFileInfo(QString("/proc/%1/exe").arg(pid)).canonicalFilePath(),
+                 m_mount + "/program/ld-linux-x86-64.so.2");
         QCOMPARE(runToEnd("xdotool", {"key", "ctrl+alt+q"}).status, 0);
         verifyEndedCleanly(m_app);
     }
@@ -312,7 +322,8 @@ private slots:
         QCOMPARE(lines.value(0), QStringLiteral("mailto:info@example.org"));
         QVERIFY(lines.contains("PATH=" + visitor.value("PATH")));
         QVERIFY(lines.contains("QT_QPA_PLATFORM=wayland"));
-        for (const char *gone : {"LD_LIBRARY_PATH=", "GST_PLUGIN_SYSTEM_PATH_1_0=", "FONTCONFIG_FILE=", "KT_VISITOR_ENVIRONMENT="})
+        for (const char *gone :
+             {"LD_LIBRARY_PATH=", "GST_PLUGIN_SYSTEM_PATH_1_0=", "FONTCONFIG_FILE=", "KT_VISITOR_ENVIRONMENT="})
             QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^") + gone)).isEmpty(), gone);
     }
 
@@ -335,7 +346,8 @@ private slots:
             QSKIP(qPrintable("no minimal Debian root: " + made.out.trimmed()));
         QVERIFY2(made.status == 0, qPrintable(made.err.right(2000)));
         const QString lib = root + "/usr/lib/x86_64-linux-gnu/";
-        for (const char *absent : {"libQt6Core.so.6", "libgstreamer-1.0.so.0", "libX11.so.6", "libxcb.so.1", "libfontconfig.so.1"})
+        for (const char *absent :
+             {"libQt6Core.so.6", "libgstreamer-1.0.so.0", "libX11.so.6", "libxcb.so.1", "libfontconfig.so.1"})
             QVERIFY2(!QFileInfo::exists(lib + absent), absent);
 
         // The image at /media/disc of the root, the X server's socket, the services' folder
@@ -343,9 +355,10 @@ private slots:
         // inside the root, with an environment a desktop session would give.
         const QString sys = qEnvironmentVariable("KT_SYS");
         QStringList binds{"/tmp/.X11-unix", sys, m_work.path()};
-        QString script = QStringLiteral("set -e; r='%1'; mkdir -p \"$r/media/disc\"; mount --bind '%2' \"$r/media/disc\"; "
-                                        "mount -t proc proc \"$r/proc\"; mount --bind /dev \"$r/dev\"; ")
-                             .arg(root, m_mount);
+        QString script =
+            QStringLiteral("set -e; r='%1'; mkdir -p \"$r/media/disc\"; mount --bind '%2' \"$r/media/disc\"; "
+                           "mount -t proc proc \"$r/proc\"; mount --bind /dev \"$r/dev\"; ")
+                .arg(root, m_mount);
         for (const QString &b : binds)
             script += QStringLiteral("mkdir -p \"$r%1\"; mount --bind '%1' \"$r%1\"; ").arg(b);
         script += "exec chroot \"$r\" /bin/sh /media/disc/start.sh -ns";
@@ -382,8 +395,9 @@ private slots:
         }
         foreign.removeDuplicates();
         QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join('\n')));
-        for (const char *own : {"/media/disc/program/lib/libQt6Core.so.6", "/media/disc/program/plugins/platforms/libqxcb.so",
-                                "/media/disc/program/lib/libc.so.6", "/media/disc/program/ld-linux-x86-64.so.2"})
+        for (const char *own :
+             {"/media/disc/program/lib/libQt6Core.so.6", "/media/disc/program/plugins/platforms/libqxcb.so",
+              "/media/disc/program/lib/libc.so.6", "/media/disc/program/ld-linux-x86-64.so.2"})
             QVERIFY2(maps.out.contains(QLatin1String(own)), own);
         QVERIFY(fromImage > 30);
         finish();
@@ -412,11 +426,15 @@ private slots:
         m_catalogueName = "catalogue.exe";
         m_playerName = "Reelvue.exe";
         const QString dlls = m_work.filePath("wine-dlls.log");
-        QVERIFY2(start("wine", "wine", {m_mount + "/Start.exe", "-ns"}, env, dlls), "the title window did not show under Wine");
+        QVERIFY2(start("wine", "wine", {m_mount + "/Start.exe", "-ns"}, env, dlls),
+                 "the title window did not show under Wine");
         QVERIFY2(m_music, "the title music (sounds/cat.wav) did not play");
-        QVERIFY(step("music reaches the sound server", QTest::qWaitFor([] {
-                         return run("pactl", {"list", "sink-inputs"}).contains(QLatin1String("catalogue.exe"));
-                     }, 10000)));
+        QVERIFY(step("music reaches the sound server",
+                     QTest::qWaitFor(
+                         [] {
+                             return run("pactl", {"list", "sink-inputs"}).contains(QLatin1String("catalogue.exe"));
+                         },
+                         10000)));
         QVERIFY(step("language choice", chooseLanguage(true)));
         QVERIFY(step("venue key", openPage(keys::venue, "pagVorsalindRus", "\\Texts\\VorsalindRus.rtf")));
         QVERIFY(step("history", document(keys::column(104), "\\Texts\\History.rtf")));
@@ -428,7 +446,8 @@ private slots:
         QTest::qWait(500);
         clickExitDot();
         // Start.exe ended when it had started the catalogue; the catalogue ends by the dot.
-        QVERIFY(step("catalogue ends", QTest::qWaitFor([&] { return processesOfTrace("catalogue.exe").isEmpty(); }, 30000)));
+        QVERIFY(step("catalogue ends",
+                     QTest::qWaitFor([&] { return processesOfTrace("catalogue.exe").isEmpty(); }, 30000)));
         QVERIFY(m_app.state() == QProcess::NotRunning || m_app.waitForFinished(15000));
         QCOMPARE(m_app.exitCode(), 0);
         QVERIFY2(errorLines().isEmpty(), qPrintable(errorLines().join('\n')));
@@ -456,7 +475,7 @@ private slots:
         const QString mount = m_work.filePath("level1");
         const ProgramRun master = runToEnd(KT_BIN_DIR "/disctool", {"master", m_disc, image, "--level1"});
         QVERIFY2(master.status == 0, qPrintable(master.err));
-        QSet<QString> lost;   // as the disc names them
+        QSet<QString> lost; // as the disc names them
         static const QRegularExpression lostLine("^disctool master: (\\S+) does not fit ISO 9660 level 1",
                                                  QRegularExpression::MultilineOption);
         for (auto it = lostLine.globalMatch(master.err); it.hasNext();)
@@ -481,7 +500,7 @@ private slots:
         const ProgramRun check = runToEnd(KT_BIN_DIR "/disctool", {"check", mount});
         QStringList problems = check.out.split('\n', Qt::SkipEmptyParts);
         QVERIFY(!problems.isEmpty());
-        problems.removeLast();   // the count
+        problems.removeLast(); // the count
         QVERIFY(problems.size() > 5);
         for (const QString &line : std::as_const(problems)) {
             const QString file = line.section(':', 0, 0).section(" at byte", 0, 0).toLower();
@@ -491,8 +510,9 @@ private slots:
         // The title screen of the build's catalogue on the level-1 image: its picture and its
         // music are found under their names in the other letter case.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        QVERIFY2(start("level1", "sh", {"-c", QString("cd '%1' && exec '%2' -ns").arg(mount, KT_BIN_DIR "/catalogue")}, env),
-                 "the title window did not show");
+        QVERIFY2(
+            start("level1", "sh", {"-c", QString("cd '%1' && exec '%2' -ns").arg(mount, KT_BIN_DIR "/catalogue")}, env),
+            "the title window did not show");
         QVERIFY2(m_music, "the title music (sounds/cat.wav) did not play");
         clickExitDot();
         verifyEndedCleanly(m_app);

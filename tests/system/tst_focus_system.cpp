@@ -21,11 +21,13 @@ class TestFocusSystem : public QObject, public Visitor {
     // The keyboard with one of the program's windows.
     bool keyboardWithTheProgram()
     {
-        return QTest::qWaitFor([&] {
-            const QString focused = run("xdotool", {"getwindowfocus"}).trimmed();
-            const QStringList ids = windowIds();
-            return ids.contains(focused);
-        }, 10000);
+        return QTest::qWaitFor(
+            [&] {
+                const QString focused = run("xdotool", {"getwindowfocus"}).trimmed();
+                const QStringList ids = windowIds();
+                return ids.contains(focused);
+            },
+            10000);
     }
     // The keyboard with the program, a Tab, then the focus mark drawn round a key.
     bool tabShowsTheMark()
@@ -34,13 +36,15 @@ class TestFocusSystem : public QObject, public Visitor {
             return false;
         const int before = int(traceLines().size());
         run("xdotool", {"key", "Tab"});
-        return QTest::qWaitFor([&] {
-            const QStringList lines = traceLines();
-            for (int i = before; i < lines.size(); ++i)
-                if (lines.at(i).startsWith(QLatin1String("focus mark\t")))
-                    return true;
-            return false;
-        }, 5000);
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList lines = traceLines();
+                for (int i = before; i < lines.size(); ++i)
+                    if (lines.at(i).startsWith(QLatin1String("focus mark\t")))
+                        return true;
+                return false;
+            },
+            5000);
     }
 
 private slots:

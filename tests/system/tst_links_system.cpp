@@ -39,7 +39,7 @@ class TestLinksSystem : public QObject {
     void expectRecorded(const QStringList &expected)
     {
         QTRY_COMPARE_WITH_TIMEOUT(recorded().size(), expected.size(), 15000);
-        QTest::qWait(1500);   // proves that no further open follows
+        QTest::qWait(1500); // proves that no further open follows
         QCOMPARE(recorded(), expected);
     }
     std::unique_ptr<pages::TfmAllView> host(const char *cls)
@@ -48,7 +48,8 @@ class TestLinksSystem : public QObject {
         if (!page)
             return page;
         page->show();
-        if (!QTest::qWaitForWindowExposed(page.get()) || !platform::runGuarded(page.get(), [&page] { page->FormShow(); }))
+        if (!QTest::qWaitForWindowExposed(page.get())
+            || !platform::runGuarded(page.get(), [&page] { page->FormShow(); }))
             page.reset();
         return page;
     }
@@ -91,11 +92,11 @@ private slots:
         QTest::newRow("www address") << "www.tarnivel.example" << int(Qt::LeftButton) << "http://www.tarnivel.example";
         QTest::newRow("mail link") << "mailto:press@vorsalind.example" << int(Qt::LeftButton)
                                    << "mailto:press@vorsalind.example";
-        QTest::newRow("mail link, scheme as the pages write it") << "MailTo:info@tarnivel.example" << int(Qt::RightButton)
-                                                                 << "mailto:info@tarnivel.example";
+        QTest::newRow("mail link, scheme as the pages write it")
+            << "MailTo:info@tarnivel.example" << int(Qt::RightButton) << "mailto:info@tarnivel.example";
         // What follows the address reaches the mail program only as a subject and a body.
-        QTest::newRow("mail link naming a file") << "mailto:press@vorsalind.example?attach=/etc/hostname" << int(Qt::LeftButton)
-                                                 << "mailto:press@vorsalind.example";
+        QTest::newRow("mail link naming a file") << "mailto:press@vorsalind.example?attach=/etc/hostname"
+                                                 << int(Qt::LeftButton) << "mailto:press@vorsalind.example";
         QTest::newRow("mail link with subject and attachment")
             << "mailto:press@vorsalind.example?subject=Stand&attachment=file:///etc/hostname" << int(Qt::LeftButton)
             << "mailto:press@vorsalind.example?subject=Stand";

@@ -24,12 +24,26 @@ QByteArray toneThenSilenceWav(int toneMs, int silenceMs)
     for (int i = 0; i < toneSamples; ++i)
         qToLittleEndian<qint16>(qint16(12000 * qSin(2 * M_PI * 440 * i / kRate)), pcm.data() + 2 * i);
     QByteArray wav;
-    auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); wav.append(b, 4); };
-    auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); wav.append(b, 2); };
+    auto u32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        wav.append(b, 4);
+    };
+    auto u16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        wav.append(b, 2);
+    };
     wav.append("RIFF");
     u32(36 + pcm.size());
     wav.append("WAVEfmt ");
-    u32(16); u16(1); u16(1); u32(kRate); u32(kRate * 2); u16(2); u16(16);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
     wav.append("data");
     u32(pcm.size());
     return wav + pcm;
@@ -94,9 +108,10 @@ private slots:
 
         // Listen to what reaches the default sink.
         QProcess recorder;
-        recorder.start(QStringLiteral("parec"), {QStringLiteral("--device=@DEFAULT_MONITOR@"),
-                                                 QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
-                                                 QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
+        recorder.start(QStringLiteral("parec"),
+                       {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--format=s16le"),
+                        QStringLiteral("--rate=%1").arg(kRate), QStringLiteral("--channels=1"),
+                        QStringLiteral("--latency-msec=20")});
         QVERIFY(recorder.waitForStarted(5000));
 
         shell::BackgroundMusic music;
@@ -111,10 +126,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(loops >= 2, 10000);
         // The restart after the second end reaches the sink's monitor as the third onset.
         QByteArray heard;
-        QVERIFY2(QTest::qWaitFor([&] {
-                     heard += recorder.readAllStandardOutput();
-                     return countOnsets(heard) >= 3;
-                 }, 5000),
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         heard += recorder.readAllStandardOutput();
+                         return countOnsets(heard) >= 3;
+                     },
+                     5000),
                  qPrintable(QStringLiteral("heard %1 starts: %2").arg(countOnsets(heard)).arg(levelProfile(heard))));
         QCOMPARE(music.WPlayer().mode(), platform::MediaMode::Playing);
         music.FormClose();
@@ -123,7 +140,8 @@ private slots:
         heard += recorder.readAllStandardOutput();
         QVERIFY2(heard.size() > kRate, "nothing was recorded from the sink's monitor");
         // The first play and at least two restarts after the clip's end.
-        QVERIFY2(countOnsets(heard) >= 3,                  qPrintable(QStringLiteral("heard %1 starts: %2").arg(countOnsets(heard)).arg(levelProfile(heard))));
+        QVERIFY2(countOnsets(heard) >= 3,
+                 qPrintable(QStringLiteral("heard %1 starts: %2").arg(countOnsets(heard)).arg(levelProfile(heard))));
     }
 };
 

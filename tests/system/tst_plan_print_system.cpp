@@ -33,29 +33,28 @@ QString pdfFolder()
     return qEnvironmentVariable("KT_SYS", QStringLiteral("/tmp/kt-system")) + QStringLiteral("/pdf");
 }
 
-QStringList pdfs()
-{
-    return QDir(pdfFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
-}
+QStringList pdfs() { return QDir(pdfFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time); }
 
 // The PDF that appears in the queue's folder after a print, once cups-pdf has finished it;
 // empty when none has come within a minute.
 QString waitForNewPdf(const QStringList &before)
 {
     QString finished;
-    const bool arrived = QTest::qWaitFor([&] {
-        for (const QString &name : pdfs()) {
-            if (before.contains(name))
-                continue;
-            const QString path = pdfFolder() + QLatin1Char('/') + name;
-            // Finished when a PDF reader takes it whole.
-            if (run(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("Pages:"))) {
-                finished = path;
-                return true;
+    const bool arrived = QTest::qWaitFor(
+        [&] {
+            for (const QString &name : pdfs()) {
+                if (before.contains(name))
+                    continue;
+                const QString path = pdfFolder() + QLatin1Char('/') + name;
+                // Finished when a PDF reader takes it whole.
+                if (run(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("Pages:"))) {
+                    finished = path;
+                    return true;
+                }
             }
-        }
-        return false;
-    }, 60000);
+            return false;
+        },
+        60000);
     return arrived ? finished : QString();
 }
 
@@ -159,7 +158,7 @@ struct DialogAnswer {
     }
 };
 
-constexpr double kDpi = 100;   // the rendering of the printout read back
+constexpr double kDpi = 100; // the rendering of the printout read back
 constexpr double kCornerXmm = 10 + 6.35;
 constexpr double kCornerYmm = 10 + 10.58 + 2.12;
 constexpr double kBoxWmm = 175.95;
@@ -177,7 +176,8 @@ class TestPlanPrintSystem : public QObject {
 
     QString picturePath(Lang lang) const
     {
-        return m_disc.filePath(lang == Lang::Rus ? QStringLiteral("Images/fg_rus.bmp") : QStringLiteral("Images/fg_eng.bmp"));
+        return m_disc.filePath(lang == Lang::Rus ? QStringLiteral("Images/fg_rus.bmp")
+                                                 : QStringLiteral("Images/fg_eng.bmp"));
     }
 
     // Prints the report through its dialog and returns the PDF the queue wrote.
@@ -186,7 +186,8 @@ class TestPlanPrintSystem : public QObject {
         const QStringList before = pdfs();
         m_answer.arm();
         bool printed = false;
-        const bool ok = platform::runGuarded(nullptr, [&] { printed = fairground::fairgroundReport(lang)->print(nullptr); });
+        const bool ok =
+            platform::runGuarded(nullptr, [&] { printed = fairground::fairgroundReport(lang)->print(nullptr); });
         if (!ok || !printed || !m_answer.seen)
             return QString();
         return waitForNewPdf(before);
@@ -224,7 +225,7 @@ private slots:
     {
         QFETCH(int, lang);
         QFETCH(QString, title);
-        QVERIFY(markedPicture(378, 189).save(picturePath(Lang(lang)), "BMP"));   // 100 x 50 mm
+        QVERIFY(markedPicture(378, 189).save(picturePath(Lang(lang)), "BMP")); // 100 x 50 mm
         const QString pdf = printReport(Lang(lang));
         QVERIFY2(!pdf.isEmpty(), "no printout arrived");
         QVERIFY(!m_answer.offeredPrintToFile);
@@ -233,14 +234,16 @@ private slots:
 
         const QString info = run(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
         QVERIFY2(size.hasMatch(), qPrintable(info));
-        QVERIFY(qAbs(size.captured(1).toDouble() - 595.3) < 2);   // 210 mm
-        QVERIFY(qAbs(size.captured(2).toDouble() - 841.9) < 2);   // 297 mm
+        QVERIFY(qAbs(size.captured(1).toDouble() - 595.3) < 2); // 210 mm
+        QVERIFY(qAbs(size.captured(2).toDouble() - 841.9) < 2); // 297 mm
 
         const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY2(printedTitleMatches(text.trimmed(), title), qPrintable(text));
-        QVERIFY(QRegularExpression(QStringLiteral("Title:\\s+\\(?FAIRGROUND\\)?\\n")).match(info).hasMatch() == (Lang(lang) == Lang::Eng));
+        QVERIFY(QRegularExpression(QStringLiteral("Title:\\s+\\(?FAIRGROUND\\)?\\n")).match(info).hasMatch()
+                == (Lang(lang) == Lang::Eng));
 
         const QImage page = rendered(pdf);
         QVERIFY(!page.isNull());
@@ -249,15 +252,18 @@ private slots:
                                    [](QColor c) { return c.lightness() < 110; });
         QVERIFY(!ink.isEmpty());
         QVERIFY(mm(ink.top()) >= 10 + 2.12 - 0.5 && mm(ink.bottom() + 1) <= 10 + 2.12 + 6.09 + 0.5);
-        QVERIFY2(qAbs(mm(ink.left() + ink.right() + 1) / 2 - (10 + 4.23 + 182.30 / 2)) <= 2.0, qPrintable(QString::number(mm(ink.left()))));
+        QVERIFY2(qAbs(mm(ink.left() + ink.right() + 1) / 2 - (10 + 4.23 + 182.30 / 2)) <= 2.0,
+                 qPrintable(QString::number(mm(ink.left()))));
         const QRect red = boundsOf(page, isRed);
         QVERIFY(!red.isEmpty());
         QVERIFY2(qAbs(mm(red.left()) - kCornerXmm) <= 1.0, qPrintable(QString::number(mm(red.left()))));
         QVERIFY2(qAbs(mm(red.top()) - kCornerYmm) <= 1.0, qPrintable(QString::number(mm(red.top()))));
         const QRect blue = boundsOf(page, isBlue);
         QVERIFY(!blue.isEmpty());
-        QVERIFY2(qAbs(mm(blue.right() + 1) - (kCornerXmm + 100)) <= 1.0, qPrintable(QString::number(mm(blue.right() + 1))));
-        QVERIFY2(qAbs(mm(blue.bottom() + 1) - (kCornerYmm + 50)) <= 1.0, qPrintable(QString::number(mm(blue.bottom() + 1))));
+        QVERIFY2(qAbs(mm(blue.right() + 1) - (kCornerXmm + 100)) <= 1.0,
+                 qPrintable(QString::number(mm(blue.right() + 1))));
+        QVERIFY2(qAbs(mm(blue.bottom() + 1) - (kCornerYmm + 50)) <= 1.0,
+                 qPrintable(QString::number(mm(blue.bottom() + 1))));
     }
 
     // Larger than 665 x 895 pixels: cut at the box's right and bottom edges.
@@ -269,18 +275,20 @@ private slots:
         const QImage page = rendered(pdf);
         QVERIFY(boundsOf(page, isBlue).isEmpty());
         const QRect green = boundsOf(page, isGreen);
-        QVERIFY2(qAbs(mm(green.right() + 1) - (kCornerXmm + kBoxWmm)) <= 1.0, qPrintable(QString::number(mm(green.right() + 1))));
-        QVERIFY2(qAbs(mm(green.bottom() + 1) - (kCornerYmm + kBoxHmm)) <= 1.0, qPrintable(QString::number(mm(green.bottom() + 1))));
+        QVERIFY2(qAbs(mm(green.right() + 1) - (kCornerXmm + kBoxWmm)) <= 1.0,
+                 qPrintable(QString::number(mm(green.right() + 1))));
+        QVERIFY2(qAbs(mm(green.bottom() + 1) - (kCornerYmm + kBoxHmm)) <= 1.0,
+                 qPrintable(QString::number(mm(green.bottom() + 1))));
     }
 
     // The picture is loaded afresh for every print: replacing it changes the next printout;
     // the copies confirmed before are the dialog's starting value.
     void replacedPictureChangesNextPrint()
     {
-        QVERIFY(markedPicture(189, 189).save(picturePath(Lang::Rus), "BMP"));    // 50 mm square
+        QVERIFY(markedPicture(189, 189).save(picturePath(Lang::Rus), "BMP")); // 50 mm square
         const QString first = printReport(Lang::Rus);
         QVERIFY(!first.isEmpty());
-        QVERIFY(markedPicture(567, 378).save(picturePath(Lang::Rus), "BMP"));    // 150 x 100 mm
+        QVERIFY(markedPicture(567, 378).save(picturePath(Lang::Rus), "BMP")); // 150 x 100 mm
         const QString second = printReport(Lang::Rus);
         QVERIFY(!second.isEmpty());
         const QRect a = boundsOf(rendered(first), isBlue);
@@ -299,7 +307,9 @@ private slots:
         const bool ok = platform::runGuarded(nullptr, [] { fairground::fairgroundReport(Lang::Eng)->print(nullptr); });
         QVERIFY(!ok);
         QVERIFY(m_answer.seen);
-        QCOMPARE(m_answer.errorShown, QStringLiteral("Cannot open file ") + shell::disc().displayPath(QStringLiteral("\\Images\\fg_eng.bmp")) + QStringLiteral("."));
+        QCOMPARE(m_answer.errorShown, QStringLiteral("Cannot open file ")
+                                          + shell::disc().displayPath(QStringLiteral("\\Images\\fg_eng.bmp"))
+                                          + QStringLiteral("."));
         // Nothing must reach the queue: a job would have become a PDF within this time.
         QTest::qWait(3000);
         QCOMPARE(pdfs(), before);

@@ -27,15 +27,9 @@
 
 namespace {
 
-QStringList pdfs(const QString &folder)
-{
-    return QDir(folder).entryList({"*.pdf"}, QDir::Files, QDir::Name);
-}
+QStringList pdfs(const QString &folder) { return QDir(folder).entryList({"*.pdf"}, QDir::Files, QDir::Name); }
 
-int completedJobs()
-{
-    return run("lpstat", {"-W", "completed", "-o"}).split('\n', Qt::SkipEmptyParts).size();
-}
+int completedJobs() { return run("lpstat", {"-W", "completed", "-o"}).split('\n', Qt::SkipEmptyParts).size(); }
 
 // The visitor's answer to the next modal printer setup dialog: what printer it opened with.
 struct DialogAnswer {
@@ -107,9 +101,12 @@ private slots:
         QTest::addColumn<QString>("document");
         QTest::addColumn<int>("lines");
         QTest::addColumn<QString>("job");
-        QTest::newRow("venue") << "TfmVorsalindEng" << "VorsalindEng" << 160 << "About Vorsalind";
-        QTest::newRow("divisions") << "TfmDivisionsEng" << "OrbantaEng" << 120 << "Main divisions";
-        QTest::newRow("information") << "TfmInfoRus" << "Den_R" << 140 << "Exhibition information";
+        QTest::newRow("venue") << "TfmVorsalindEng"
+                               << "VorsalindEng" << 160 << "About Vorsalind";
+        QTest::newRow("divisions") << "TfmDivisionsEng"
+                                   << "OrbantaEng" << 120 << "Main divisions";
+        QTest::newRow("information") << "TfmInfoRus"
+                                     << "Den_R" << 140 << "Exhibition information";
     }
 
     // Cancel first: nothing is printed. Then print: one job under the page's title, a PDF with
@@ -196,7 +193,8 @@ private slots:
             for (qsizetype c = 0; c < wanted.size(); ++c) {
                 const QChar symbol = symbolOf.value(wanted.at(c), got.at(c));
                 const QChar letter = letterOf.value(got.at(c), wanted.at(c));
-                QVERIFY2(symbol == got.at(c) && letter == wanted.at(c), qPrintable(got + QStringLiteral(" | ") + wanted));
+                QVERIFY2(symbol == got.at(c) && letter == wanted.at(c),
+                         qPrintable(got + QStringLiteral(" | ") + wanted));
                 symbolOf.insert(wanted.at(c), got.at(c));
                 letterOf.insert(got.at(c), wanted.at(c));
             }

@@ -41,7 +41,7 @@ QStringList pdfs() { return QDir(pdfFolder()).entryList({QStringLiteral("*.pdf")
 // The next print dialog or error box, answered: the dialog confirmed (on another queue when
 // one is to be picked), the box closed.
 struct Answer {
-    QString printerShown;   // the queue the dialog opened with
+    QString printerShown; // the queue the dialog opened with
     QString errorShown;
     bool dialogSeen = false;
 
@@ -90,8 +90,8 @@ struct Answer {
 class TestPrinterChoiceSystem : public QObject {
     Q_OBJECT
     QTemporaryDir m_work;
-    QString m_server;   // the print server's folder; its socket is cups.sock there
-    QString m_device;   // the device of every queue: cups-pdf into the shared PDF folder
+    QString m_server; // the print server's folder; its socket is cups.sock there
+    QString m_device; // the device of every queue: cups-pdf into the shared PDF folder
     Answer m_answer;
     std::unique_ptr<pages::TfmAllView> m_page;
 
@@ -123,21 +123,25 @@ class TestPrinterChoiceSystem : public QObject {
         if (!m_answer.dialogSeen)
             return QString();
         QString arrived;
-        (void)QTest::qWaitFor([&] {
-            for (const QString &name : pdfs()) {
-                const QString path = pdfFolder() + QLatin1Char('/') + name;
-                if (!before.contains(name) && run(QStringLiteral("pdfinfo"), {path}).contains(QLatin1String("Pages:")))
-                    arrived = path;
-            }
-            return !arrived.isEmpty();
-        }, 60000);
+        (void)QTest::qWaitFor(
+            [&] {
+                for (const QString &name : pdfs()) {
+                    const QString path = pdfFolder() + QLatin1Char('/') + name;
+                    if (!before.contains(name)
+                        && run(QStringLiteral("pdfinfo"), {path}).contains(QLatin1String("Pages:")))
+                        arrived = path;
+                }
+                return !arrived.isEmpty();
+            },
+            60000);
         return arrived;
     }
 
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("KT_SYS") || qEnvironmentVariableIsEmpty("KT_DISPLAY"))
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("KT_SYS")
+            || qEnvironmentVariableIsEmpty("KT_DISPLAY"))
             QSKIP("needs the system-test services");
         m_server = m_work.filePath(QStringLiteral("cups"));
         m_device = QStringLiteral("cups-pdf:/ktsystem") + qEnvironmentVariable("KT_DISPLAY");
@@ -187,14 +191,15 @@ private slots:
         QCOMPARE(m_answer.errorShown, QStringLiteral("There is no default printer currently selected."));
 
         addQueue(QStringLiteral("kt-first"));
-        QVERIFY(run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket(), QStringLiteral("-d")}).contains(QLatin1String("no system default")));
+        QVERIFY(run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket(), QStringLiteral("-d")})
+                    .contains(QLatin1String("no system default")));
         QVERIFY2(!press(plan).isEmpty(), qPrintable(m_answer.errorShown));
         QCOMPARE(m_answer.printerShown, QStringLiteral("kt-first"));
 
         addQueue(QStringLiteral("kt-second"));
         lpadmin({QStringLiteral("-d"), QStringLiteral("kt-second")});
         QVERIFY(!press(plan).isEmpty());
-        QCOMPARE(m_answer.printerShown, QStringLiteral("kt-first"));   // chosen before, still there
+        QCOMPARE(m_answer.printerShown, QStringLiteral("kt-first")); // chosen before, still there
 
         lpadmin({QStringLiteral("-x"), QStringLiteral("kt-first")});
         QVERIFY(!press(plan).isEmpty());
@@ -215,9 +220,9 @@ private slots:
         QVERIFY(!press(true, QStringLiteral("kt-right")).isEmpty());
         QCOMPARE(m_answer.printerShown, QStringLiteral("kt-left"));
         QVERIFY(!press(false, QStringLiteral("kt-left")).isEmpty());
-        QCOMPARE(m_answer.printerShown, QStringLiteral("kt-right"));   // picked on the plan
+        QCOMPARE(m_answer.printerShown, QStringLiteral("kt-right")); // picked on the plan
         QVERIFY(!press(true).isEmpty());
-        QCOMPARE(m_answer.printerShown, QStringLiteral("kt-left"));    // picked on the document page
+        QCOMPARE(m_answer.printerShown, QStringLiteral("kt-left")); // picked on the document page
         lpadmin({QStringLiteral("-x"), QStringLiteral("kt-left")});
         lpadmin({QStringLiteral("-x"), QStringLiteral("kt-right")});
     }

@@ -104,7 +104,7 @@ void TestReelvueMediaDevice::pauseAndPlayResume()
     // Paused, the sound must not move on: given this time, a running clip would have.
     QTest::qWait(500);
     QCOMPARE(player.mode(), MediaMode::Paused);
-    QVERIFY(player.device()->position() - kept < 100);   // the sound really stopped moving
+    QVERIFY(player.device()->position() - kept < 100); // the sound really stopped moving
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(player.position() >= kept + 300, 10000);
     QVERIFY(player.position() < kept + 5000);
@@ -126,7 +126,7 @@ void TestReelvueMediaDevice::endNotifiesAndPlayStartsAgain()
     QCOMPARE(notified.count(), 1);
     QCOMPARE(player.mode(), MediaMode::Stopped);
 
-    player.play();   // at the end: from the start again
+    player.play(); // at the end: from the start again
     QCOMPARE(player.mode(), MediaMode::Playing);
     QVERIFY(notified.wait(10000));
     QCOMPARE(notified.count(), 2);

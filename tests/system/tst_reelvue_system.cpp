@@ -98,8 +98,9 @@ QString dismissErrorBox(qint64 pid)
 {
     QString box;
     auto findBox = [&] {
-        const QStringList windows = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid)})
-                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList windows =
+            run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid)})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString &id : windows) {
             if (!isPlayerWindow(id))
                 box = id;
@@ -177,10 +178,16 @@ void TestReelvueSystem::startOnDisc(PlayerRun &run, const QString &folder, const
     // In a mount namespace of its own (unshare and the shell exec the player, which keeps
     // their process id), the demo folder bind-mounted onto itself is a volume
     // whose root holds "video", as on a disc; the mount ends with the player.
-    QStringList shellArgs = {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                             QStringLiteral("sh"), QStringLiteral("-c"),
+    QStringList shellArgs = {QStringLiteral("-m"),
+                             QStringLiteral("--propagation"),
+                             QStringLiteral("private"),
+                             QStringLiteral("sh"),
+                             QStringLiteral("-c"),
                              QStringLiteral("mount --bind \"$1\" \"$1\" && cd \"$1/$2\" && shift 2 && exec \"$@\""),
-                             QStringLiteral("sh"), m_disc, folder, program.isEmpty() ? m_player : program};
+                             QStringLiteral("sh"),
+                             m_disc,
+                             folder,
+                             program.isEmpty() ? m_player : program};
     run.process.start(QStringLiteral("unshare"), shellArgs + args);
     QVERIFY2(run.process.waitForStarted(10000), qPrintable(run.process.errorString()));
 }
@@ -191,7 +198,7 @@ void TestReelvueSystem::startOnDisc(PlayerRun &run, const QString &folder, const
 int TestReelvueSystem::settleNotices(int expected)
 {
     if (QTest::qWaitFor([&] { return m_notices->count() >= expected; }, 5000))
-        QTest::qWait(200);   // proves that no further notice follows
+        QTest::qWait(200); // proves that no further notice follows
     const int count = int(m_notices->count());
     m_notices->clear();
     return count;
@@ -287,7 +294,7 @@ void TestReelvueSystem::missingClipShowsTheErrorAndStopCloses()
     startOnDisc(player, QString(), {QStringLiteral("Missing.avi")});
     QVERIFY2(!dismissErrorBox(player.process.processId()).isEmpty(), "no error box for a missing clip");
     const QStringList windows = playerWindows();
-    QCOMPARE(windows.size(), 1);   // the window stays, with its empty panel
+    QCOMPARE(windows.size(), 1); // the window stays, with its empty panel
     QCOMPARE(player.process.state(), QProcess::Running);
 
     clickStop(windows.constFirst());
@@ -323,4 +330,3 @@ void TestReelvueSystem::withoutItsMediaBackendTheClipFailsWithTheReason()
 
 QTEST_MAIN(TestReelvueSystem)
 #include "tst_reelvue_system.moc"
-

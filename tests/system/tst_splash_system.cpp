@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr QSize kSplash(390, 85);   // the picture inside its 5-pixel bevel
+constexpr QSize kSplash(390, 85); // the picture inside its 5-pixel bevel
 // The white run of the top two rows of a splash open whole: the bevel's darker right-hand
 // lines end the second row three pixels before the splash's right edge.
 constexpr int kOpenWhole = kSplash.width() - 3;
@@ -30,8 +30,11 @@ constexpr int kOpenWhole = kSplash.width() - 3;
 constexpr int kSlack = 8;
 int rolledOut(QScreen *screen, QPoint topLeft)
 {
-    const QImage rows = screen->grabWindow(0, topLeft.x() - kSlack, topLeft.y(), kSplash.width() + 2 * kSlack, 2).toImage();
-    const auto white = [&rows](int x) { return rows.pixel(x, 0) == qRgb(255, 255, 255) && rows.pixel(x, 1) == qRgb(255, 255, 255); };
+    const QImage rows =
+        screen->grabWindow(0, topLeft.x() - kSlack, topLeft.y(), kSplash.width() + 2 * kSlack, 2).toImage();
+    const auto white = [&rows](int x) {
+        return rows.pixel(x, 0) == qRgb(255, 255, 255) && rows.pixel(x, 1) == qRgb(255, 255, 255);
+    };
     int left = 0;
     while (left <= 2 * kSlack && !white(left))
         ++left;

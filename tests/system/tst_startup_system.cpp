@@ -75,14 +75,16 @@ private slots:
         });
         Window splash, title;
         const auto find = [&app](QSize size, Window *found) {
-            return QTest::qWaitFor([&] {
-                for (const Window &w : windowsOf(app.processId()))
-                    if (w.size == size)
-                        *found = w;
-                return !found->id.isEmpty();
-            }, 30000);
+            return QTest::qWaitFor(
+                [&] {
+                    for (const Window &w : windowsOf(app.processId()))
+                        if (w.size == size)
+                            *found = w;
+                    return !found->id.isEmpty();
+                },
+                30000);
         };
-        QVERIFY2(find(QSize(390, 85), &splash), "no splash");   // its picture in a 5-pixel bevel
+        QVERIFY2(find(QSize(390, 85), &splash), "no splash"); // its picture in a 5-pixel bevel
         QVERIFY2(find(QSize(528, 499), &title), "no title window");
         QVERIFY(staysAbove(splash.id, title.id, 20000));
         QVERIFY(QTest::qWaitFor([&] { return !isViewable(splash.id); }, 15000));
@@ -91,7 +93,7 @@ private slots:
     void scales_data()
     {
         QTest::addColumn<QStringList>("environment");
-        QTest::addColumn<QSize>("titleSize");   // the title window's size on the screen
+        QTest::addColumn<QSize>("titleSize"); // the title window's size on the screen
         QTest::addColumn<bool>("warns");
         QTest::newRow("unscaled") << QStringList{"QT_SCALE_FACTOR=1"} << QSize(528, 499) << false;
         QTest::newRow("desktop at 200 %") << QStringList{"QT_SCALE_FACTOR=2"} << QSize(1056, 998) << false;
@@ -132,15 +134,19 @@ private slots:
         const QString information = QStringLiteral("information\t");
 
         if (warns) {
-            QVERIFY2(QTest::qWaitFor([&] { return !traceLines(trace).filter(QRegularExpression("^" + information)).isEmpty(); }, 30000),
-                     "no small-font warning");
+            QVERIFY2(
+                QTest::qWaitFor(
+                    [&] { return !traceLines(trace).filter(QRegularExpression("^" + information)).isEmpty(); }, 30000),
+                "no small-font warning");
             Window box;
-            QVERIFY(QTest::qWaitFor([&] {
-                for (const Window &w : windowsOf(app.processId()))
-                    if (w.size != titleSize && w.size.width() > 150)
-                        box = w;
-                return !box.id.isEmpty();
-            }, 15000));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    for (const Window &w : windowsOf(app.processId()))
+                        if (w.size != titleSize && w.size.width() > 150)
+                            box = w;
+                    return !box.id.isEmpty();
+                },
+                15000));
             run("xdotool", {"windowfocus", box.id});
             QTest::qWait(300);
             run("xdotool", {"key", "Return"});
@@ -151,10 +157,14 @@ private slots:
             return;
         }
 
-        QVERIFY2(QTest::qWaitFor([&] {
-            const QList<Window> list = windowsOf(app.processId());
-            return std::any_of(list.begin(), list.end(), [&](const Window &w) { return w.size == titleSize; });
-        }, 30000), "the title window did not show at its scaled size");
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const QList<Window> list = windowsOf(app.processId());
+                         return std::any_of(list.begin(), list.end(),
+                                            [&](const Window &w) { return w.size == titleSize; });
+                     },
+                     30000),
+                 "the title window did not show at its scaled size");
         // The window was painted, and nothing was reported.
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(painted); }, 15000));
         QVERIFY(traceLines(trace).filter(QRegularExpression("^(" + information + "|error\t)")).isEmpty());
@@ -191,12 +201,15 @@ private slots:
         });
         QVERIFY(start(first, firstTrace));
         Window title;
-        QVERIFY2(QTest::qWaitFor([&] {
-            for (const Window &w : windowsOf(first.processId()))
-                if (w.size == QSize(528, 499))
-                    title = w;
-            return !title.id.isEmpty() && traceLines(firstTrace).contains(QStringLiteral("music\tplay"));
-        }, 30000), "the first catalogue did not start its music");
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         for (const Window &w : windowsOf(first.processId()))
+                             if (w.size == QSize(528, 499))
+                                 title = w;
+                         return !title.id.isEmpty() && traceLines(firstTrace).contains(QStringLiteral("music\tplay"));
+                     },
+                     30000),
+                 "the first catalogue did not start its music");
         const QString root = QString::number(QRegularExpression(QStringLiteral("Window id: (0x[0-9a-f]+)"))
                                                  .match(run("xwininfo", {"-root"}))
                                                  .captured(1)
@@ -213,7 +226,8 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
         QCOMPARE(traceLines(firstTrace).filter(QRegularExpression("^music\tplay")).size(), 1);
         const QList<Window> shown = windowsOf(first.processId());
-        QCOMPARE(std::count_if(shown.begin(), shown.end(), [](const Window &w) { return w.size == QSize(528, 499); }), 1);
+        QCOMPARE(std::count_if(shown.begin(), shown.end(), [](const Window &w) { return w.size == QSize(528, 499); }),
+                 1);
     }
 };
 

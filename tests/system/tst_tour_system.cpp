@@ -60,26 +60,29 @@ class TestTourSystem : public QObject, public Visitor {
     QString m_pdfDir;
     QProcess m_app;
     WindowManager m_windowManager;
-    QStringList m_opened;        // what the opener is expected to have been handed
-    int m_openedBefore = 0;      // lines earlier tests of the run left in the opener's log
+    QStringList m_opened;   // what the opener is expected to have been handed
+    int m_openedBefore = 0; // lines earlier tests of the run left in the opener's log
     QStringList m_pdfsBefore;
-    QStringList m_printed;       // job titles, in order
+    QStringList m_printed; // job titles, in order
     QStringList m_saved;
 
     // A dialog of the catalogue: a visible window of it that is neither the title window nor a
     // menu, and larger than a hint.
     bool waitDialog(QString *id, int ms = 15000)
     {
-        return QTest::qWaitFor([&] {
-            for (const Window &w : windows()) {
-                const QSize size = w.geometry.size();
-                if (size != QSize(528, 499) && size != QSize(690, 499) && size.width() > 250 && size.height() > 150) {
-                    *id = w.id;
-                    return true;
+        return QTest::qWaitFor(
+            [&] {
+                for (const Window &w : windows()) {
+                    const QSize size = w.geometry.size();
+                    if (size != QSize(528, 499) && size != QSize(690, 499) && size.width() > 250
+                        && size.height() > 150) {
+                        *id = w.id;
+                        return true;
+                    }
                 }
-            }
-            return false;
-        }, ms);
+                return false;
+            },
+            ms);
     }
     QStringList openedLines() const
     {
@@ -109,7 +112,8 @@ class TestTourSystem : public QObject, public Visitor {
         const QString config = home + QStringLiteral("/.config"), data = home + QStringLiteral("/.local/share");
         QDir().mkpath(config);
         QDir().mkpath(data + QStringLiteral("/applications"));
-        QFile::copy(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"), config + QStringLiteral("/mimeapps.list"));
+        QFile::copy(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"),
+                    config + QStringLiteral("/mimeapps.list"));
         QFile::copy(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/kt-recorder.desktop"),
                     data + QStringLiteral("/applications/kt-recorder.desktop"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -126,7 +130,7 @@ class TestTourSystem : public QObject, public Visitor {
         QStringList entries = listing(home);
         entries.removeIf([](const QString &e) {
             return e == QLatin1String("/.cache/") || e.startsWith(QLatin1String("/.cache/gstreamer-1.0/"))
-                || e.startsWith(QLatin1String("/.config/pulse/"));
+                   || e.startsWith(QLatin1String("/.config/pulse/"));
         });
         return entries;
     }
@@ -148,9 +152,11 @@ class TestTourSystem : public QObject, public Visitor {
     {
         m_app.setProcessEnvironment(env);
         m_app.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_app.start("unshare", {"-m", "--propagation", "private", "sh", "-c",
-                                QStringLiteral("mount --bind '%1' '%1' && mount -o remount,bind,ro '%1' && cd '%1' && exec '%2' %3")
-                                    .arg(m_disc, QStringLiteral(KT_BIN_DIR "/catalogue"), switches)});
+        m_app.start(
+            "unshare",
+            {"-m", "--propagation", "private", "sh", "-c",
+             QStringLiteral("mount --bind '%1' '%1' && mount -o remount,bind,ro '%1' && cd '%1' && exec '%2' %3")
+                 .arg(m_disc, QStringLiteral(KT_BIN_DIR "/catalogue"), switches)});
     }
 
     // --- the visitor's acts ---------------------------------------------------------------------
@@ -396,7 +402,7 @@ void TestTourSystem::underAWindowManager()
     QCOMPARE(transientFor(viewer.id), menu.id.toULongLong());
     QVERIFY(stackedAbove(viewer.id, menu.id));
     const int traced = traceLines().size();
-    clickKey(keys::column(452));   // Back, under the open viewer
+    clickKey(keys::column(452)); // Back, under the open viewer
     QVERIFY(waitWindow(picture + QSize(8, 8)));
     QCOMPARE(traceLines().size(), traced);
     clickAt(viewer.geometry.center());
@@ -407,7 +413,7 @@ void TestTourSystem::underAWindowManager()
     QVERIFY(step("exit key", waitNoWindow(QSize(690, 499))));
     const QPoint dot = m_title + QPoint(12, 12);
     run("xdotool", {"mousemove", QString::number(dot.x()), QString::number(dot.y()), "click", "1"});
-    QVERIFY2(m_app.waitForFinished(30000), "the catalogue did not end");   // after the closing splash
+    QVERIFY2(m_app.waitForFinished(30000), "the catalogue did not end"); // after the closing splash
     QCOMPARE(m_app.exitCode(), 0);
 
     const QStringList errors = traceLines().filter(QRegularExpression("^error\t"));
@@ -430,7 +436,8 @@ void TestTourSystem::tourLanguage(bool rus)
         return;
 
     // Exhibitions: the two years, print, save, Back.
-    QVERIFY(step("exhibitions key", openPage(keys::exhibitions, "pagExhibitions" + L, "\\Texts\\2002" + QString(rus ? "R" : "E") + ".rtf")));
+    QVERIFY(step("exhibitions key", openPage(keys::exhibitions, "pagExhibitions" + L,
+                                             "\\Texts\\2002" + QString(rus ? "R" : "E") + ".rtf")));
     const QString y = rus ? "R" : "E";
     QVERIFY(step("2003", document(keys::column(110), "\\Texts\\2003" + y + ".rtf")));
     QVERIFY(step("2002", document(keys::column(146), "\\Texts\\2002" + y + ".rtf")));
@@ -443,7 +450,8 @@ void TestTourSystem::tourLanguage(bool rus)
         return;
 
     // Presentations: the picture key shows the maker's presentation, the mail key writes to it.
-    QVERIFY(step("presentations key", openPage(keys::presentations, "pagPresent" + L, rus ? "\\Presentations\\Morvi.rtf" : "\\Presentations\\MorviE.rtf")));
+    QVERIFY(step("presentations key", openPage(keys::presentations, "pagPresent" + L,
+                                               rus ? "\\Presentations\\Morvi.rtf" : "\\Presentations\\MorviE.rtf")));
     const int barTop = rus ? 96 + 19 : 112 + 27;
     QVERIFY(step("presentation", document(QRect(8 + 62, barTop + 8, 37, 25),
                                           rus ? "\\Presentations\\morvi.rtf" : "\\Presentations\\MorviE.rtf")));
@@ -452,13 +460,15 @@ void TestTourSystem::tourLanguage(bool rus)
     QVERIFY(step("presentations back", openPage(keys::column(456), "abcPage1")));
 
     // Information: every document key, print, save.
-    QVERIFY(step("information key", openPage(keys::info, "pagInfo" + L, rus ? "\\Texts\\Den_R.rtf" : "\\Texts\\Den_E.rtf")));
+    QVERIFY(step("information key",
+                 openPage(keys::info, "pagInfo" + L, rus ? "\\Texts\\Den_R.rtf" : "\\Texts\\Den_E.rtf")));
     const QList<QPair<QRect, QString>> infoKeys{
         {keys::column(104), rus ? "\\Texts\\press.rtf" : "\\Texts\\PressEng.rtf"},
         {keys::column(144), rus ? "\\Texts\\Den_R.rtf" : "\\Texts\\Den_E.rtf"},
         {keys::column(184), rus ? "\\Texts\\NomenRus.rtf" : "\\Texts\\NomenEng.rtf"},
         {keys::column(224, rus ? 81 : 65), rus ? "\\Texts\\fapsi_R.rtf" : "\\Texts\\fapsi_E.rtf"},
-        {rus ? keys::column(312, 49) : keys::column(296, 65), rus ? "\\Texts\\Tremholt_R.rtf" : "\\Texts\\Tremholt_E.rtf"}};
+        {rus ? keys::column(312, 49) : keys::column(296, 65),
+         rus ? "\\Texts\\Tremholt_R.rtf" : "\\Texts\\Tremholt_E.rtf"}};
     for (const auto &[place, path] : infoKeys)
         QVERIFY(step("information document", document(place, path)));
     QVERIFY(step("information print", print(keys::column(368), "Exhibition information")));
@@ -503,8 +513,10 @@ void TestTourSystem::venue(bool rus, bool withVideo)
     }
 
     // Divisions: every division, print, save, Back to the venue page.
-    QVERIFY(step("divisions key", openPage(keys::column(144), "pagDivisions" + L, rus ? "\\Texts\\Orbanta.rtf" : "\\Texts\\OrbantaEng.rtf")));
-    const QStringList divisions{"Orbanta", "Selvira", "Pentaluz", "Draventa", "Hollistra", "Zintaro", "Vnesh", "Lumivar"};
+    QVERIFY(step("divisions key", openPage(keys::column(144), "pagDivisions" + L,
+                                           rus ? "\\Texts\\Orbanta.rtf" : "\\Texts\\OrbantaEng.rtf")));
+    const QStringList divisions{"Orbanta",   "Selvira", "Pentaluz", "Draventa",
+                                "Hollistra", "Zintaro", "Vnesh",    "Lumivar"};
     for (int i = 0; i < divisions.size(); ++i) {
         const QString path = "\\Texts\\" + divisions.at(i) + (rus ? ".rtf" : "Eng.rtf");
         QVERIFY(step("division", document(QRect(18, 104 + 32 * i, 121, 32), path)));
@@ -515,12 +527,11 @@ void TestTourSystem::venue(bool rus, bool withVideo)
 
     // The plan: every pavilion in the viewer, the printed plan, Back to the venue page.
     QVERIFY(step("plan key", openPage(keys::column(184), "pagFairground" + L)));
-    const QList<QRect> regions = rus ? QList<QRect>{{208, 136, 113, 97}, {168, 296, 249, 65}, {424, 296, 73, 65},
-                                                    {456, 136, 25, 57},  {176, 80, 153, 41},  {328, 376, 89, 40},
-                                                    {352, 136, 89, 81},  {416, 72, 41, 49}}
-                                     : QList<QRect>{{200, 136, 113, 97}, {160, 296, 249, 65}, {432, 296, 73, 65},
-                                                    {456, 144, 25, 57},  {168, 80, 153, 41},  {328, 376, 89, 40},
-                                                    {352, 136, 89, 81},  {424, 72, 41, 49}};
+    const QList<QRect> regions =
+        rus ? QList<QRect>{{208, 136, 113, 97}, {168, 296, 249, 65}, {424, 296, 73, 65}, {456, 136, 25, 57},
+                           {176, 80, 153, 41},  {328, 376, 89, 40},  {352, 136, 89, 81}, {416, 72, 41, 49}}
+            : QList<QRect>{{200, 136, 113, 97}, {160, 296, 249, 65}, {432, 296, 73, 65}, {456, 144, 25, 57},
+                           {168, 80, 153, 41},  {328, 376, 89, 40},  {352, 136, 89, 81}, {424, 72, 41, 49}};
     const QStringList pictures{"1", "2", "3", "4", "5", "6", "forum", "congress"};
     for (int i = 0; i < regions.size(); ++i) {
         const QSize picture = QImage(m_disc + "/Images/" + pictures.at(i) + ".bmp").size();
@@ -600,7 +611,8 @@ void TestTourSystem::windowTitlesForTheVisitor()
     QVERIFY(chooseLanguage(false));
     QTRY_COMPARE_WITH_TIMEOUT(windowName(QSize(690, 499)), QStringLiteral("Main menu — Kavor Tarnivel 2002"), 5000);
     QVERIFY(openPage(keys::venue, "pagVorsalindEng", "\\Texts\\VorsalindEng.rtf"));
-    QTRY_COMPARE_WITH_TIMEOUT(windowName(QSize(690, 499)), QStringLiteral("All about Vorsalind — Kavor Tarnivel 2002"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(windowName(QSize(690, 499)), QStringLiteral("All about Vorsalind — Kavor Tarnivel 2002"),
+                              5000);
     QVERIFY(openPage(keys::column(452), "abcPage1"));
     endVisitorRun();
 }
@@ -617,10 +629,12 @@ void TestTourSystem::firstSaveOffersTheDocumentsFolder()
     QVERIFY(startVisitorRun(home.path(), QStringLiteral("saves")));
     QVERIFY(chooseLanguage(false));
     QVERIFY(openPage(keys::info, "pagInfoEng", "\\Texts\\Den_E.rtf"));
-    QVERIFY(saveTyped(keys::column(406), QStringLiteral("first.rtf"), home.path() + QStringLiteral("/Documents/first.rtf")));
+    QVERIFY(saveTyped(keys::column(406), QStringLiteral("first.rtf"),
+                      home.path() + QStringLiteral("/Documents/first.rtf")));
     QVERIFY(openPage(keys::column(456), "abcPage1"));
     QVERIFY(openPage(keys::exhibitions, "pagExhibitionsEng", "\\Texts\\2002E.rtf"));
-    QVERIFY(saveTyped(keys::column(406), elsewhere + QStringLiteral("/second.rtf"), elsewhere + QStringLiteral("/second.rtf")));
+    QVERIFY(saveTyped(keys::column(406), elsewhere + QStringLiteral("/second.rtf"),
+                      elsewhere + QStringLiteral("/second.rtf")));
     QVERIFY(openPage(keys::column(456), "abcPage1"));
     QVERIFY(openPage(keys::venue, "pagVorsalindEng", "\\Texts\\VorsalindEng.rtf"));
     QVERIFY(openPage(keys::column(144), "pagDivisionsEng", "\\Texts\\OrbantaEng.rtf"));
@@ -628,8 +642,8 @@ void TestTourSystem::firstSaveOffersTheDocumentsFolder()
     QVERIFY(openPage(keys::column(452), "pagVorsalindEng", "\\Texts\\VorsalindEng.rtf"));
     QVERIFY(openPage(keys::column(452), "abcPage1"));
     endVisitorRun();
-    for (const QString &path : {home.path() + QStringLiteral("/Documents/first.rtf"), elsewhere + QStringLiteral("/second.rtf"),
-                                elsewhere + QStringLiteral("/third.rtf")}) {
+    for (const QString &path : {home.path() + QStringLiteral("/Documents/first.rtf"),
+                                elsewhere + QStringLiteral("/second.rtf"), elsewhere + QStringLiteral("/third.rtf")}) {
         QFile f(path);
         QVERIFY2(f.open(QIODevice::ReadOnly) && f.read(6) == "{\\rtf1", qPrintable(path));
     }
@@ -648,9 +662,10 @@ bool TestTourSystem::startVisitorRun(const QString &home, const QString &name)
     env.insert("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
     m_app.setProcessEnvironment(env);
     m_app.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_app.start("unshare", {"-m", "--propagation", "private", "sh", "-c",
-                            QStringLiteral("mount --bind '%1' '%1' && mount -o remount,bind,ro '%1' && cd '%1' && exec '%2' -ns")
-                                .arg(m_disc, QStringLiteral(KT_BIN_DIR "/catalogue"))});
+    m_app.start("unshare",
+                {"-m", "--propagation", "private", "sh", "-c",
+                 QStringLiteral("mount --bind '%1' '%1' && mount -o remount,bind,ro '%1' && cd '%1' && exec '%2' -ns")
+                     .arg(m_disc, QStringLiteral(KT_BIN_DIR "/catalogue"))});
     Window title;
     if (!m_app.waitForStarted() || !waitWindow(QSize(528, 499), &title, 30000))
         return false;

@@ -41,7 +41,7 @@ private slots:
     void manualClockRingsAtTheTime_data()
     {
         QTest::addColumn<bool>("singleShot");
-        QTest::addColumn<int>("after2500");   // rings of a 1000 ms timer 2500 ms on
+        QTest::addColumn<int>("after2500"); // rings of a 1000 ms timer 2500 ms on
         QTest::newRow("single shot") << true << 1;
         QTest::newRow("repeating") << false << 2;
     }
@@ -119,7 +119,7 @@ private slots:
         const ClockTimer *goneAddress = gone.get();
         gone.reset();
         QCOMPARE(clock->remaining(goneAddress), -1);
-        clock->advance(200);   // nothing left to ring
+        clock->advance(200); // nothing left to ring
 
         ClockTimer outlived;
         outlived.start(100);

@@ -192,7 +192,7 @@ void TestCloseNotice::noReceiverIsNoError()
     const QString path = noticeSocketName(kClass, kText);
     QVERIFY(!QFileInfo::exists(path));
     postNotice(kClass, kText);
-    QVERIFY(!QFileInfo::exists(path));   // the sender leaves nothing behind either
+    QVERIFY(!QFileInfo::exists(path)); // the sender leaves nothing behind either
 
     // A socket file nobody listens on is the same as none.
     leaveStaleSocketFile(path);

@@ -31,14 +31,17 @@ void TestCodePage::decodes_data()
                               << QStringLiteral("Ворсалинд № 1");
     QTest::newRow("Central European") << QByteArray("windows-1250") << QByteArray("\xA5\xB9 \x8A\x9A \xD8\xF8")
                                       << QStringLiteral("Ąą Šš Řř");
-    QTest::newRow("Western") << QByteArray("windows-1252") << QByteArray("\x80 \x93" "Caf\xE9\x94 \x85")
+    QTest::newRow("Western") << QByteArray("windows-1252")
+                             << QByteArray("\x80 \x93"
+                                           "Caf\xE9\x94 \x85")
                              << QStringLiteral("€ “Café” …");
     QTest::newRow("name in other case") << QByteArray("Windows-1251") << QByteArray("\xC0\xFF") << QStringLiteral("Ая");
     QTest::newRow("Greek") << QByteArray("windows-1253") << QByteArray("\xC1\xE1") << QStringLiteral("Αα");
     QTest::newRow("DOS Cyrillic") << QByteArray("IBM866") << QByteArray("\x80\xAF") << QStringLiteral("Ап");
     QTest::newRow("KOI8-R") << QByteArray("KOI8-R") << QByteArray("\xE1\xC1") << QStringLiteral("Аа");
     QTest::newRow("Macintosh Roman") << QByteArray("macintosh") << QByteArray("\x8E") << QStringLiteral("é");
-    QTest::newRow("Japanese, two bytes") << QByteArray("Shift_JIS") << QByteArray("\x93\xFA\x96\x7B") << QStringLiteral("日本");
+    QTest::newRow("Japanese, two bytes") << QByteArray("Shift_JIS") << QByteArray("\x93\xFA\x96\x7B")
+                                         << QStringLiteral("日本");
     QTest::newRow("UTF-8") << QByteArray("UTF-8") << QByteArray("\xD0\x96") << QStringLiteral("Ж");
     QTest::newRow("empty") << QByteArray("windows-1251") << QByteArray() << QString();
 }
@@ -69,13 +72,18 @@ void TestCodePage::encodes_data()
 {
     QTest::addColumn<QByteArray>("codec");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("bytes");   // empty: the page cannot hold the text
-    QTest::newRow("Cyrillic") << QByteArray("windows-1251") << QStringLiteral("Ворсалинд") << QByteArray("\xC2\xEE\xF0\xF1\xE0\xEB\xE8\xED\xE4");
+    QTest::addColumn<QByteArray>("bytes"); // empty: the page cannot hold the text
+    QTest::newRow("Cyrillic") << QByteArray("windows-1251") << QStringLiteral("Ворсалинд")
+                              << QByteArray("\xC2\xEE\xF0\xF1\xE0\xEB\xE8\xED\xE4");
     QTest::newRow("Czech") << QByteArray("windows-1250") << QStringLiteral("Řeka") << QByteArray("\xD8\x65ka");
-    QTest::newRow("Cyrillic in Central European") << QByteArray("windows-1250") << QStringLiteral("Жук") << QByteArray();
+    QTest::newRow("Cyrillic in Central European")
+        << QByteArray("windows-1250") << QStringLiteral("Жук") << QByteArray();
     QTest::newRow("Czech in Cyrillic") << QByteArray("windows-1251") << QStringLiteral("Ř") << QByteArray();
-    QTest::newRow("no best fit: a with ring into Cyrillic") << QByteArray("windows-1251") << QStringLiteral("å") << QByteArray();
-    QTest::newRow("euro") << QByteArray("windows-1252") << QStringLiteral("€5") << QByteArray("\x80" "5");
+    QTest::newRow("no best fit: a with ring into Cyrillic")
+        << QByteArray("windows-1251") << QStringLiteral("å") << QByteArray();
+    QTest::newRow("euro") << QByteArray("windows-1252") << QStringLiteral("€5")
+                          << QByteArray("\x80"
+                                        "5");
     QTest::newRow("Japanese") << QByteArray("Shift_JIS") << QStringLiteral("日本") << QByteArray("\x93\xFA\x96\x7B");
     QTest::newRow("Cyrillic in Japanese") << QByteArray("Shift_JIS") << QStringLiteral("Ѣ") << QByteArray();
 }

@@ -36,12 +36,12 @@ QByteArray plainBitmap(QSize size, QColor colour)
     h[0] = 'B';
     h[1] = 'M';
     qToLittleEndian<quint32>(quint32(bytes.size()), h + 2);
-    qToLittleEndian<quint32>(54, h + 10);   // where the pixels start
-    qToLittleEndian<quint32>(40, h + 14);   // the info header's size
+    qToLittleEndian<quint32>(54, h + 10); // where the pixels start
+    qToLittleEndian<quint32>(40, h + 14); // the info header's size
     qToLittleEndian<qint32>(size.width(), h + 18);
     qToLittleEndian<qint32>(size.height(), h + 22);
-    qToLittleEndian<quint16>(1, h + 26);    // planes
-    qToLittleEndian<quint16>(24, h + 28);   // bits per pixel
+    qToLittleEndian<quint16>(1, h + 26);  // planes
+    qToLittleEndian<quint16>(24, h + 28); // bits per pixel
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
             char *p = h + 54 + y * stride + x * 3;
@@ -98,7 +98,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QSize>("size");   // invalid: refused
+        QTest::addColumn<QSize>("size"); // invalid: refused
         QTest::newRow("bitmap") << "a.bmp" << encoded("bmp") << QSize(24, 16);
         QTest::newRow("PNG under a bitmap's name") << "b.bmp" << encoded("png") << QSize(24, 16);
         QTest::newRow("JPEG under a bitmap's name") << "c.bmp" << encoded("jpeg") << QSize(24, 16);
@@ -127,7 +127,8 @@ private slots:
 
     void missingFile()
     {
-        QVERIFY_THROWS_EXCEPTION(platform::Failure, platform::loadPicture(m_dir.filePath("none.bmp"), "\\Images\\none.bmp"));
+        QVERIFY_THROWS_EXCEPTION(platform::Failure,
+                                 platform::loadPicture(m_dir.filePath("none.bmp"), "\\Images\\none.bmp"));
     }
 };
 

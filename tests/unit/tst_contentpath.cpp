@@ -27,7 +27,7 @@ public:
         QDir(m_dir.path()).mkpath(QFileInfo(rel).path());
         QFile file(m_dir.filePath(rel));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(rel.toUtf8());   // each file names itself, so a test can see which one opened
+        file.write(rel.toUtf8()); // each file names itself, so a test can see which one opened
     }
 
 private:
@@ -65,10 +65,14 @@ void TestContentPath::appDir_data()
 {
     QTest::addColumn<QString>("currentDir");
     QTest::addColumn<QString>("appDir");
-    QTest::newRow("root") << "/" << "";
-    QTest::newRow("folder") << "/media/cdrom" << "/media/cdrom";
-    QTest::newRow("folder written with a separator at the end") << "/home/v/disc/" << "/home/v/disc";
-    QTest::newRow("nested") << "/srv/kt/2002" << "/srv/kt/2002";
+    QTest::newRow("root") << "/"
+                          << "";
+    QTest::newRow("folder") << "/media/cdrom"
+                            << "/media/cdrom";
+    QTest::newRow("folder written with a separator at the end") << "/home/v/disc/"
+                                                                << "/home/v/disc";
+    QTest::newRow("nested") << "/srv/kt/2002"
+                            << "/srv/kt/2002";
 }
 
 void TestContentPath::appDir()
@@ -79,31 +83,46 @@ void TestContentPath::appDir()
     QCOMPARE(result, appDir);
     QVERIFY(!result.endsWith(QLatin1Char('/')));
     // Every relative path follows AppDir directly and gives a well-formed absolute path.
-    QCOMPARE(QDir::cleanPath(result + QStringLiteral("/Images/Title.bmp")), result + QStringLiteral("/Images/Title.bmp"));
+    QCOMPARE(QDir::cleanPath(result + QStringLiteral("/Images/Title.bmp")),
+             result + QStringLiteral("/Images/Title.bmp"));
 }
 
 void TestContentPath::resolve_data()
 {
     QTest::addColumn<QString>("relPath");
-    QTest::addColumn<QString>("resolved");   // below the disc
+    QTest::addColumn<QString>("resolved"); // below the disc
     QTest::addColumn<bool>("exists");
-    QTest::newRow("as on the disc") << "\\Images\\Title.bmp" << "/Images/Title.bmp" << true;
-    QTest::newRow("folder in another case") << "\\images\\Title.bmp" << "/Images/Title.bmp" << true;
-    QTest::newRow("file in another case") << "\\Images\\02Eng_bg.bmp" << "/Images/02eng_bg.bmp" << true;
-    QTest::newRow("both in other cases") << "\\IMAGES\\title.BMP" << "/Images/Title.bmp" << true;
-    QTest::newRow("folder written dat") << "\\dat\\a_r.dat" << "/Dat/a_r.dat" << true;
-    QTest::newRow("presentation written morvi") << "\\Presentations\\morvi.rtf" << "/Presentations/Morvi.rtf" << true;
-    QTest::newRow("forward slashes") << "/Images/Title.bmp" << "/Images/Title.bmp" << true;
-    QTest::newRow("exact match wins: Name") << "\\Twins\\Name.txt" << "/Twins/Name.txt" << true;
-    QTest::newRow("exact match wins: name") << "\\Twins\\name.txt" << "/Twins/name.txt" << true;
-    QTest::newRow("exact match wins: NAME") << "\\twins\\NAME.TXT" << "/Twins/NAME.TXT" << true;
+    QTest::newRow("as on the disc") << "\\Images\\Title.bmp"
+                                    << "/Images/Title.bmp" << true;
+    QTest::newRow("folder in another case") << "\\images\\Title.bmp"
+                                            << "/Images/Title.bmp" << true;
+    QTest::newRow("file in another case") << "\\Images\\02Eng_bg.bmp"
+                                          << "/Images/02eng_bg.bmp" << true;
+    QTest::newRow("both in other cases") << "\\IMAGES\\title.BMP"
+                                         << "/Images/Title.bmp" << true;
+    QTest::newRow("folder written dat") << "\\dat\\a_r.dat"
+                                        << "/Dat/a_r.dat" << true;
+    QTest::newRow("presentation written morvi") << "\\Presentations\\morvi.rtf"
+                                                << "/Presentations/Morvi.rtf" << true;
+    QTest::newRow("forward slashes") << "/Images/Title.bmp"
+                                     << "/Images/Title.bmp" << true;
+    QTest::newRow("exact match wins: Name") << "\\Twins\\Name.txt"
+                                            << "/Twins/Name.txt" << true;
+    QTest::newRow("exact match wins: name") << "\\Twins\\name.txt"
+                                            << "/Twins/name.txt" << true;
+    QTest::newRow("exact match wins: NAME") << "\\twins\\NAME.TXT"
+                                            << "/Twins/NAME.TXT" << true;
     // No exact match among twins: the first in sorted order, so the choice never changes.
-    QTest::newRow("twins, no exact match") << "\\Twins\\nAmE.txt" << "/Twins/NAME.TXT" << true;
-    QTest::newRow("missing file keeps its written name") << "\\images\\Missing.BMP" << "/Images/Missing.BMP" << false;
-    QTest::newRow("missing folder keeps the rest as written") << "\\Video\\Intro.avi" << "/Video/Intro.avi" << false;
-    QTest::newRow("a name never climbs out of its folder")
-        << "\\logos\\..\\Images\\Title.bmp" << "/\\logos\\..\\Images\\Title.bmp" << false;
-    QTest::newRow("file name used as a folder") << "\\Images\\Title.bmp\\x" << "/Images/Title.bmp/x" << false;
+    QTest::newRow("twins, no exact match") << "\\Twins\\nAmE.txt"
+                                           << "/Twins/NAME.TXT" << true;
+    QTest::newRow("missing file keeps its written name") << "\\images\\Missing.BMP"
+                                                         << "/Images/Missing.BMP" << false;
+    QTest::newRow("missing folder keeps the rest as written") << "\\Video\\Intro.avi"
+                                                              << "/Video/Intro.avi" << false;
+    QTest::newRow("a name never climbs out of its folder") << "\\logos\\..\\Images\\Title.bmp"
+                                                           << "/\\logos\\..\\Images\\Title.bmp" << false;
+    QTest::newRow("file name used as a folder") << "\\Images\\Title.bmp\\x"
+                                                << "/Images/Title.bmp/x" << false;
 }
 
 void TestContentPath::resolve()
@@ -123,9 +142,9 @@ void TestContentPath::resolveBelowTheRoot()
 {
     // AppDir "" is the root directory: "\TMP" must find /tmp (or whatever case exists there).
     const Disc disc;
-    const QString below = disc.path().mid(1);   // the disc's path without its leading '/'
+    const QString below = disc.path().mid(1); // the disc's path without its leading '/'
     const QString relPath = QLatin1Char('\\') + below.toUpper().replace(QLatin1Char('/'), QLatin1Char('\\'))
-        + QStringLiteral("\\images\\title.bmp");
+                            + QStringLiteral("\\images\\title.bmp");
     if (QFileInfo::exists(QLatin1Char('/') + below.toUpper()))
         QSKIP("the temporary folder's upper-case twin exists");
     const QString path = platform::resolveContentPath(QString(), relPath);

@@ -197,7 +197,8 @@ private slots:
         QVERIFY(rtf.contains("\\viewkind4\\uc1"));
         QVERIFY(rtf.contains("{\\colortbl"));
         if (russian)
-            QVERIFY(QRegularExpression(QStringLiteral("\\\\'[cdef][0-9a-f]")).match(QString::fromLatin1(rtf)).hasMatch());
+            QVERIFY(
+                QRegularExpression(QStringLiteral("\\\\'[cdef][0-9a-f]")).match(QString::fromLatin1(rtf)).hasMatch());
         int depth = 0;
         for (int i = 0; i < rtf.size(); ++i) {
             const char c = rtf[i];

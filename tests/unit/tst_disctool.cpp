@@ -135,7 +135,7 @@ void TestDisctool::buildDumpRoundTrip()
     QCOMPARE(beta["mailField"].toString(), QString());
     QCOMPARE(beta["web"].toString(), QString());
     QCOMPARE(beta["countries"].toArray(), QJsonArray({"Беларусь"}));
-    QCOMPARE(beta["groups"].toArray(), QJsonArray({"Связь", "Энергетика"}));   // in list order
+    QCOMPARE(beta["groups"].toArray(), QJsonArray({"Связь", "Энергетика"})); // in list order
     QCOMPARE(firms[2]["logo"].toString(), QStringLiteral("gamma"));
     QCOMPARE(firms[2]["countries"].toArray(), QJsonArray());
     for (const QJsonObject &firm : firms)
@@ -158,25 +158,37 @@ void TestDisctool::buildRefusals_data()
     QTest::addColumn<QString>("message");
     const QByteArray head = "name\tmail\tweb\tlogo\tdescription\tcountries\tgroups\n";
     const QByteArray good = "Good\ta@b.c\twww.b.c\tb.bmp\tText\tLand\tGoods\n";
-    QTest::newRow("Cyrillic in the English set") << head + good + "Good\t\t\t\tТекст\t\t\n" << "en"
-                                                 << "row 3, field description: the character 'Т' (U+0422) is not in windows-1250";
-    QTest::newRow("Czech in the Russian set") << head + good + good + "Čedok\t\t\t\t\t\t\n" << "ru"
+    QTest::newRow("Cyrillic in the English set")
+        << head + good + "Good\t\t\t\tТекст\t\t\n"
+        << "en"
+        << "row 3, field description: the character 'Т' (U+0422) is not in windows-1250";
+    QTest::newRow("Czech in the Russian set") << head + good + good + "Čedok\t\t\t\t\t\t\n"
+                                              << "ru"
                                               << "row 4, field name: the character 'Č' (U+010C) is not in windows-1251";
-    QTest::newRow("name wider than its field") << head + QByteArray(255, 'N') + "\t\t\t\t\t\t\n" << "ru"
+    QTest::newRow("name wider than its field") << head + QByteArray(255, 'N') + "\t\t\t\t\t\t\n"
+                                               << "ru"
                                                << "row 2, field name: 255 bytes, wider than its 254";
-    QTest::newRow("logo wider than its field") << head + good + "X\t\t\tlogo-of-firm-x-2002.bmp\t\t\t\n" << "ru"
+    QTest::newRow("logo wider than its field") << head + good + "X\t\t\tlogo-of-firm-x-2002.bmp\t\t\t\n"
+                                               << "ru"
                                                << "row 3, field logo: 23 bytes, wider than its 20";
-    QTest::newRow("mail wider with its prefix") << head + "X\t" + QByteArray(248, 'm') + "\t\t\t\t\t\n" << "ru"
+    QTest::newRow("mail wider with its prefix") << head + "X\t" + QByteArray(248, 'm') + "\t\t\t\t\t\n"
+                                                << "ru"
                                                 << "row 2, field mail: 255 bytes, wider than its 254";
-    QTest::newRow("description over 15000 bytes") << head + "X\t\t\t\t" + QByteArray(15001, 'd') + "\t\t\n" << "en"
+    QTest::newRow("description over 15000 bytes") << head + "X\t\t\t\t" + QByteArray(15001, 'd') + "\t\t\n"
+                                                  << "en"
                                                   << "row 2, field description: 15001 bytes, more than 15000";
-    QTest::newRow("row numbers count comments and empty rows")
-        << head + "# note\n\n" + good + "\tx@y.z\t\t\t\t\t\n" << "ru" << "row 5, field name: is empty";
-    QTest::newRow("unknown column") << QByteArray("name\temail\n") + "X\ta\n" << "ru"
+    QTest::newRow("row numbers count comments and empty rows") << head + "# note\n\n" + good + "\tx@y.z\t\t\t\t\t\n"
+                                                               << "ru"
+                                                               << "row 5, field name: is empty";
+    QTest::newRow("unknown column") << QByteArray("name\temail\n") + "X\ta\n"
+                                    << "ru"
                                     << "row 1, field email: unknown column";
-    QTest::newRow("more cells than columns") << QByteArray("name\tlogo\n") + "X\ta.bmp\textra\n" << "ru"
+    QTest::newRow("more cells than columns") << QByteArray("name\tlogo\n") + "X\ta.bmp\textra\n"
+                                             << "ru"
                                              << "row 2, field 3 (no column): 3 cells where the header names 2 columns";
-    QTest::newRow("not UTF-8") << head + "\xCC\xEE\xF1\xEA\xE2\xE0\t\t\t\t\t\t\n" << "ru" << "is not UTF-8 text";
+    QTest::newRow("not UTF-8") << head + "\xCC\xEE\xF1\xEA\xE2\xE0\t\t\t\t\t\t\n"
+                               << "ru"
+                               << "is not UTF-8 text";
 }
 
 void TestDisctool::buildRefusals()
@@ -204,8 +216,11 @@ void TestDisctool::buildRefusals()
 void TestDisctool::usageErrors()
 {
     const QTemporaryDir dir;
-    const QList<QStringList> calls = {{"build", "t.tsv", dir.path(), "de"}, {"dump", dir.path()},
-                                      {"check"}, {"check", dir.filePath("no-such-folder")}, {"frobnicate"}};
+    const QList<QStringList> calls = {{"build", "t.tsv", dir.path(), "de"},
+                                      {"dump", dir.path()},
+                                      {"check"},
+                                      {"check", dir.filePath("no-such-folder")},
+                                      {"frobnicate"}};
     for (const QStringList &call : calls) {
         const Run run = disctool(call);
         QVERIFY2(run.status == 2, qPrintable(call.join(' ')));
@@ -218,12 +233,13 @@ void TestDisctool::standardErrorCarriesOnlyTheToolsOwnErrors_data()
 {
     QTest::addColumn<QStringList>("call");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("err");   // what standard error must say, whole
+    QTest::addColumn<QString>("err"); // what standard error must say, whole
     QTest::newRow("check") << QStringList{"check", m_demo.path()} << 0 << QString();
     QTest::newRow("dump") << QStringList{"dump", m_demo.path(), "en"} << 0 << QString();
     QTest::newRow("search") << QStringList{"search", m_demo.path(), "ru", "связь"} << 0 << QString();
-    QTest::newRow("render") << QStringList{"render", m_demo.path() + "/Texts/no-such.rtf", "en", m_demo.path() + "/x.png"} << 1
-                            << QString();
+    QTest::newRow("render") << QStringList{"render", m_demo.path() + "/Texts/no-such.rtf", "en",
+                                           m_demo.path() + "/x.png"}
+                            << 1 << QString();
 }
 
 void TestDisctool::standardErrorCarriesOnlyTheToolsOwnErrors()
@@ -242,7 +258,8 @@ void TestDisctool::standardErrorCarriesOnlyTheToolsOwnErrors()
     if (status == 0)
         QCOMPARE(run.err, err);
     else
-        QVERIFY2(!run.err.isEmpty() && !run.err.contains("QStandardPaths") && !run.err.contains("XDG_RUNTIME_DIR"), qPrintable(run.err));
+        QVERIFY2(!run.err.isEmpty() && !run.err.contains("QStandardPaths") && !run.err.contains("XDG_RUNTIME_DIR"),
+                 qPrintable(run.err));
     QFile trace(dir.filePath("trace"));
     QVERIFY(trace.open(QIODevice::ReadOnly));
     QVERIFY(trace.readAll().contains("qt\tQStandardPaths: XDG_RUNTIME_DIR not set"));
@@ -253,7 +270,7 @@ void TestDisctool::dumpGoesOnPastADamagedRecord()
     const QTemporaryDir dir;
     writeBytes(dir.filePath("firms.tsv"), kTable);
     QCOMPARE(disctool({"build", dir.filePath("firms.tsv"), dir.filePath("disc"), "ru"}).status, 0);
-    patch(dir.filePath("disc/Dat/exhead_r.dat"), 20, "5x        ");   // firm 1's record offset
+    patch(dir.filePath("disc/Dat/exhead_r.dat"), 20, "5x        "); // firm 1's record offset
     const Run dump = disctool({"dump", dir.filePath("disc"), "ru"});
     QCOMPARE(dump.status, 1);
     const QList<QJsonObject> firms = jsonLines(dump.out);
@@ -307,15 +324,17 @@ void TestDisctool::checkDamagedCopy()
     writeBytes(disc + "/TEXTS/History.rtf", "History of the venue, as plain text");
     writeBytes(disc + "/logos/" + logo, "not a bitmap");
     writeBytes(disc + "/TEXTS/Partnerse.rtf", "{\\rtf1\\ansi {\\b Partners");
-    writeBytes(disc + "/TEXTS/Tremholt_E.rtf",
-               "{\\rtf1\\ansi Wide\\par\\trowd\\cellx4500\\cellx9000\\pard\\intbl Year\\cell Subject\\cell\\row\\pard End\\par}");
+    writeBytes(
+        disc + "/TEXTS/Tremholt_E.rtf",
+        "{\\rtf1\\ansi Wide\\par\\trowd\\cellx4500\\cellx9000\\pard\\intbl Year\\cell Subject\\cell\\row\\pard End\\par}");
     writeBytes(disc + "/TEXTS/Zintaro.rtf", "{\\rtf1\\ansi Plan:{\\pict\\wmetafile8\\picwgoal1500\\pichgoal1500 "
-                                              + tooManyStates().toHex() + "}\\par}");
+                                                + tooManyStates().toHex() + "}\\par}");
     // A table of the view's width whose first column holds a word wider than the column: the
     // view breaks lines between words only, so the word widens the table past the view.
-    writeBytes(disc + "/TEXTS/Partners.rtf",
-               "{\\rtf1\\ansi Partners\\par\\trowd\\cellx3300\\cellx6600\\pard\\intbl "
-               "Tremholtexhibitionassociationoftheunitedkingdomandnorthernireland\\cell Partner since 1993\\cell\\row\\pard End\\par}");
+    writeBytes(
+        disc + "/TEXTS/Partners.rtf",
+        "{\\rtf1\\ansi Partners\\par\\trowd\\cellx3300\\cellx6600\\pard\\intbl "
+        "Tremholtexhibitionassociationoftheunitedkingdomandnorthernireland\\cell Partner since 1993\\cell\\row\\pard End\\par}");
     QFile::remove(disc + "/dAT/0_c_e.dat");
     patch(disc + "/dAT/exhead_r.dat", 40, "12x       ");
     patch(disc + "/dAT/ex_e.dat", 528, "99999     ");
@@ -329,7 +348,8 @@ void TestDisctool::checkDamagedCopy()
         "^TEXTS/Tremholt_E\\.rtf: its tables or pictures are 6\\d\\d pixels wide; the view of the English information page has room for 4\\d\\d$",
         "^TEXTS/Zintaro\\.rtf: has a metafile picture that is drawn only in part: it saves more than 10000 drawing states \\(.+\\)$",
         "^TEXTS/Partners\\.rtf: its tables or pictures are [5-9]\\d\\d pixels wide; the view of the Russian venue page has room for 4\\d\\d$",
-        "^logos/" + QRegularExpression::escape(logo) + ": does not decode .*\\(logo of firm \\d+ \".*\", dAT/ex_r\\.dat at byte \\d+\\)$",
+        "^logos/" + QRegularExpression::escape(logo)
+            + ": does not decode .*\\(logo of firm \\d+ \".*\", dAT/ex_r\\.dat at byte \\d+\\)$",
         "^dat/0_c_e\\.dat: missing \\(firms of country 0 \".+\"\\)$",
         "^dAT/exhead_r\\.dat at byte 40: record offset of firm 2 \".+\": '12x' is not a valid integer value$",
         "^dAT/ex_e\\.dat at byte 528: description length 99999 of firm 0 \".+\" is outside 0\\.\\.15000$",
@@ -360,15 +380,9 @@ QByteArray picture(const char *format)
 }
 
 // Metafiles the catalogue draws: check accepts exactly what the logo decoder accepts.
-QByteArray placeableWmf()
-{
-    return testmeta::wmf(true, 96);
-}
+QByteArray placeableWmf() { return testmeta::wmf(true, 96); }
 
-QByteArray emf()
-{
-    return testmeta::emf();
-}
+QByteArray emf() { return testmeta::emf(); }
 
 // Headers alone, with a bounding box of no size: the catalogue draws nothing from it.
 QByteArray emptyWmf()
@@ -384,8 +398,8 @@ QByteArray emptyWmf()
 void TestDisctool::checkLogoRules_data()
 {
     QTest::addColumn<QString>("logo");
-    QTest::addColumn<QByteArray>("bytes");   // the file in logos/; empty: no file
-    QTest::addColumn<QString>("problem");    // expected line after "logos/<logo>: "; empty: none
+    QTest::addColumn<QByteArray>("bytes"); // the file in logos/; empty: no file
+    QTest::addColumn<QString>("problem");  // expected line after "logos/<logo>: "; empty: none
     QTest::newRow("bitmap") << "a.bmp" << picture("BMP") << "";
     QTest::newRow("extension in capitals") << "b.BMP" << picture("BMP") << "";
     QTest::newRow("icon") << "c.ico" << picture("ICO") << "";
@@ -400,8 +414,8 @@ void TestDisctool::checkLogoRules_data()
     QTest::newRow("extension selects the format") << "g.bmp" << picture("PNG") << "does not decode";
     QTest::newRow("broken metafile") << "h.emf" << QByteArray("EMF?") << "is not a Windows metafile";
     QTest::newRow("metafile of no size") << "i.wmf" << emptyWmf() << "is not a Windows metafile";
-    QTest::newRow("metafile past the player's bounds") << "j.wmf" << tooManyStates()
-                                                       << "is drawn only in part: it saves more than 10000 drawing states";
+    QTest::newRow("metafile past the player's bounds")
+        << "j.wmf" << tooManyStates() << "is drawn only in part: it saves more than 10000 drawing states";
     QTest::newRow("no extension, no picture") << "plain" << QByteArray("text") << "does not decode";
     QTest::newRow("missing, other letter case on the disc") << "Case.BMP" << picture("BMP") << "";
     QTest::newRow("missing") << "gone.bmp" << QByteArray() << "missing";
@@ -419,7 +433,8 @@ void TestDisctool::checkLogoRules()
     const QString onDisc = logo == "Case.BMP" ? QStringLiteral("case.bmp") : logo;
     if (!bytes.isEmpty())
         writeBytes(dir.filePath("disc/LOGOS/" + onDisc), bytes);
-    const QStringList lines = disctool({"check", dir.filePath("disc")}).out.split('\n').filter(QRegularExpression("^(?i)logos/"));
+    const QStringList lines =
+        disctool({"check", dir.filePath("disc")}).out.split('\n').filter(QRegularExpression("^(?i)logos/"));
     if (problem.isEmpty()) {
         QVERIFY2(lines.isEmpty(), qPrintable(lines.join('\n')));
         return;

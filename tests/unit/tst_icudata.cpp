@@ -48,7 +48,8 @@ QByteArray sample()
 QByteArray digest(const QString &text)
 {
     return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char *>(text.utf16()), text.size() * 2),
-                                    QCryptographicHash::Sha256).toHex();
+                                    QCryptographicHash::Sha256)
+        .toHex();
 }
 
 // name \t valid \t digest of the decoded text, one line a code page.
@@ -98,7 +99,7 @@ private slots:
         for (const QByteArray &line : full) {
             if (line.isEmpty())
                 continue;
-            QVERIFY2(line.contains("\tvalid\t"), line.constData());   // the full data knows it
+            QVERIFY2(line.contains("\tvalid\t"), line.constData()); // the full data knows it
             QVERIFY2(got.contains(line), line.constData());
         }
         QCOMPARE(got.size(), full.size() + 1);

@@ -88,32 +88,35 @@ void TestMaster::refusesADiscWithProblems()
     const ProgramRun check = runDisctool({"check", dir.filePath("disc")});
     QCOMPARE(check.status, 1);
     QStringList problems = check.out.split('\n', Qt::SkipEmptyParts);
-    problems.removeLast();   // the count
+    problems.removeLast(); // the count
     QVERIFY(problems.size() > 10);
     QVERIFY(problems.filter(QRegularExpression("^Images/Title.bmp: does not decode")).size() == 1);
     QVERIFY(problems.filter(QRegularExpression("^Dat/a_r.dat: missing")).size() == 1);
     for (const QString &line : problems)
         QVERIFY2(master.err.contains(line + "\n"), qPrintable(line));
-    QVERIFY2(master.err.contains(QStringLiteral("has %1 problems; nothing written").arg(problems.size())), qPrintable(master.err));
+    QVERIFY2(master.err.contains(QStringLiteral("has %1 problems; nothing written").arg(problems.size())),
+             qPrintable(master.err));
     QVERIFY(!QFileInfo::exists(image));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"disc"});
 }
 
 void TestMaster::refusals_data()
 {
-    QTest::addColumn<QStringList>("arguments");   // DISC and IMAGE stand for the fixture's paths
+    QTest::addColumn<QStringList>("arguments"); // DISC and IMAGE stand for the fixture's paths
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     QTest::newRow("no image") << QStringList{"DISC"} << 2 << "usage: disctool master DISC OUT.iso";
     QTest::newRow("unknown option") << QStringList{"DISC", "IMAGE", "--fast"} << 2 << "usage: disctool master";
     QTest::newRow("label without a name") << QStringList{"DISC", "IMAGE", "--label"} << 2 << "usage: disctool master";
     QTest::newRow("not a folder") << QStringList{"IMAGE", "IMAGE"} << 2 << "is not a folder";
-    QTest::newRow("lower-case label") << QStringList{"DISC", "IMAGE", "--label", "Kavor"} << 1
-                                      << "the label \"Kavor\" is not 1 to 32 upper-case letters, digits and underscores";
-    QTest::newRow("label with a blank") << QStringList{"DISC", "IMAGE", "--label", "KAVOR 2002"} << 1 << "is not 1 to 32";
+    QTest::newRow("lower-case label") << QStringList{
+        "DISC", "IMAGE", "--label",
+        "Kavor"} << 1 << "the label \"Kavor\" is not 1 to 32 upper-case letters, digits and underscores";
+    QTest::newRow("label with a blank") << QStringList{"DISC", "IMAGE", "--label", "KAVOR 2002"} << 1
+                                        << "is not 1 to 32";
     QTest::newRow("label of 33") << QStringList{"DISC", "IMAGE", "--label", QString(33, 'K')} << 1 << "is not 1 to 32";
-    QTest::newRow("image inside the disc") << QStringList{"DISC", "DISC/disc.iso"} << 1
-                                           << "the image would be written into the disc it is made of";
+    QTest::newRow("image inside the disc")
+        << QStringList{"DISC", "DISC/disc.iso"} << 1 << "the image would be written into the disc it is made of";
 }
 
 void TestMaster::refusals()
@@ -164,27 +167,29 @@ void TestMaster::programFolderIsComplete()
         targets.insert(file.target);
         QVERIFY2(file.source.isEmpty() || QFileInfo(file.source).isFile(), qPrintable(file.source));
     }
-    for (const char *wanted : {"catalogue", "Reelvue", "qt.conf", "ld-linux-x86-64.so.2", "lib/libc.so.6", "lib/libm.so.6",
-                               "lib/libnss_files.so.2", "plugins/platforms/libqxcb.so",
-                               "plugins/multimedia/libgstreamermediaplugin.so", "lib/libQt6Core.so.6", "lib/libstdc++.so.6",
-                               "gstreamer/libgstavi.so", "gstreamer/libgstwavparse.so",
-                               "gstreamer/libgstpulseaudio.so", "gstreamer/libgstalsa.so", "fonts/LiberationSans-Regular.ttf",
-                               "fonts/DejaVuSans.ttf", "fonts/fonts.conf", "alsa/alsa.conf"})
+    for (const char *wanted :
+         {"catalogue", "Reelvue", "qt.conf", "ld-linux-x86-64.so.2", "lib/libc.so.6", "lib/libm.so.6",
+          "lib/libnss_files.so.2", "plugins/platforms/libqxcb.so", "plugins/multimedia/libgstreamermediaplugin.so",
+          "lib/libQt6Core.so.6", "lib/libstdc++.so.6", "gstreamer/libgstavi.so", "gstreamer/libgstwavparse.so",
+          "gstreamer/libgstpulseaudio.so", "gstreamer/libgstalsa.so", "fonts/LiberationSans-Regular.ttf",
+          "fonts/DejaVuSans.ttf", "fonts/fonts.conf", "alsa/alsa.conf"})
         QVERIFY2(targets.contains(QLatin1String(wanted)), wanted);
-    QVERIFY(!QStringList(targets.cbegin(), targets.cend()).filter(QRegularExpression("^lib/libicuuc\\.so\\.")).isEmpty());
+    QVERIFY(
+        !QStringList(targets.cbegin(), targets.cend()).filter(QRegularExpression("^lib/libicuuc\\.so\\.")).isEmpty());
     // Where the build cuts ICU's data down (tools/icudata), the folder carries that library,
     // accounted for under the licence of the machine's library it was cut from.
     if (QFileInfo::exists(KT_BIN_DIR "/icu")) {
-        const auto icuData = std::find_if(folder.files.cbegin(), folder.files.cend(), [](const disctool::ProgramFile &f) {
-            return f.target.startsWith("lib/libicudata.so.");
-        });
+        const auto icuData =
+            std::find_if(folder.files.cbegin(), folder.files.cend(),
+                         [](const disctool::ProgramFile &f) { return f.target.startsWith("lib/libicudata.so."); });
         QVERIFY(icuData != folder.files.cend());
         QVERIFY2(icuData->source.startsWith(KT_BIN_DIR "/icu/"), qPrintable(icuData->source));
         QVERIFY2(QFileInfo(icuData->madeFrom).isFile(), qPrintable(icuData->madeFrom));
         QVERIFY(QFileInfo(icuData->source).size() * 10 < QFileInfo(icuData->madeFrom).size());
     }
     // The clip's codec is the player's own: no general codec library, nor what it loads.
-    for (const char *unwanted : {"gstreamer/libgstlibav.so", "lib/libavcodec.so.59", "lib/libx265.so.199", "lib/ld-linux-x86-64.so.2"})
+    for (const char *unwanted :
+         {"gstreamer/libgstlibav.so", "lib/libavcodec.so.59", "lib/libx265.so.199", "lib/ld-linux-x86-64.so.2"})
         QVERIFY2(!targets.contains(QLatin1String(unwanted)), unwanted);
 
     // Every library that a program, a plugin or a library of the folder names is in it: a gap
@@ -205,7 +210,8 @@ void TestMaster::programFolderIsComplete()
 
 void TestMaster::clipInAnotherCodecAddsItsPlugin()
 {
-    const disctool::ProgramFolder folder = disctool::collectProgramFolder(QStringLiteral(KT_BIN_DIR), {"libav", "mulaw"});
+    const disctool::ProgramFolder folder =
+        disctool::collectProgramFolder(QStringLiteral(KT_BIN_DIR), {"libav", "mulaw"});
     QVERIFY2(folder.problems.isEmpty(), qPrintable(folder.problems.join('\n')));
     QStringList targets;
     for (const disctool::ProgramFile &file : folder.files)
@@ -251,12 +257,15 @@ QByteArray wave(quint16 tag)
 void TestMaster::mediaNeeds_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QStringList>("codecs");    // kind: codec, per stream
+    QTest::addColumn<QStringList>("codecs"); // kind: codec, per stream
     QTest::addColumn<QStringList>("plugins");
     QTest::addColumn<bool>("readable");
-    QTest::newRow("demo clip") << clip("CRAM") << QStringList{"pictures: MS Video 1", "sound: PCM"} << QStringList() << true;
-    QTest::newRow("lower-case msvc") << clip("msvc") << QStringList{"pictures: MS Video 1", "sound: PCM"} << QStringList() << true;
-    QTest::newRow("Cinepak clip") << clip("cvid") << QStringList{"pictures: \"cvid\"", "sound: PCM"} << QStringList{"libav"} << true;
+    QTest::newRow("demo clip") << clip("CRAM") << QStringList{"pictures: MS Video 1", "sound: PCM"} << QStringList()
+                               << true;
+    QTest::newRow("lower-case msvc") << clip("msvc") << QStringList{"pictures: MS Video 1", "sound: PCM"}
+                                     << QStringList() << true;
+    QTest::newRow("Cinepak clip") << clip("cvid") << QStringList{"pictures: \"cvid\"", "sound: PCM"}
+                                  << QStringList{"libav"} << true;
     QTest::newRow("PCM music") << wave(1) << QStringList{"sound: PCM"} << QStringList() << true;
     QTest::newRow("mu-law music") << wave(7) << QStringList{"sound: mu-law"} << QStringList{"mulaw"} << true;
     QTest::newRow("MP3 in WAVE") << wave(0x55) << QStringList{"sound: MP3"} << QStringList{"mpg123"} << true;
@@ -290,13 +299,15 @@ void TestMaster::everyFileAccountedFor()
 {
     const QTemporaryDir dir;
     QVERIFY(QDir().mkpath(dir.filePath("disc")));
-    const disctool::LinuxImage image = disctool::prepareLinuxImage(dir.filePath("disc"), KT_BIN_DIR, dir.filePath("work"),
-                                                                   dir.filePath("debug"), "Orbanta Ltd, catalogue@orbanta.example");
+    const disctool::LinuxImage image =
+        disctool::prepareLinuxImage(dir.filePath("disc"), KT_BIN_DIR, dir.filePath("work"), dir.filePath("debug"),
+                                    "Orbanta Ltd, catalogue@orbanta.example");
     QVERIFY2(image.problems.isEmpty(), qPrintable(image.problems.join('\n')));
     QMap<QString, QByteArray> written;
     for (const disctool::ProgramFile &file : image.files)
         written.insert(file.target, file.source.isEmpty() ? file.content : QByteArray("(copied)"));
-    const QStringList index = QString::fromUtf8(written.value("program/licences/INDEX.txt")).split('\n', Qt::SkipEmptyParts);
+    const QStringList index =
+        QString::fromUtf8(written.value("program/licences/INDEX.txt")).split('\n', Qt::SkipEmptyParts);
     QMap<QString, QStringList> rows;
     for (const QString &line : index)
         if (!line.startsWith('#'))
@@ -323,21 +334,42 @@ void TestMaster::everyFileAccountedFor()
         QVERIFY2(offer.contains(QLatin1String(source)), source);
     QVERIFY2(!offer.contains("fonts-dejavu") && !offer.contains("kavor-tarnivel"), qPrintable(offer));
     for (const char *licence : {"LGPL-2.1+", "GPL-3", "proprietary"})
-        QVERIFY2(image.licences.licences.contains(QLatin1String(licence)), qPrintable(image.licences.licences.join(", ")));
+        QVERIFY2(image.licences.licences.contains(QLatin1String(licence)),
+                 qPrintable(image.licences.licences.join(", ")));
 }
 
 void TestMaster::licenceInputs_data()
 {
-    QTest::addColumn<QString>("machineFile");   // FIXTURE stands for a file the test writes
+    QTest::addColumn<QString>("machineFile"); // FIXTURE stands for a file the test writes
     QTest::addColumn<QString>("package");
     QTest::addColumn<QString>("copyright");
-    QTest::addColumn<QString>("problem");       // empty: accounted for
-    QTest::addColumn<QString>("indexed");       // package column of the index
-    QTest::newRow("installed by a package") << "/usr/share/alsa/alsa.conf" << "" << "" << "" << "libasound2-data";
-    QTest::newRow("C library below /usr") << "/usr/lib/x86_64-linux-gnu/libc.so.6" << "" << "" << "" << "libc6";
-    QTest::newRow("no package installed it") << "FIXTURE" << "" << "" << "no Debian package installed" << "";
-    QTest::newRow("built from a source package") << "" << "qt6-base" << "/usr/share/doc/libqt6core6/copyright" << "" << "qt6-base";
-    QTest::newRow("its notice missing") << "" << "mingw-w64" << "/nonexistent/copyright" << "cannot be read" << "";
+    QTest::addColumn<QString>("problem"); // empty: accounted for
+    QTest::addColumn<QString>("indexed"); // package column of the index
+    QTest::newRow("installed by a package") << "/usr/share/alsa/alsa.conf"
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << "libasound2-data";
+    QTest::newRow("C library below /usr") << "/usr/lib/x86_64-linux-gnu/libc.so.6"
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << "libc6";
+    QTest::newRow("no package installed it") << "FIXTURE"
+                                             << ""
+                                             << ""
+                                             << "no Debian package installed"
+                                             << "";
+    QTest::newRow("built from a source package") << ""
+                                                 << "qt6-base"
+                                                 << "/usr/share/doc/libqt6core6/copyright"
+                                                 << ""
+                                                 << "qt6-base";
+    QTest::newRow("its notice missing") << ""
+                                        << "mingw-w64"
+                                        << "/nonexistent/copyright"
+                                        << "cannot be read"
+                                        << "";
 }
 
 void TestMaster::licenceInputs()
@@ -354,8 +386,8 @@ void TestMaster::licenceInputs()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     const disctool::Licences licences = disctool::accountForFiles(
-        {disctool::LicenceInput{"windows/file", machineFile, package, package.isEmpty() ? "" : "6.4.2", copyright}}, "program",
-        "the organisers");
+        {disctool::LicenceInput{"windows/file", machineFile, package, package.isEmpty() ? "" : "6.4.2", copyright}},
+        "program", "the organisers");
     if (problem.isEmpty()) {
         QVERIFY2(licences.problems.isEmpty(), qPrintable(licences.problems.join('\n')));
         QCOMPARE(licences.files.size(), 1);
@@ -374,14 +406,18 @@ void TestMaster::licenceNames_data()
     QTest::addColumn<QByteArray>("copyright");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("references");
-    QTest::newRow("machine-readable") << QByteArray("Format: x\n\nFiles: *\nLicense: LGPL-3 or GPL-2\n text\n\nFiles: a\n b\nLicense: BSD-3-clause\n")
+    QTest::newRow("machine-readable") << QByteArray(
+        "Format: x\n\nFiles: *\nLicense: LGPL-3 or GPL-2\n text\n\nFiles: a\n b\nLicense: BSD-3-clause\n")
                                       << QStringList{"LGPL-3", "GPL-2", "BSD-3-clause"} << QStringList();
     // The packaging's files are not on a disc; a licence paragraph only holds a text.
-    QTest::newRow("packaging and texts") << QByteArray("Format: x\n\nFiles: *\nLicense: MIT\n\nFiles: debian/*\nLicense: GPL-2+\n\n"
-                                                       "License: GPL-2+\n See /usr/share/common-licenses/GPL-2.\n")
+    QTest::newRow("packaging and texts") << QByteArray(
+        "Format: x\n\nFiles: *\nLicense: MIT\n\nFiles: debian/*\nLicense: GPL-2+\n\n"
+        "License: GPL-2+\n See /usr/share/common-licenses/GPL-2.\n")
                                          << QStringList{"MIT"} << QStringList{"GPL-2"};
-    QTest::newRow("and, with a comma") << QByteArray("Format: x\n\nFiles: *\nLicense: (MIT and Zlib), ISC\n") << QStringList{"MIT", "Zlib", "ISC"} << QStringList();
-    QTest::newRow("free text") << QByteArray("On Debian systems see /usr/share/common-licenses/LGPL-2.1.\nAnd /usr/share/common-licenses/GPL-2\n")
+    QTest::newRow("and, with a comma") << QByteArray("Format: x\n\nFiles: *\nLicense: (MIT and Zlib), ISC\n")
+                                       << QStringList{"MIT", "Zlib", "ISC"} << QStringList();
+    QTest::newRow("free text") << QByteArray(
+        "On Debian systems see /usr/share/common-licenses/LGPL-2.1.\nAnd /usr/share/common-licenses/GPL-2\n")
                                << QStringList() << QStringList{"LGPL-2.1", "GPL-2"};
 }
 
@@ -405,7 +441,8 @@ void TestMaster::debugInformationSplitOff()
     QList<disctool::ProgramFile> files{{"program/Reelvue", KT_BIN_DIR "/Reelvue", {}, true, "kavor-tarnivel"},
                                        {"program/lib/libc.so.6", "/usr/lib/x86_64-linux-gnu/libc.so.6", {}, false, {}}};
     QStringList problems;
-    const QStringList debug = disctool::splitDebugInformation(files, dir.filePath("work"), dir.filePath("debug"), problems);
+    const QStringList debug =
+        disctool::splitDebugInformation(files, dir.filePath("work"), dir.filePath("debug"), problems);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     QCOMPARE(debug, QStringList{dir.filePath("debug/program/Reelvue.debug")});
     QCOMPARE(files[0].source, dir.filePath("work/program/Reelvue"));
@@ -436,7 +473,8 @@ void TestMaster::refusesWithoutContact()
 void TestMaster::installedProgramsAreMastered()
 {
     const QTemporaryDir prefix;
-    const ProgramRun install = runToEnd("cmake", {"--install", QFileInfo(KT_BIN_DIR).path(), "--prefix", prefix.path()});
+    const ProgramRun install =
+        runToEnd("cmake", {"--install", QFileInfo(KT_BIN_DIR).path(), "--prefix", prefix.path()});
     QVERIFY2(install.status == 0, qPrintable(install.out + install.err));
     for (const char *program : {"catalogue", "Reelvue", "disctool"})
         QVERIFY2(QFileInfo(prefix.filePath(QStringLiteral("bin/") + program)).isExecutable(), program);
@@ -444,7 +482,8 @@ void TestMaster::installedProgramsAreMastered()
     QVERIFY(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());
     const QString icon = QRegularExpression("^Icon=(.+)$", QRegularExpression::MultilineOption).match(text).captured(1);
-    QVERIFY2(QFileInfo::exists(prefix.filePath("share/icons/hicolor/scalable/apps/" + icon + ".svg")), qPrintable(icon));
+    QVERIFY2(QFileInfo::exists(prefix.filePath("share/icons/hicolor/scalable/apps/" + icon + ".svg")),
+             qPrintable(icon));
     QVERIFY(text.contains("exec catalogue"));
 
     const disctool::ProgramFolder folder = disctool::collectProgramFolder(prefix.filePath("bin"));
@@ -460,14 +499,15 @@ namespace {
 // translation copied from this machine, that package's notice, and the origins file.
 const QString kQtNotice = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n\n"
                           "Files: *\nCopyright: The Qt Company Ltd.\nLicense: LGPL-3 or GPL-2\n";
-const QString kOrigins = "# file\tmachine file\tpackage\tversion\tcopyright\n"
-                         "Start.exe\t\tkavor-tarnivel\t\t\n"
-                         "autorun.inf\t\tkavor-tarnivel\t\t\n"
-                         "windows/catalogue.exe\t\tkavor-tarnivel\t\t\n"
-                         "windows/Reelvue.exe\t\tkavor-tarnivel\t\t\n"
-                         "windows/Qt6Core.dll\t\tqt6-base\t6.4.2+dfsg-10\tnotices/qt6-base.copyright\n"
-                         "windows/plugins/platforms/qwindows.dll\t\tqt6-base\t6.4.2+dfsg-10\tnotices/qt6-base.copyright\n"
-                         "windows/translations/qtbase_ru.qm\t/usr/share/qt6/translations/qtbase_ru.qm\t\t\t\n";
+const QString kOrigins =
+    "# file\tmachine file\tpackage\tversion\tcopyright\n"
+    "Start.exe\t\tkavor-tarnivel\t\t\n"
+    "autorun.inf\t\tkavor-tarnivel\t\t\n"
+    "windows/catalogue.exe\t\tkavor-tarnivel\t\t\n"
+    "windows/Reelvue.exe\t\tkavor-tarnivel\t\t\n"
+    "windows/Qt6Core.dll\t\tqt6-base\t6.4.2+dfsg-10\tnotices/qt6-base.copyright\n"
+    "windows/plugins/platforms/qwindows.dll\t\tqt6-base\t6.4.2+dfsg-10\tnotices/qt6-base.copyright\n"
+    "windows/translations/qtbase_ru.qm\t/usr/share/qt6/translations/qtbase_ru.qm\t\t\t\n";
 
 void writeFile(const QString &path, const QByteArray &content)
 {
@@ -479,9 +519,9 @@ void writeFile(const QString &path, const QByteArray &content)
 
 void writeWindowsTree(const QString &root, const QString &origins)
 {
-    for (const char *file : {"Start.exe", "autorun.inf", "windows/catalogue.exe", "windows/Reelvue.exe",
-                             "windows/Qt6Core.dll", "windows/plugins/platforms/qwindows.dll",
-                             "windows/translations/qtbase_ru.qm"})
+    for (const char *file :
+         {"Start.exe", "autorun.inf", "windows/catalogue.exe", "windows/Reelvue.exe", "windows/Qt6Core.dll",
+          "windows/plugins/platforms/qwindows.dll", "windows/translations/qtbase_ru.qm"})
         writeFile(QDir(root).filePath(file), file);
     writeFile(QDir(root).filePath("notices/qt6-base.copyright"), kQtNotice.toUtf8());
     writeFile(QDir(root).filePath("origins.txt"), origins.toUtf8());
@@ -492,32 +532,61 @@ void writeWindowsTree(const QString &root, const QString &origins)
 void TestMaster::windowsProgramTree_data()
 {
     QTest::addColumn<QString>("origins");
-    QTest::addColumn<QString>("remove");        // a file of the tree the case takes away
-    QTest::addColumn<QString>("extra");         // a file the case adds to the tree
-    QTest::addColumn<QString>("inDisc");        // a name the content folder already holds
-    QTest::addColumn<QString>("problem");       // empty: the tree goes on the image whole
+    QTest::addColumn<QString>("remove");  // a file of the tree the case takes away
+    QTest::addColumn<QString>("extra");   // a file the case adds to the tree
+    QTest::addColumn<QString>("inDisc");  // a name the content folder already holds
+    QTest::addColumn<QString>("problem"); // empty: the tree goes on the image whole
     const QString qtCore = "windows/Qt6Core.dll\t\tqt6-base\t6.4.2+dfsg-10\tnotices/qt6-base.copyright\n";
-    QTest::newRow("whole") << kOrigins << "" << "" << "" << "";
-    QTest::newRow("a DLL without its origin") << QString(kOrigins).remove(qtCore) << "" << "" << ""
+    QTest::newRow("whole") << kOrigins << ""
+                           << ""
+                           << ""
+                           << "";
+    QTest::newRow("a DLL without its origin") << QString(kOrigins).remove(qtCore) << ""
+                                              << ""
+                                              << ""
                                               << "windows/Qt6Core.dll: origins.txt does not say where it comes from";
-    QTest::newRow("a file added after the build") << kOrigins << "" << "windows/Qt6Gui.dll" << ""
+    QTest::newRow("a file added after the build") << kOrigins << ""
+                                                  << "windows/Qt6Gui.dll"
+                                                  << ""
                                                   << "windows/Qt6Gui.dll: origins.txt does not say where it comes from";
     QTest::newRow("a line without its notice") << kOrigins + "windows/Qt6Gui.dll\t\tqt6-base\t6.4.2+dfsg-10\t\n"
-                                               << "" << "windows/Qt6Gui.dll" << ""
+                                               << ""
+                                               << "windows/Qt6Gui.dll"
+                                               << ""
                                                << "a line that gives no file and origin: windows/Qt6Gui.dll";
-    QTest::newRow("a notice missing") << kOrigins << "notices/qt6-base.copyright" << "" << ""
+    QTest::newRow("a notice missing") << kOrigins << "notices/qt6-base.copyright"
+                                      << ""
+                                      << ""
                                       << "windows/Qt6Core.dll: the copyright file";
     QTest::newRow("a copy of a file no package installed")
-        << kOrigins + "windows/homemade.dll\tnotices/homemade.dll\t\t\t\n" << "" << "windows/homemade.dll" << ""
+        << kOrigins + "windows/homemade.dll\tnotices/homemade.dll\t\t\t\n"
+        << ""
+        << "windows/homemade.dll"
+        << ""
         << "windows/homemade.dll: no Debian package installed";
-    QTest::newRow("no origins") << kOrigins << "origins.txt" << "" << "" << "does not say where its files come from";
-    QTest::newRow("licences of its own") << kOrigins << "" << "windows/licences/INDEX.txt" << ""
+    QTest::newRow("no origins") << kOrigins << "origins.txt"
+                                << ""
+                                << ""
+                                << "does not say where its files come from";
+    QTest::newRow("licences of its own") << kOrigins << ""
+                                         << "windows/licences/INDEX.txt"
+                                         << ""
                                          << "the image keeps windows/licences/ for the licences master writes";
-    QTest::newRow("no launcher") << kOrigins << "Start.exe" << "" << "" << "Start.exe is not there";
-    QTest::newRow("no player") << kOrigins << "windows/Reelvue.exe" << "" << "" << "windows/Reelvue.exe is not there";
-    QTest::newRow("disc has autorun.inf") << kOrigins << "" << "" << "autorun.inf"
+    QTest::newRow("no launcher") << kOrigins << "Start.exe"
+                                 << ""
+                                 << ""
+                                 << "Start.exe is not there";
+    QTest::newRow("no player") << kOrigins << "windows/Reelvue.exe"
+                               << ""
+                               << ""
+                               << "windows/Reelvue.exe is not there";
+    QTest::newRow("disc has autorun.inf") << kOrigins << ""
+                                          << ""
+                                          << "autorun.inf"
                                           << "autorun.inf is in the disc; the image keeps that name";
-    QTest::newRow("disc has a windows folder") << kOrigins << "" << "" << "windows/readme.txt"
+    QTest::newRow("disc has a windows folder") << kOrigins << ""
+                                               << ""
+                                               << "windows/readme.txt"
                                                << "windows is in the disc; the image keeps that name";
 }
 
@@ -540,7 +609,8 @@ void TestMaster::windowsProgramTree()
     QVERIFY(QDir().mkpath(disc));
     if (!inDisc.isEmpty())
         writeFile(QDir(disc).filePath(inDisc), {});
-    const disctool::WindowsImage image = disctool::prepareWindowsImage(tree, disc, "Orbanta Ltd, catalogue@orbanta.example");
+    const disctool::WindowsImage image =
+        disctool::prepareWindowsImage(tree, disc, "Orbanta Ltd, catalogue@orbanta.example");
     if (!problem.isEmpty()) {
         QVERIFY2(image.problems.join('\n').contains(problem), qPrintable(image.problems.join('\n')));
         return;
@@ -557,16 +627,19 @@ void TestMaster::windowsProgramTree()
         QCOMPARE(file.executable, file.target.endsWith(".exe"));
     }
     copied.sort();
-    QCOMPARE(copied, (QStringList{"Start.exe", "autorun.inf", "windows/Qt6Core.dll", "windows/Reelvue.exe", "windows/catalogue.exe",
-                                  "windows/plugins/platforms/qwindows.dll", "windows/translations/qtbase_ru.qm"}));
+    QCOMPARE(copied, (QStringList{"Start.exe", "autorun.inf", "windows/Qt6Core.dll", "windows/Reelvue.exe",
+                                  "windows/catalogue.exe", "windows/plugins/platforms/qwindows.dll",
+                                  "windows/translations/qtbase_ru.qm"}));
     // The index names every file with its package and a notice on the image; Qt's is the
     // tree's, the translation's the one of the package that installed it here.
     QMap<QString, QStringList> rows;
-    for (const QString &line : QString::fromUtf8(written.value("windows/licences/INDEX.txt")).split('\n', Qt::SkipEmptyParts))
+    for (const QString &line :
+         QString::fromUtf8(written.value("windows/licences/INDEX.txt")).split('\n', Qt::SkipEmptyParts))
         if (!line.startsWith('#'))
             rows.insert(line.section('\t', 0, 0), line.split('\t'));
     QCOMPARE(QStringList(rows.keys()), copied);
-    QCOMPARE(rows.value("windows/Qt6Core.dll").mid(1, 4), (QStringList{"qt6-base", "6.4.2+dfsg-10", "qt6-base", "6.4.2+dfsg-10"}));
+    QCOMPARE(rows.value("windows/Qt6Core.dll").mid(1, 4),
+             (QStringList{"qt6-base", "6.4.2+dfsg-10", "qt6-base", "6.4.2+dfsg-10"}));
     QCOMPARE(written.value(rows.value("windows/Qt6Core.dll").value(5)), kQtNotice.toUtf8());
     QCOMPARE(rows.value("windows/translations/qtbase_ru.qm").value(1), QStringLiteral("qt6-translations-l10n"));
     QVERIFY(written.contains(rows.value("windows/translations/qtbase_ru.qm").value(5)));

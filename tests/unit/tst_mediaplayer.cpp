@@ -168,15 +168,33 @@ void TestMediaPlayer::modes_data()
     QTest::addColumn<Step>("steps");
     QTest::addColumn<MediaMode>("expected");
     QTest::newRow("play") << Step([](MediaPlayer &p) { p.play(); }) << MediaMode::Playing;
-    QTest::newRow("play, pause") << Step([](MediaPlayer &p) { p.play(); p.pause(); }) << MediaMode::Paused;
-    QTest::newRow("play, pause, pause") << Step([](MediaPlayer &p) { p.play(); p.pause(); p.pause(); })
-                                        << MediaMode::Paused;
-    QTest::newRow("play, stop") << Step([](MediaPlayer &p) { p.play(); p.stop(); }) << MediaMode::Stopped;
-    QTest::newRow("play, pause, stop") << Step([](MediaPlayer &p) { p.play(); p.pause(); p.stop(); })
-                                       << MediaMode::Stopped;
+    QTest::newRow("play, pause") << Step([](MediaPlayer &p) {
+        p.play();
+        p.pause();
+    }) << MediaMode::Paused;
+    QTest::newRow("play, pause, pause") << Step([](MediaPlayer &p) {
+        p.play();
+        p.pause();
+        p.pause();
+    }) << MediaMode::Paused;
+    QTest::newRow("play, stop") << Step([](MediaPlayer &p) {
+        p.play();
+        p.stop();
+    }) << MediaMode::Stopped;
+    QTest::newRow("play, pause, stop") << Step([](MediaPlayer &p) {
+        p.play();
+        p.pause();
+        p.stop();
+    }) << MediaMode::Stopped;
     QTest::newRow("pause while stopped") << Step([](MediaPlayer &p) { p.pause(); }) << MediaMode::Stopped;
-    QTest::newRow("play, play") << Step([](MediaPlayer &p) { p.play(); p.play(); }) << MediaMode::Playing;
-    QTest::newRow("close") << Step([](MediaPlayer &p) { p.play(); p.close(); }) << MediaMode::NotReady;
+    QTest::newRow("play, play") << Step([](MediaPlayer &p) {
+        p.play();
+        p.play();
+    }) << MediaMode::Playing;
+    QTest::newRow("close") << Step([](MediaPlayer &p) {
+        p.play();
+        p.close();
+    }) << MediaMode::NotReady;
 }
 
 void TestMediaPlayer::modes()
@@ -194,33 +212,72 @@ void TestMediaPlayer::notifications_data()
     QTest::addColumn<int>("expected");
     // `device` steps use the scripted device through the player.
     auto device = [](MediaPlayer &p) { return static_cast<ScriptedMediaDevice *>(p.device()); };
-    QTest::newRow("play runs to its end") << Step([=](MediaPlayer &p) { p.play(); device(p)->runToEnd(); }) << 1;
-    QTest::newRow("play still running") << Step([=](MediaPlayer &p) { p.play(); device(p)->advance(10); }) << 0;
-    QTest::newRow("pause interrupts play") << Step([](MediaPlayer &p) { p.play(); p.pause(); }) << 1;
-    QTest::newRow("stop interrupts play") << Step([](MediaPlayer &p) { p.play(); p.stop(); }) << 1;
-    QTest::newRow("play supersedes play") << Step([](MediaPlayer &p) { p.play(); p.play(); }) << 1;
+    QTest::newRow("play runs to its end") << Step([=](MediaPlayer &p) {
+        p.play();
+        device(p)->runToEnd();
+    }) << 1;
+    QTest::newRow("play still running") << Step([=](MediaPlayer &p) {
+        p.play();
+        device(p)->advance(10);
+    }) << 0;
+    QTest::newRow("pause interrupts play") << Step([](MediaPlayer &p) {
+        p.play();
+        p.pause();
+    }) << 1;
+    QTest::newRow("stop interrupts play") << Step([](MediaPlayer &p) {
+        p.play();
+        p.stop();
+    }) << 1;
+    QTest::newRow("play supersedes play") << Step([](MediaPlayer &p) {
+        p.play();
+        p.play();
+    }) << 1;
     QTest::newRow("stop without play") << Step([](MediaPlayer &p) { p.stop(); }) << 0;
-    QTest::newRow("close drops the pending play") << Step([](MediaPlayer &p) { p.play(); p.close(); }) << 0;
-    QTest::newRow("request before play is the play's own")
-        << Step([=](MediaPlayer &p) { p.requestNotify(); p.play(); device(p)->advance(10); }) << 0;
-    QTest::newRow("request before play, play ends")
-        << Step([=](MediaPlayer &p) { p.requestNotify(); p.play(); device(p)->runToEnd(); }) << 1;
-    QTest::newRow("request after play, stop: interrupted and completed")
-        << Step([](MediaPlayer &p) { p.play(); p.requestNotify(); p.stop(); }) << 2;
-    QTest::newRow("request after play, pause: interrupted and completed")
-        << Step([](MediaPlayer &p) { p.play(); p.requestNotify(); p.pause(); }) << 2;
-    QTest::newRow("request while stopped, stop completes") << Step([](MediaPlayer &p) { p.requestNotify(); p.stop(); })
-                                                           << 1;
-    QTest::newRow("request serves one command only")
-        << Step([](MediaPlayer &p) { p.requestNotify(); p.stop(); p.stop(); p.pause(); }) << 1;
+    QTest::newRow("close drops the pending play") << Step([](MediaPlayer &p) {
+        p.play();
+        p.close();
+    }) << 0;
+    QTest::newRow("request before play is the play's own") << Step([=](MediaPlayer &p) {
+        p.requestNotify();
+        p.play();
+        device(p)->advance(10);
+    }) << 0;
+    QTest::newRow("request before play, play ends") << Step([=](MediaPlayer &p) {
+        p.requestNotify();
+        p.play();
+        device(p)->runToEnd();
+    }) << 1;
+    QTest::newRow("request after play, stop: interrupted and completed") << Step([](MediaPlayer &p) {
+        p.play();
+        p.requestNotify();
+        p.stop();
+    }) << 2;
+    QTest::newRow("request after play, pause: interrupted and completed") << Step([](MediaPlayer &p) {
+        p.play();
+        p.requestNotify();
+        p.pause();
+    }) << 2;
+    QTest::newRow("request while stopped, stop completes") << Step([](MediaPlayer &p) {
+        p.requestNotify();
+        p.stop();
+    }) << 1;
+    QTest::newRow("request serves one command only") << Step([](MediaPlayer &p) {
+        p.requestNotify();
+        p.stop();
+        p.stop();
+        p.pause();
+    }) << 1;
     QTest::newRow("pause, play, end") << Step([=](MediaPlayer &p) {
         p.play();
         p.pause();
         p.play();
         device(p)->runToEnd();
     }) << 2;
-    QTest::newRow("late end of clip after stop")
-        << Step([=](MediaPlayer &p) { p.play(); p.stop(); device(p)->raiseEndOfMedia(); }) << 1;
+    QTest::newRow("late end of clip after stop") << Step([=](MediaPlayer &p) {
+        p.play();
+        p.stop();
+        device(p)->raiseEndOfMedia();
+    }) << 1;
 }
 
 void TestMediaPlayer::notifications()
@@ -292,7 +349,7 @@ void TestMediaPlayer::failureDuringPlayIsKeptNotRaised()
     f.player.play();
     f.device->raiseFailure(QStringLiteral("The driver cannot recognize the specified command parameter."));
     QCOMPARE(f.player.lastError(), QStringLiteral("The driver cannot recognize the specified command parameter."));
-    f.player.stop();   // the next commands go on without raising anything
+    f.player.stop(); // the next commands go on without raising anything
     QCOMPARE(f.player.mode(), MediaMode::Stopped);
 }
 
@@ -304,7 +361,7 @@ void TestMediaPlayer::displayIsGivenOnOpen()
     MediaPlayer player(device);
     player.setDisplay(&panel);
     player.setDisplayRect(QRect(0, 0, 260, 195));
-    QVERIFY(device->commands().isEmpty());   // nothing to show into before a clip is open
+    QVERIFY(device->commands().isEmpty()); // nothing to show into before a clip is open
     player.setFileName(QStringLiteral("/clips/Intro.avi"));
     player.open();
     QCOMPARE(device->videoOutput(), &panel);

@@ -53,15 +53,16 @@ void TestMsVideo1::blocks_data()
 {
     QTest::addColumn<int>("depth");
     QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<QVector<uint16_t>>("picture");   // 4x4, top row first
+    QTest::addColumn<QVector<uint16_t>>("picture"); // 4x4, top row first
     auto picture = [](const Pixels &p) { return QVector<uint16_t>(p.begin(), p.end()); };
     // The one-colour code is the colour with its top bit set; the picture keeps 15 bits.
-    QTest::newRow("16-bit one colour") << 16 << words({0x8000 | 0x1234})
-                                       << picture(Pixels(16, 0x1234));
+    QTest::newRow("16-bit one colour") << 16 << words({0x8000 | 0x1234}) << picture(Pixels(16, 0x1234));
     // Flag bit i is pixel i counted from the bottom-left; a set bit shows the first colour.
     QTest::newRow("16-bit two colours") << 16 << words({0x000F, 0x7C00, 0x001F})
-                                        << picture(rows({{0x1F, 0x1F, 0x1F, 0x1F}, {0x1F, 0x1F, 0x1F, 0x1F},
-                                                         {0x1F, 0x1F, 0x1F, 0x1F}, {0x7C00, 0x7C00, 0x7C00, 0x7C00}}));
+                                        << picture(rows({{0x1F, 0x1F, 0x1F, 0x1F},
+                                                         {0x1F, 0x1F, 0x1F, 0x1F},
+                                                         {0x1F, 0x1F, 0x1F, 0x1F},
+                                                         {0x7C00, 0x7C00, 0x7C00, 0x7C00}}));
     // Eight colours: a marked first colour; each quarter (bottom-left, bottom-right,
     // top-left, top-right) has its pair.
     QTest::newRow("16-bit eight colours") << 16 << words({0xFFFF & 0x7FFF, 0x8000 | 1, 2, 3, 4, 5, 6, 7, 8})
@@ -91,8 +92,8 @@ void TestMsVideo1::skipKeepsTheFrameBefore()
     // Skip two blocks (0x8402), then new colours for the top row of blocks.
     QVERIFY(decode(decoder, words({0x8402, 0x8000 | 7, 0x8000 | 8})));
     const Pixels &p = decoder.pixels();
-    QCOMPARE(p[7 * 8 + 0], uint16_t(1));   // bottom-left, kept
-    QCOMPARE(p[7 * 8 + 7], uint16_t(2));   // bottom-right, kept
+    QCOMPARE(p[7 * 8 + 0], uint16_t(1)); // bottom-left, kept
+    QCOMPARE(p[7 * 8 + 7], uint16_t(2)); // bottom-right, kept
     QCOMPARE(p[0], uint16_t(7));
     QCOMPARE(p[7], uint16_t(8));
 }
@@ -128,11 +129,12 @@ void TestMsVideo1::demoClipFrames()
             for (int x = 0; x < w; ++x) {
                 const QRgb c = frame.pixel(x, y);
                 const uint16_t d = decoder.pixels()[size_t(y * w + x)];
-                error += qAbs(qRed(c) - ((d >> 10) & 31) * 8) + qAbs(qGreen(c) - ((d >> 5) & 31) * 8) + qAbs(qBlue(c) - (d & 31) * 8);
+                error += qAbs(qRed(c) - ((d >> 10) & 31) * 8) + qAbs(qGreen(c) - ((d >> 5) & 31) * 8)
+                         + qAbs(qBlue(c) - (d & 31) * 8);
             }
         }
         QVERIFY2(error / (w * h * 3) < 12, qPrintable(QString::number(error / (w * h * 3))));
-        QCOMPARE(decoder.pixels()[size_t(16 * w + 20 + step * 12)] >> 10, uint16_t(240 >> 3));   // in the box
+        QCOMPARE(decoder.pixels()[size_t(16 * w + 20 + step * 12)] >> 10, uint16_t(240 >> 3)); // in the box
     }
 }
 

@@ -32,7 +32,11 @@ class TestMusic : public QObject {
     std::unique_ptr<shell::BackgroundMusic> music;
 
     // Runs the queued notifications the way the title window does.
-    void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
 
     void startMusic(bool waveAudio = true)
     {
@@ -56,7 +60,7 @@ class TestMusic : public QObject {
             device->runToEnd();
         else if (w[0] == QLatin1String("sound"))
             music->ToggleMusic();
-        else if (w[0] == QLatin1String("video")) {   // the venue page's video key
+        else if (w[0] == QLatin1String("video")) { // the venue page's video key
             appState().VideoPlaying = true;
             music->stopForVideo();
         } else if (w[0] == QLatin1String("notice"))
@@ -82,43 +86,52 @@ private slots:
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("mode");
-        QTest::addColumn<qint64>("position");   // where the clip stands (-1: do not care)
+        QTest::addColumn<qint64>("position"); // where the clip stands (-1: do not care)
         QTest::addColumn<bool>("musicPaused");
         QTest::addColumn<bool>("videoPlaying");
-        QTest::addColumn<int>("stops");          // stop commands the device received
+        QTest::addColumn<int>("stops"); // stop commands the device received
 
-        QTest::newRow("playing, clip ends: again from the beginning")
-            << "run 3000|end" << "playing" << qint64(0) << false << false << 0;
-        QTest::newRow("clip ends twice: loops each time")
-            << "end|run 2500|end|run 700" << "playing" << qint64(700) << false << false << 0;
-        QTest::newRow("playing, sound key: paused")
-            << "run 3000|sound" << "paused" << qint64(3000) << true << false << 0;
+        QTest::newRow("playing, clip ends: again from the beginning") << "run 3000|end"
+                                                                      << "playing" << qint64(0) << false << false << 0;
+        QTest::newRow("clip ends twice: loops each time") << "end|run 2500|end|run 700"
+                                                          << "playing" << qint64(700) << false << false << 0;
+        QTest::newRow("playing, sound key: paused") << "run 3000|sound"
+                                                    << "paused" << qint64(3000) << true << false << 0;
         QTest::newRow("playing, video key: stopped for video, position kept")
-            << "run 3000|video" << "stopped" << qint64(3000) << false << true << 1;
+            << "run 3000|video"
+            << "stopped" << qint64(3000) << false << true << 1;
         QTest::newRow("stopped for video, time passes: it stays where it stopped")
-            << "run 3000|video|run 5000" << "stopped" << qint64(3000) << false << true << 1;
+            << "run 3000|video|run 5000"
+            << "stopped" << qint64(3000) << false << true << 1;
         QTest::newRow("paused, sound key: plays from the paused place")
-            << "run 3000|sound|sound|run 500" << "playing" << qint64(3500) << false << false << 0;
-        QTest::newRow("paused, video key: no stop")
-            << "run 3000|sound|video" << "paused" << qint64(3000) << true << true << 0;
-        QTest::newRow("paused, close notice: stays paused")
-            << "run 3000|sound|video|notice" << "paused" << qint64(3000) << true << false << 0;
+            << "run 3000|sound|sound|run 500"
+            << "playing" << qint64(3500) << false << false << 0;
+        QTest::newRow("paused, video key: no stop") << "run 3000|sound|video"
+                                                    << "paused" << qint64(3000) << true << true << 0;
+        QTest::newRow("paused, close notice: stays paused") << "run 3000|sound|video|notice"
+                                                            << "paused" << qint64(3000) << true << false << 0;
         QTest::newRow("sound key, video key, close notice, sound key: plays on")
-            << "run 3000|sound|video|notice|sound" << "playing" << qint64(3000) << false << false << 0;
+            << "run 3000|sound|video|notice|sound"
+            << "playing" << qint64(3000) << false << false << 0;
         QTest::newRow("stopped for video, close notice: plays on from the stop")
-            << "run 3000|video|notice" << "playing" << qint64(3000) << false << false << 1;
+            << "run 3000|video|notice"
+            << "playing" << qint64(3000) << false << false << 1;
         QTest::newRow("two close notices in a row: the second leaves it playing")
-            << "run 3000|video|notice|run 1000|notice|run 1000" << "playing" << qint64(5000) << false << false << 1;
+            << "run 3000|video|notice|run 1000|notice|run 1000"
+            << "playing" << qint64(5000) << false << false << 1;
         QTest::newRow("stopped for video, sound key: plays from the stop while the video runs")
-            << "run 3000|video|sound" << "playing" << qint64(3000) << false << true << 1;
+            << "run 3000|video|sound"
+            << "playing" << qint64(3000) << false << true << 1;
         QTest::newRow("sound-key restart during the video plays once and does not loop")
-            << "run 3000|video|sound|end" << "stopped" << qint64(10000) << false << true << 1;
+            << "run 3000|video|sound|end"
+            << "stopped" << qint64(10000) << false << true << 1;
         QTest::newRow("after the lone play, the close notice starts it again from the beginning")
-            << "run 3000|video|sound|end|notice|run 400" << "playing" << qint64(400) << false << false << 1;
-        QTest::newRow("title window closes: stopped and closed")
-            << "run 3000|close" << "not ready" << qint64(-1) << false << false << 1;
-        QTest::newRow("title window closes while paused")
-            << "run 3000|sound|close" << "not ready" << qint64(-1) << true << false << 1;
+            << "run 3000|video|sound|end|notice|run 400"
+            << "playing" << qint64(400) << false << false << 1;
+        QTest::newRow("title window closes: stopped and closed") << "run 3000|close"
+                                                                 << "not ready" << qint64(-1) << false << false << 1;
+        QTest::newRow("title window closes while paused") << "run 3000|sound|close"
+                                                          << "not ready" << qint64(-1) << true << false << 1;
     }
 
     void stateTable()
@@ -194,7 +207,7 @@ private slots:
         music->WMUser();
         music->FormClose();
         QVERIFY(!appState().VideoPlaying);
-        QCOMPARE(device->commands().size(), 1);   // only the failed open
+        QCOMPARE(device->commands().size(), 1); // only the failed open
     }
 
     void failedFontCheckLeavesThePlayerAlone()

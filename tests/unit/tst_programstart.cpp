@@ -22,17 +22,25 @@ void TestProgramStart::split_data()
     QTest::addColumn<QStringList>("arguments");
     const QString ld = "/media/cd/program/ld-linux-x86-64.so.2";
     QTest::newRow("start script") << ld
-                                  << QStringList{ld, "--library-path", "/media/cd/program/lib", "--inhibit-cache", "--argv0",
-                                                 "/media/cd/program/catalogue", "/media/cd/program/catalogue", "-ns", "--kiosk"}
+                                  << QStringList{ld,
+                                                 "--library-path",
+                                                 "/media/cd/program/lib",
+                                                 "--inhibit-cache",
+                                                 "--argv0",
+                                                 "/media/cd/program/catalogue",
+                                                 "/media/cd/program/catalogue",
+                                                 "-ns",
+                                                 "--kiosk"}
                                   << QStringList{ld, "--library-path", "/media/cd/program/lib", "--inhibit-cache"}
                                   << "/media/cd/program/catalogue" << QStringList{"-ns", "--kiosk"};
-    QTest::newRow("argument like an option") << ld << QStringList{ld, "/p/Reelvue", "--library-path", "x"} << QStringList{ld}
-                                             << "/p/Reelvue" << QStringList{"--library-path", "x"};
-    QTest::newRow("not a loader") << "/usr/bin/catalogue" << QStringList{"/usr/bin/catalogue", "--kiosk"} << QStringList()
-                                  << QString() << QStringList();
-    QTest::newRow("loader without a program") << ld << QStringList{ld, "--list"} << QStringList() << QString() << QStringList();
-    QTest::newRow("option without its value") << ld << QStringList{ld, "--library-path"} << QStringList() << QString()
-                                              << QStringList();
+    QTest::newRow("argument like an option") << ld << QStringList{ld, "/p/Reelvue", "--library-path", "x"}
+                                             << QStringList{ld} << "/p/Reelvue" << QStringList{"--library-path", "x"};
+    QTest::newRow("not a loader") << "/usr/bin/catalogue" << QStringList{"/usr/bin/catalogue", "--kiosk"}
+                                  << QStringList() << QString() << QStringList();
+    QTest::newRow("loader without a program")
+        << ld << QStringList{ld, "--list"} << QStringList() << QString() << QStringList();
+    QTest::newRow("option without its value")
+        << ld << QStringList{ld, "--library-path"} << QStringList() << QString() << QStringList();
     QTest::newRow("other loader name") << "/x/ld-linux-aarch64.so.1" << QStringList{"ld", "/x/prog"}
                                        << QStringList{"/x/ld-linux-aarch64.so.1"} << "/x/prog" << QStringList();
 }

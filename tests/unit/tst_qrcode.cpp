@@ -39,7 +39,7 @@ private slots:
     void readBack_data()
     {
         QTest::addColumn<QByteArray>("data");
-        QTest::addColumn<int>("side");   // modules a side: the version chosen
+        QTest::addColumn<int>("side"); // modules a side: the version chosen
         QTest::newRow("mail address") << QByteArray("mailto:info@morvi-soft.example") << 29;
         QTest::newRow("web address") << QByteArray("http://www.tremholt.example/") << 29;
         QTest::newRow("one module to spare") << QByteArray(14, 'a') << 21;
@@ -60,8 +60,8 @@ private slots:
         QCOMPARE(int(modules.size()), side);
         const QImage image = platform::qrCodeImage(data, 4);
         QCOMPARE(image.width(), (side + 8) * 4);
-        QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));        // the quiet zone
-        QCOMPARE(image.pixelColor(4 * 4 + 1, 4 * 4 + 1), QColor(Qt::black));   // a finder's corner
+        QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));                 // the quiet zone
+        QCOMPARE(image.pixelColor(4 * 4 + 1, 4 * 4 + 1), QColor(Qt::black)); // a finder's corner
         QCOMPARE(decoded(image, QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')), data);
     }
 

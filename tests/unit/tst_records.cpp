@@ -26,15 +26,9 @@ QByteArray record(const QByteArray &mail, const QByteArray &web, const QByteArra
     return field(mail, 254) + field(web, 254) + field(logo, 20) + field(length, 10, ' ') + description;
 }
 
-QByteArray indexEntry(const QByteArray &offset)
-{
-    return field(offset, 10, ' ') + field("0", 10, ' ');
-}
+QByteArray indexEntry(const QByteArray &offset) { return field(offset, 10, ' ') + field("0", 10, ' '); }
 
-QByteArray placeEntry(const QByteArray &name, const QByteArray &firm)
-{
-    return field(name, 254) + field(firm, 20);
-}
+QByteArray placeEntry(const QByteArray &name, const QByteArray &firm) { return field(name, 254) + field(firm, 20); }
 
 // A content folder with a data folder, whose files the test writes byte by byte.
 class Disc {
@@ -58,8 +52,7 @@ private:
     QString m_data;
 };
 
-template <typename F>
-QString failureOf(F &&f)
+template <typename F> QString failureOf(F &&f)
 {
     try {
         f();
@@ -107,7 +100,10 @@ void TestRecords::textFields_data()
     QTest::newRow("NUL inside") << rus << QByteArray("AB\0CD", 5) << QStringLiteral("AB");
     QTest::newRow("blanks only") << rus << QByteArray(254, ' ') << QString();
     QTest::newRow("leading blank, trailing tab") << rus << QByteArray(" Name\t") << QStringLiteral("Name");
-    QTest::newRow("control bytes at both ends") << rus << QByteArray("\x01\x1f" "A B\r\n") << QStringLiteral("A B");
+    QTest::newRow("control bytes at both ends") << rus
+                                                << QByteArray("\x01\x1f"
+                                                              "A B\r\n")
+                                                << QStringLiteral("A B");
     QTest::newRow("0xA0 at the ends stays") << rus << QByteArray("\xA0X\xA0") << QStringLiteral("\u00A0X\u00A0");
     QTest::newRow("windows-1251") << rus << QByteArray("\xCC\xEE\xF1\xEA\xE2\xE0") << QStringLiteral("Москва");
     QTest::newRow("windows-1250") << eng << QByteArray("\x8A\xE8\xF8") << QStringLiteral("Ščř");
@@ -158,19 +154,20 @@ void TestRecords::listCounts()
 void TestRecords::numbers_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QString>("failure");   // empty: the offset decodes
+    QTest::addColumn<QString>("failure"); // empty: the offset decodes
     QTest::addColumn<qint64>("value");
     QTest::newRow("digits") << QByteArray("538") << QString() << qint64(538);
     QTest::newRow("zero") << QByteArray("0") << QString() << qint64(0);
     QTest::newRow("blanks around") << QByteArray("  42 \t") << QString() << qint64(42);
     QTest::newRow("largest") << QByteArray("2147483647") << QString() << qint64(2147483647);
-    QTest::newRow("too large") << QByteArray("2147483648") << QStringLiteral("'2147483648' is not a valid integer value")
-                               << qint64(0);
+    QTest::newRow("too large") << QByteArray("2147483648")
+                               << QStringLiteral("'2147483648' is not a valid integer value") << qint64(0);
     QTest::newRow("empty") << QByteArray("") << QStringLiteral("'' is not a valid integer value") << qint64(0);
     QTest::newRow("letters") << QByteArray("12a") << QStringLiteral("'12a' is not a valid integer value") << qint64(0);
     QTest::newRow("plus sign") << QByteArray("+5") << QStringLiteral("'+5' is not a valid integer value") << qint64(0);
     QTest::newRow("lone minus") << QByteArray("-") << QStringLiteral("'-' is not a valid integer value") << qint64(0);
-    QTest::newRow("inner blank") << QByteArray("1 2") << QStringLiteral("'1 2' is not a valid integer value") << qint64(0);
+    QTest::newRow("inner blank") << QByteArray("1 2") << QStringLiteral("'1 2' is not a valid integer value")
+                                 << qint64(0);
     QTest::newRow("negative") << QByteArray("-20") << QStringLiteral("'-20' is not a valid record offset") << qint64(0);
     QTest::newRow("smallest") << QByteArray("-2147483648") << QString() << qint64(0);
 }
@@ -186,7 +183,8 @@ void TestRecords::numbers()
     disc.put("exhead_r.dat", indexEntry("0") + field(text.left(10), 10, ' ') + field("0", 10, ' '));
     const auto files = disc.files();
     if (QTest::currentDataTag() == QByteArrayLiteral("smallest")) {
-        QCOMPARE(failureOf([&] { files.recordOffset(1); }), QStringLiteral("'-214748364' is not a valid record offset"));
+        QCOMPARE(failureOf([&] { files.recordOffset(1); }),
+                 QStringLiteral("'-214748364' is not a valid record offset"));
         return;
     }
     if (failure.isEmpty())
@@ -197,37 +195,67 @@ void TestRecords::numbers()
 
 void TestRecords::records_data()
 {
-    QTest::addColumn<QByteArray>("bytes");    // the firm records file; the record starts at 7
+    QTest::addColumn<QByteArray>("bytes"); // the firm records file; the record starts at 7
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("mail");
     QTest::addColumn<QString>("web");
     QTest::addColumn<QString>("logo");
     QTest::addColumn<QString>("description");
     const QByteArray lead("garbage");
-    QTest::newRow("full record")
-        << lead + record("e-mail:a@b.ru", "Internet: www.b.ru", "b.bmp", "5", "Hi\r\nX") << QString()
-        << "e-mail:a@b.ru" << "Internet: www.b.ru" << "b.bmp" << "Hi\r\nX";
-    QTest::newRow("length 0, record of exactly 538 bytes")
-        << lead + record("", "", "", "0", "") << QString() << "" << "" << "" << "";
+    QTest::newRow("full record") << lead + record("e-mail:a@b.ru", "Internet: www.b.ru", "b.bmp", "5", "Hi\r\nX")
+                                 << QString() << "e-mail:a@b.ru"
+                                 << "Internet: www.b.ru"
+                                 << "b.bmp"
+                                 << "Hi\r\nX";
+    QTest::newRow("length 0, record of exactly 538 bytes") << lead + record("", "", "", "0", "") << QString() << ""
+                                                           << ""
+                                                           << ""
+                                                           << "";
     QTest::newRow("NUL inside the description")
-        << lead + record("", "", "", "6", QByteArray("ab\0cd ", 6)) << QString() << "" << "" << "" << "ab";
-    QTest::newRow("description not trimmed")
-        << lead + record("", "", "", "4", " x\r\n") << QString() << "" << "" << "" << " x\r\n";
-    QTest::newRow("7-character mail field")
-        << lead + record("e-mail:", "", "", "0", "") << QString() << "e-mail:" << "" << "" << "";
+        << lead + record("", "", "", "6", QByteArray("ab\0cd ", 6)) << QString() << ""
+        << ""
+        << ""
+        << "ab";
+    QTest::newRow("description not trimmed") << lead + record("", "", "", "4", " x\r\n") << QString() << ""
+                                             << ""
+                                             << ""
+                                             << " x\r\n";
+    QTest::newRow("7-character mail field") << lead + record("e-mail:", "", "", "0", "") << QString() << "e-mail:"
+                                            << ""
+                                            << ""
+                                            << "";
     QTest::newRow("description cut by the end of the file")
-        << lead + record("", "", "", "100", "short") << QString() << "" << "" << "" << "short";
-    QTest::newRow("length above 15000")
-        << lead + record("", "", "", "15001", "") << "'15001' is not a valid description length"
-        << "" << "" << "" << "";
-    QTest::newRow("negative length") << lead + record("", "", "", "-1", "")
-                                     << "'-1' is not a valid description length" << "" << "" << "" << "";
-    QTest::newRow("length not a number") << lead + record("", "", "", "1O", "")
-                                         << "'1O' is not a valid integer value" << "" << "" << "" << "";
-    QTest::newRow("record past the end") << lead << "'' is not a valid integer value" << "" << "" << "" << "";
+        << lead + record("", "", "", "100", "short") << QString() << ""
+        << ""
+        << ""
+        << "short";
+    QTest::newRow("length above 15000") << lead + record("", "", "", "15001", "")
+                                        << "'15001' is not a valid description length"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "";
+    QTest::newRow("negative length") << lead + record("", "", "", "-1", "") << "'-1' is not a valid description length"
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "";
+    QTest::newRow("length not a number") << lead + record("", "", "", "1O", "") << "'1O' is not a valid integer value"
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << "";
+    QTest::newRow("record past the end") << lead << "'' is not a valid integer value"
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << "";
     QTest::newRow("record cut inside the logo")
         << lead + record("m", "w", "logo.bmp", "0", "").left(254 + 254 + 4) << "'' is not a valid integer value"
-        << "" << "" << "" << "";
+        << ""
+        << ""
+        << ""
+        << "";
 }
 
 void TestRecords::records()
@@ -281,13 +309,13 @@ void TestRecords::placeEntriesPastTheEnd()
     const auto files = disc.files();
     const QString empty = QStringLiteral("'' is not a valid integer value");
     QCOMPARE(failureOf([&] { files.productFirmNumber(0, 3); }), empty);
-    QCOMPARE(failureOf([&] { files.productFirmNumber(1, 0); }), empty);   // place 0 of an empty list
+    QCOMPARE(failureOf([&] { files.productFirmNumber(1, 0); }), empty); // place 0 of an empty list
     QCOMPARE(failureOf([&] { files.productFirmNumber(0, 1); }), QStringLiteral("'x1' is not a valid integer value"));
     QCOMPARE(failureOf([&] { files.productFirmNumber(0, 2); }), QStringLiteral("'-3' is not a valid firm number"));
     QCOMPARE(failureOf([&] { files.productFirmNumber(0, -1); }), QStringLiteral("'-1' is not a valid firm number"));
-    QCOMPARE(failureOf([&] { files.recordOffset(1); }), empty);            // index entry past the end
+    QCOMPARE(failureOf([&] { files.recordOffset(1); }), empty); // index entry past the end
     QCOMPARE(failureOf([&] { files.recordOffset(-2); }), QStringLiteral("'-2' is not a valid firm number"));
-    QCOMPARE(failureOf([&] { files.recordOffset(0x7fffffff); }), empty);   // far past, no overflow
+    QCOMPARE(failureOf([&] { files.recordOffset(0x7fffffff); }), empty); // far past, no overflow
 }
 
 void TestRecords::filesAndFolders()
@@ -316,13 +344,27 @@ catdata::CatalogueTable sampleTable()
     table.countries = {QStringLiteral("Россия"), QStringLiteral("Чехия")};
     table.groups = {QStringLiteral("Связь"), QStringLiteral("Энергетика"), QStringLiteral("Транспорт")};
     table.firms = {
-        {QStringLiteral("Альфа"), QStringLiteral("info@alfa.ru"), QStringLiteral("www.alfa.ru"), QStringLiteral("alfa.bmp"),
-         QStringLiteral("Первая строка\nВторая строка"), {QStringLiteral("Россия")},
+        {QStringLiteral("Альфа"),
+         QStringLiteral("info@alfa.ru"),
+         QStringLiteral("www.alfa.ru"),
+         QStringLiteral("alfa.bmp"),
+         QStringLiteral("Первая строка\nВторая строка"),
+         {QStringLiteral("Россия")},
          {QStringLiteral("Связь"), QStringLiteral("Транспорт")}},
-        {QStringLiteral("Бета"), QString(), QString(), QString(), QString(), {QStringLiteral("Чехия"), QStringLiteral("Россия")},
+        {QStringLiteral("Бета"),
+         QString(),
+         QString(),
+         QString(),
+         QString(),
+         {QStringLiteral("Чехия"), QStringLiteral("Россия")},
          {}},
-        {QStringLiteral("\u00A0Гамма\u00A0"), QStringLiteral("g@g.cz"), QString(), QStringLiteral("gamma"),
-         QString(15000, QChar(0x0416)), {}, {QStringLiteral("Транспорт")}},
+        {QStringLiteral("\u00A0Гамма\u00A0"),
+         QStringLiteral("g@g.cz"),
+         QString(),
+         QStringLiteral("gamma"),
+         QString(15000, QChar(0x0416)),
+         {},
+         {QStringLiteral("Транспорт")}},
     };
     return table;
 }
@@ -337,28 +379,40 @@ void TestRecords::writerRefusals_data()
     QTest::addColumn<QString>("failure");
     const int rus = int(Set::Rus), eng = int(Set::Eng);
     QTest::newRow("Cyrillic in the English set")
-        << eng << "name" << "Альфа" << "row 1, field name: the character 'А' (U+0410) is not in windows-1250";
+        << eng << "name"
+        << "Альфа"
+        << "row 1, field name: the character 'А' (U+0410) is not in windows-1250";
     QTest::newRow("Czech letter in the Russian set")
-        << rus << "name" << "Škoda" << "row 1, field name: the character 'Š' (U+0160) is not in windows-1251";
+        << rus << "name"
+        << "Škoda"
+        << "row 1, field name: the character 'Š' (U+0160) is not in windows-1251";
     QTest::newRow("name wider than 254") << rus << "name" << QString(255, QLatin1Char('n'))
                                          << "row 1, field name: 255 bytes, wider than its 254";
-    QTest::newRow("empty name") << rus << "name" << "  " << "row 1, field name: is empty";
-    QTest::newRow("line break in a name") << rus << "name" << "A\nB"
+    QTest::newRow("empty name") << rus << "name"
+                                << "  "
+                                << "row 1, field name: is empty";
+    QTest::newRow("line break in a name") << rus << "name"
+                                          << "A\nB"
                                           << "row 1, field name: holds a line break or control character";
-    QTest::newRow("mail wider with its prefix") << rus << "mail" << QString(248, QLatin1Char('m'))
-                                                << "row 1, field mail: 255 bytes, wider than its 254";
-    QTest::newRow("web wider with its prefix") << rus << "web" << QString(245, QLatin1Char('w'))
-                                               << "row 1, field web: 255 bytes, wider than its 254";
-    QTest::newRow("logo wider than 20") << rus << "logo" << "abcdefghijklmnop.bmp1"
+    QTest::newRow("mail wider with its prefix")
+        << rus << "mail" << QString(248, QLatin1Char('m')) << "row 1, field mail: 255 bytes, wider than its 254";
+    QTest::newRow("web wider with its prefix")
+        << rus << "web" << QString(245, QLatin1Char('w')) << "row 1, field web: 255 bytes, wider than its 254";
+    QTest::newRow("logo wider than 20") << rus << "logo"
+                                        << "abcdefghijklmnop.bmp1"
                                         << "row 1, field logo: 21 bytes, wider than its 20";
     QTest::newRow("description over 15000 bytes") << rus << "description" << QString(15001, QLatin1Char('d'))
-                                                   << "row 1, field description: 15001 bytes, more than 15000";
+                                                  << "row 1, field description: 15001 bytes, more than 15000";
     QTest::newRow("line breaks count twice") << rus << "description" << QString(7500, QLatin1Char('\n')) + "x"
                                              << "row 1, field description: 15001 bytes, more than 15000";
-    QTest::newRow("NUL in the description") << rus << "description" << QStringLiteral("a") + QChar(0)
-                                            << "row 1, field description: holds a NUL character";
-    QTest::newRow("unknown country") << rus << "countries" << "Марс" << "row 1, field countries: 'Марс' is not in the list";
-    QTest::newRow("unknown group") << rus << "groups" << "Химия" << "row 1, field groups: 'Химия' is not in the list";
+    QTest::newRow("NUL in the description")
+        << rus << "description" << QStringLiteral("a") + QChar(0) << "row 1, field description: holds a NUL character";
+    QTest::newRow("unknown country") << rus << "countries"
+                                     << "Марс"
+                                     << "row 1, field countries: 'Марс' is not in the list";
+    QTest::newRow("unknown group") << rus << "groups"
+                                   << "Химия"
+                                   << "row 1, field groups: 'Химия' is not in the list";
 }
 
 void TestRecords::writerRefusals()
@@ -372,15 +426,22 @@ void TestRecords::writerRefusals()
     catdata::CatalogueTable table;
     table.countries = {QStringLiteral("Land")};
     table.groups = {QStringLiteral("Goods")};
-    catdata::FirmRow firm{QStringLiteral("Firm"), QStringLiteral("a@b.c"), QStringLiteral("www.b.c"), QString(),
+    catdata::FirmRow firm{QStringLiteral("Firm"), QStringLiteral("a@b.c"),  QStringLiteral("www.b.c"), QString(),
                           QStringLiteral("Text"), {QStringLiteral("Land")}, {QStringLiteral("Goods")}};
-    if (column == "name") firm.name = value;
-    if (column == "mail") firm.mail = value;
-    if (column == "web") firm.web = value;
-    if (column == "logo") firm.logo = value;
-    if (column == "description") firm.description = value;
-    if (column == "countries") firm.countries = {value};
-    if (column == "groups") firm.groups = {value};
+    if (column == "name")
+        firm.name = value;
+    if (column == "mail")
+        firm.mail = value;
+    if (column == "web")
+        firm.web = value;
+    if (column == "logo")
+        firm.logo = value;
+    if (column == "description")
+        firm.description = value;
+    if (column == "countries")
+        firm.countries = {value};
+    if (column == "groups")
+        firm.groups = {value};
     table.firms = {firm};
 
     const QTemporaryDir dir;
@@ -441,8 +502,13 @@ void TestRecords::writerRoundTrip()
     // The English set of the same disc is written beside it, in its own code page.
     catdata::CatalogueTable eng;
     eng.countries = {QStringLiteral("Česko")};
-    eng.firms = {{QStringLiteral("Škoda"), {}, QStringLiteral("www.skoda.cz"), {}, QStringLiteral("Plzeň"),
-                  {QStringLiteral("Česko")}, {}}};
+    eng.firms = {{QStringLiteral("Škoda"),
+                  {},
+                  QStringLiteral("www.skoda.cz"),
+                  {},
+                  QStringLiteral("Plzeň"),
+                  {QStringLiteral("Česko")},
+                  {}}};
     catdata::writeCatalogue(dir.path(), Set::Eng, eng);
     const RecordFiles en(dir.path(), Set::Eng);
     QCOMPARE(en.firmNames(), QStringList{"Škoda"});
@@ -455,11 +521,12 @@ void TestRecords::writerRoundTrip()
 void TestRecords::rebuildRemovesStalePlaceFiles()
 {
     const QTemporaryDir dir;
-    QDir(dir.path()).mkpath("dat");   // an existing data folder in another case is reused
+    QDir(dir.path()).mkpath("dat"); // an existing data folder in another case is reused
     catdata::writeCatalogue(dir.path(), Set::Rus, sampleTable());
     catdata::writeCatalogue(dir.path(), Set::Eng,
                             {{{QStringLiteral("E"), {}, {}, {}, {}, {QStringLiteral("X")}, {}}},
-                             {QStringLiteral("X"), QStringLiteral("Y")}, {}});
+                             {QStringLiteral("X"), QStringLiteral("Y")},
+                             {}});
     QVERIFY(QFile::exists(dir.path() + "/dat/2_p_r.dat"));
     catdata::CatalogueTable smaller = sampleTable();
     smaller.groups.removeLast();
@@ -469,7 +536,7 @@ void TestRecords::rebuildRemovesStalePlaceFiles()
     const QStringList names = QDir(dir.path() + "/dat").entryList(QDir::Files);
     QVERIFY(!names.contains("2_p_r.dat"));
     QVERIFY(names.contains("1_p_r.dat"));
-    QVERIFY(names.contains("1_c_e.dat"));   // the other set's files are left alone
+    QVERIFY(names.contains("1_c_e.dat")); // the other set's files are left alone
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"dat"});
 }
 

@@ -120,7 +120,11 @@ void describeFrame(QTextFrame::iterator it, const QTextFrame::iterator &end, QSt
                 const QTextTableCell cell = table->cellAt(r, c);
                 if (cell.row() != r || cell.column() != c)
                     continue;
-                out << QStringLiteral("CELL %1,%2 span %3x%4 bg %5").arg(r).arg(c).arg(cell.rowSpan()).arg(cell.columnSpan())
+                out << QStringLiteral("CELL %1,%2 span %3x%4 bg %5")
+                           .arg(r)
+                           .arg(c)
+                           .arg(cell.rowSpan())
+                           .arg(cell.columnSpan())
                            .arg(cell.format().background().color().name());
                 describeFrame(cell.begin(), cell.end(), out);
             }
@@ -150,8 +154,8 @@ QByteArray pngBytes(QSize size, QColor color)
 
 QByteArray pictureRtf()
 {
-    return "{\\rtf1\\ansi{\\pict\\pngblip\\picw4\\pich3\\picwgoal900\\pichgoal450 "
-         + pngBytes({4, 3}, Qt::red).toHex() + "}}";
+    return "{\\rtf1\\ansi{\\pict\\pngblip\\picw4\\pich3\\picwgoal900\\pichgoal450 " + pngBytes({4, 3}, Qt::red).toHex()
+           + "}}";
 }
 
 const QByteArray kWordPadRussian =
@@ -209,16 +213,16 @@ void TestRtf::plainTextOfFixtures_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("Cyrillic \\'xx under \\fcharset204 (not the Western default)")
-        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}") << QByteArray("windows-1252")
-        << QString::fromUtf8("Привет");
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}")
+        << QByteArray("windows-1252") << QString::fromUtf8("Привет");
     QTest::newRow("\\ansicpg1251 is the default when the font names no charset")
-        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0 \\'e4\\'e0}") << QByteArray("windows-1250")
-        << QString::fromUtf8("да");
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0 \\'e4\\'e0}")
+        << QByteArray("windows-1250") << QString::fromUtf8("да");
     QTest::newRow("the view's character set when the document names none")
         << QByteArray("{\\rtf1\\ansi \\'e4\\'e0}") << QByteArray("windows-1251") << QString::fromUtf8("да");
     QTest::newRow("\\fcharset238 Central European beats \\ansicpg1251")
-        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0 \\'9ala\\'9e}") << QByteArray("windows-1252")
-        << QString::fromUtf8("šlaž");
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0 \\'9ala\\'9e}")
+        << QByteArray("windows-1252") << QString::fromUtf8("šlaž");
     QTest::newRow("\\u with \\uc1 skips one fallback character")
         << QByteArray("{\\rtf1\\uc1 a\\u1046?b}") << QByteArray() << QString::fromUtf8("aЖb");
     QTest::newRow("\\u with \\uc0 skips nothing")
@@ -234,17 +238,18 @@ void TestRtf::plainTextOfFixtures_data()
     QTest::newRow("Shift_JIS double-byte \\'xx decoded together")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'93\\'fa\\'96\\'7b}") << QByteArray()
         << QString::fromUtf8("日本");
-    QTest::newRow("special characters")
-        << QByteArray("{\\rtf1 a\\tab b\\line c\\~d\\emdash e\\endash f\\lquote g\\rquote\\ldblquote h\\rdblquote\\bullet\\{\\}\\\\}")
-        << QByteArray() << QString::fromUtf8("a\tb\nc\u00A0d—e–f‘g’“h”•{}\\");
+    QTest::newRow("special characters") << QByteArray(
+        "{\\rtf1 a\\tab b\\line c\\~d\\emdash e\\endash f\\lquote g\\rquote\\ldblquote h\\rdblquote\\bullet\\{\\}\\\\}")
+                                        << QByteArray() << QString::fromUtf8("a\tb\nc\u00A0d—e–f‘g’“h”•{}\\");
     QTest::newRow("paragraphs, \\pard, \\page")
         << QByteArray("{\\rtf1 one\\par\\pard two\\page three}") << QByteArray() << QStringLiteral("one\ntwo\nthree");
     QTest::newRow("\\* destinations and unknown destinations are skipped")
         << QByteArray("{\\rtf1{\\*\\generator Writer;}{\\info{\\title T}}{\\*\\unknownthing x}A{\\header h}B}")
         << QByteArray() << QStringLiteral("AB");
-    QTest::newRow("\\* in the middle of a group counts for nothing")
-        << QByteArray("{\\rtf1{\\loch\\f2\\i0\\*\\cs7 The quick brown fox}\\par{\\hich\\*\\unknownword jumps}{\\*\\cs8 hidden}}")
-        << QByteArray() << QStringLiteral("The quick brown fox\njumps");
+    QTest::newRow("\\* in the middle of a group counts for nothing") << QByteArray(
+        "{\\rtf1{\\loch\\f2\\i0\\*\\cs7 The quick brown fox}\\par{\\hich\\*\\unknownword jumps}{\\*\\cs8 hidden}}")
+                                                                     << QByteArray()
+                                                                     << QStringLiteral("The quick brown fox\njumps");
     QTest::newRow("\\* after text in a group does not skip the rest")
         << QByteArray("{\\rtf1{a\\*\\b b}{\\i c\\* d}}") << QByteArray() << QStringLiteral("abc d");
     QTest::newRow("hidden text stays hidden")
@@ -255,21 +260,23 @@ void TestRtf::plainTextOfFixtures_data()
         << QByteArray("{\\rtf1 Before\\par\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row\\pard After}")
         << QByteArray() << QStringLiteral("Before\nA\tB\nAfter");
     QTest::newRow("Word's nested table (\\itap2, \\nestcell, \\nestrow)")
-        << QByteArray("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\par"
-                      "\\pard\\intbl\\itap2 x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
-                      "{\\nonesttables\\par}\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}")
+        << QByteArray(
+               "{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\par"
+               "\\pard\\intbl\\itap2 x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+               "{\\nonesttables\\par}\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}")
         << QByteArray() << QStringLiteral("\nouter x y tail\tsecond\nend");
     QTest::newRow("field results show, instructions do not")
-        << QByteArray("{\\rtf1 Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 7}} of 9}") << QByteArray() << QStringLiteral("Page 7 of 9");
-    QTest::newRow("numbered list through \\pntext and \\pn")
-        << QByteArray("{\\rtf1\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}\\li720 one\\par{\\pntext 2.\\tab}two\\par\\pard plain}")
-        << QByteArray() << QStringLiteral("1. one\n2. two\nplain");
-    QTest::newRow("Word list through \\listtext and \\ls")
-        << QByteArray("{\\rtf1\\pard{\\listtext\\pard\\plain \\'b7\\tab}\\ls1 first\\par{\\listtext \\'b7\\tab}\\ls1 second\\par\\pard x}")
-        << QByteArray() << QString::fromUtf8("• first\n• second\nx");
+        << QByteArray("{\\rtf1 Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 7}} of 9}") << QByteArray()
+        << QStringLiteral("Page 7 of 9");
+    QTest::newRow("numbered list through \\pntext and \\pn") << QByteArray(
+        "{\\rtf1\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}\\li720 one\\par{\\pntext 2.\\tab}two\\par\\pard plain}")
+                                                             << QByteArray() << QStringLiteral("1. one\n2. two\nplain");
+    QTest::newRow("Word list through \\listtext and \\ls") << QByteArray(
+        "{\\rtf1\\pard{\\listtext\\pard\\plain \\'b7\\tab}\\ls1 first\\par{\\listtext \\'b7\\tab}\\ls1 second\\par\\pard x}")
+                                                           << QByteArray() << QString::fromUtf8("• first\n• second\nx");
     QTest::newRow("object results show, object data does not")
-        << QByteArray("{\\rtf1{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result shown}}}") << QByteArray()
-        << QStringLiteral("shown");
+        << QByteArray("{\\rtf1{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result shown}}}")
+        << QByteArray() << QStringLiteral("shown");
     QTest::newRow("truncated: missing closing braces do not hang")
         << QByteArray("{\\rtf1{\\b bold{\\i both") << QByteArray() << QStringLiteral("boldboth");
     QTest::newRow("text after the document's closing brace is ignored")
@@ -296,29 +303,43 @@ void TestRtf::formatsOfFixtures_data()
     const QByteArray fonts = "{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Times New Roman;}}"
                              "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
     auto doc = [&](const char *body) { return "{\\rtf1\\ansi\\deff0" + fonts + body + "}"; };
-    QTest::newRow("nested groups restore the outer state")
-        << doc("{\\b bold{\\i both}again}after") << "after" << "";
-    QTest::newRow("inner group adds to the outer state") << doc("{\\b bold{\\i both}}") << "both" << "bold,italic";
-    QTest::newRow("outer state back after the inner group") << doc("{\\b bold{\\i both}again}") << "again" << "bold";
-    QTest::newRow("font and size") << doc("\\f1\\fs28 big") << "big" << "family=Times New Roman,size=14";
-    QTest::newRow("\\plain resets to the default font") << doc("\\f1\\b\\fs28 x\\plain plain") << "plain" << "family=Arial";
-    QTest::newRow("\\b0 switches off") << doc("\\b on\\b0 off") << "off" << "";
-    QTest::newRow("colours") << doc("\\cf1\\highlight2 red") << "red" << "fg=#ff0000,bg=#0000ff";
-    QTest::newRow("\\cb background") << doc("\\cb1 back") << "back" << "bg=#ff0000";
-    QTest::newRow("underline variants") << doc("\\ulwave wave") << "wave" << "underline=6";
-    QTest::newRow("\\ulnone ends underline") << doc("\\ul u\\ulnone n") << "n" << "";
-    QTest::newRow("strike, super, caps") << doc("\\strike\\super\\caps sup") << "sup" << "strike,valign=1,caps=1";
-    QTest::newRow("sub") << doc("\\sub low") << "low" << "valign=2";
+    QTest::newRow("nested groups restore the outer state") << doc("{\\b bold{\\i both}again}after") << "after"
+                                                           << "";
+    QTest::newRow("inner group adds to the outer state") << doc("{\\b bold{\\i both}}") << "both"
+                                                         << "bold,italic";
+    QTest::newRow("outer state back after the inner group") << doc("{\\b bold{\\i both}again}") << "again"
+                                                            << "bold";
+    QTest::newRow("font and size") << doc("\\f1\\fs28 big") << "big"
+                                   << "family=Times New Roman,size=14";
+    QTest::newRow("\\plain resets to the default font") << doc("\\f1\\b\\fs28 x\\plain plain") << "plain"
+                                                        << "family=Arial";
+    QTest::newRow("\\b0 switches off") << doc("\\b on\\b0 off") << "off"
+                                       << "";
+    QTest::newRow("colours") << doc("\\cf1\\highlight2 red") << "red"
+                             << "fg=#ff0000,bg=#0000ff";
+    QTest::newRow("\\cb background") << doc("\\cb1 back") << "back"
+                                     << "bg=#ff0000";
+    QTest::newRow("underline variants") << doc("\\ulwave wave") << "wave"
+                                        << "underline=6";
+    QTest::newRow("\\ulnone ends underline") << doc("\\ul u\\ulnone n") << "n"
+                                             << "";
+    QTest::newRow("strike, super, caps") << doc("\\strike\\super\\caps sup") << "sup"
+                                         << "strike,valign=1,caps=1";
+    QTest::newRow("sub") << doc("\\sub low") << "low"
+                         << "valign=2";
     QTest::newRow("HYPERLINK field becomes a link")
-        << doc("{\\field{\\*\\fldinst{HYPERLINK \"http://example.org/a\"}}{\\fldrslt{\\ul\\cf2 site}}}")
-        << "site" << "underline=1,fg=#0000ff,href=http://example.org/a";
-    QTest::newRow("HYPERLINK with a place") << doc("{\\field{\\*\\fldinst HYPERLINK \"doc.rtf\" \\\\l \"part\"}{\\fldrslt go}}")
-                                            << "go" << "href=doc.rtf#part";
+        << doc("{\\field{\\*\\fldinst{HYPERLINK \"http://example.org/a\"}}{\\fldrslt{\\ul\\cf2 site}}}") << "site"
+        << "underline=1,fg=#0000ff,href=http://example.org/a";
+    QTest::newRow("HYPERLINK with a place")
+        << doc("{\\field{\\*\\fldinst HYPERLINK \"doc.rtf\" \\\\l \"part\"}{\\fldrslt go}}") << "go"
+        << "href=doc.rtf#part";
     QTest::newRow("text after a link is no link")
-        << doc("{\\field{\\*\\fldinst HYPERLINK \"http://x.org\"}{\\fldrslt x}} tail") << "tail" << "";
+        << doc("{\\field{\\*\\fldinst HYPERLINK \"http://x.org\"}{\\fldrslt x}} tail") << "tail"
+        << "";
     QTest::newRow("style sheet inheritance")
         << "{\\rtf1\\ansi" + fonts + "{\\stylesheet{\\s0 Normal;}{\\s1\\b\\f1\\fs32 heading 1;}}\\pard\\s1 Title\\par}"
-        << "Title" << "family=Times New Roman,size=16,bold";
+        << "Title"
+        << "family=Times New Roman,size=16,bold";
 }
 
 void TestRtf::formatsOfFixtures()
@@ -335,13 +356,14 @@ void TestRtf::formatsOfFixtures()
 void TestRtf::paragraphsListsAndTables()
 {
     QTextDocument doc;
-    rtf::read("{\\rtf1{\\colortbl;\\red200\\green220\\blue240;}"
-              "\\pard\\qc\\li1440\\ri720\\fi-360\\sb240\\sa120\\sl360\\slmult1\\tqr\\tx4320 Centred\\par"
-              "\\pard\\qj\\sl-300\\slmult0 Exact\\par"
-              "\\pard\\trowd\\trgaph108\\clcbpat1\\clbrdrt\\brdrs\\brdrw15\\cellx1500\\clmgf\\cellx3000\\clmrg\\cellx4500"
-              "\\intbl a\\cell b\\cell\\cell\\row"
-              "\\trowd\\cellx1500\\cellx3000\\cellx4500\\intbl c\\cell d\\cell e\\cell\\row\\pard after}",
-              &doc);
+    rtf::read(
+        "{\\rtf1{\\colortbl;\\red200\\green220\\blue240;}"
+        "\\pard\\qc\\li1440\\ri720\\fi-360\\sb240\\sa120\\sl360\\slmult1\\tqr\\tx4320 Centred\\par"
+        "\\pard\\qj\\sl-300\\slmult0 Exact\\par"
+        "\\pard\\trowd\\trgaph108\\clcbpat1\\clbrdrt\\brdrs\\brdrw15\\cellx1500\\clmgf\\cellx3000\\clmrg\\cellx4500"
+        "\\intbl a\\cell b\\cell\\cell\\row"
+        "\\trowd\\cellx1500\\cellx3000\\cellx4500\\intbl c\\cell d\\cell e\\cell\\row\\pard after}",
+        &doc);
     const QTextBlock first = doc.begin();
     const QTextBlockFormat f = first.blockFormat();
     QCOMPARE(first.text(), QStringLiteral("Centred"));
@@ -379,7 +401,8 @@ void TestRtf::columnsAddedLaterHaveValidWidths()
     // The first row fixes the widths; a later, wider row adds columns of variable width.
     QTextDocument doc;
     rtf::read("{\\rtf1\\trowd\\cellx1500\\intbl a\\cell\\row\\trowd\\cellx1500\\cellx3000\\cellx4500\\cellx6000"
-              "\\intbl b\\cell c\\cell d\\cell e\\cell\\row}", &doc);
+              "\\intbl b\\cell c\\cell d\\cell e\\cell\\row}",
+              &doc);
     QTextCursor cursor(doc.begin().next());
     QTextTable *table = cursor.currentTable();
     QVERIFY(table);
@@ -402,9 +425,11 @@ QByteArray listTable(const QList<std::pair<int, int>> &levels)
     QByteArray table = "{\\*\\listtable{\\list\\listtemplateid1";
     for (const auto &[nfc, start] : levels)
         table += "{\\listlevel\\levelnfc" + QByteArray::number(nfc) + "\\levelnfcn" + QByteArray::number(nfc)
-               + "\\levelstartat" + QByteArray::number(start) + "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}";
-    table += "{\\listname ;}\\listid7}{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}\\listid8}}"
-             "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}{\\listoverride\\listid8\\listoverridecount0\\ls2}}";
+                 + "\\levelstartat" + QByteArray::number(start)
+                 + "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}";
+    table +=
+        "{\\listname ;}\\listid7}{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}\\listid8}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}{\\listoverride\\listid8\\listoverridecount0\\ls2}}";
     return table;
 }
 
@@ -412,7 +437,7 @@ QByteArray listTable(const QList<std::pair<int, int>> &levels)
 QByteArray item(int ls, int ilvl, const char *text)
 {
     return "\\pard\\fi-360\\li" + QByteArray::number(720 * (ilvl + 1)) + "\\ls" + QByteArray::number(ls) + "\\ilvl"
-         + QByteArray::number(ilvl) + " " + text + "\\par\n";
+           + QByteArray::number(ilvl) + " " + text + "\\par\n";
 }
 
 } // namespace
@@ -426,15 +451,21 @@ void TestRtf::numberingAsWordShowsIt_data()
                                                  << "1. a\n2. b\n";
     QTest::newRow("\\levelstartat") << head + listTable({{0, 3}}) + item(1, 0, "a") + item(1, 0, "b") + "}"
                                     << "3.\ta\n4.\tb\n";
-    QTest::newRow("upper roman") << head + listTable({{1, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}" << "I. a\nII. b\n";
-    QTest::newRow("lower roman from iv") << head + listTable({{2, 4}}) + item(1, 0, "a") + item(1, 0, "b") + "}" << "iv.\ta\nv.\tb\n";
-    QTest::newRow("upper letters") << head + listTable({{3, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}" << "A. a\nB. b\n";
-    QTest::newRow("lower letters") << head + listTable({{4, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}" << "a. a\nb. b\n";
+    QTest::newRow("upper roman") << head + listTable({{1, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}"
+                                 << "I. a\nII. b\n";
+    QTest::newRow("lower roman from iv") << head + listTable({{2, 4}}) + item(1, 0, "a") + item(1, 0, "b") + "}"
+                                         << "iv.\ta\nv.\tb\n";
+    QTest::newRow("upper letters") << head + listTable({{3, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}"
+                                   << "A. a\nB. b\n";
+    QTest::newRow("lower letters") << head + listTable({{4, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}"
+                                   << "a. a\nb. b\n";
     QTest::newRow("bullet") << head + listTable({{23, 1}}) + item(1, 0, "a") + item(1, 0, "b") + "}"
                             << QString::fromUtf8("• a\n• b\n");
-    QTest::newRow("a level without numbers") << head + listTable({{255, 1}}) + item(1, 0, "a") + "}" << "a\n";
+    QTest::newRow("a level without numbers") << head + listTable({{255, 1}}) + item(1, 0, "a") + "}"
+                                             << "a\n";
     QTest::newRow("Word's list counts on past other paragraphs")
-        << head + listTable({{0, 1}}) + item(1, 0, "a") + "\\pard plain\\par\n" + item(1, 0, "b") + "}" << "1. a\nplain\n2. b\n";
+        << head + listTable({{0, 1}}) + item(1, 0, "a") + "\\pard plain\\par\n" + item(1, 0, "b") + "}"
+        << "1. a\nplain\n2. b\n";
     QTest::newRow("an item starts the levels below it again")
         << head + listTable({{0, 1}, {4, 1}}) + item(1, 0, "a") + item(1, 1, "x") + item(1, 1, "y") + item(1, 0, "b")
                + item(1, 1, "z") + "}"
@@ -443,18 +474,21 @@ void TestRtf::numberingAsWordShowsIt_data()
         << head + listTable({{0, 1}}) + item(1, 0, "a") + item(2, 0, "p") + item(1, 0, "b") + item(2, 0, "q") + "}"
         << "1. a\n1. p\n2. b\n2. q\n";
     QTest::newRow("list counting on into a table")
-        << head + listTable({{0, 1}}) + item(1, 0, "a") + "\\trowd\\cellx3000\\pard\\intbl\\ls1 b\\cell\\row\\pard after}"
+        << head + listTable({{0, 1}}) + item(1, 0, "a")
+               + "\\trowd\\cellx3000\\pard\\intbl\\ls1 b\\cell\\row\\pard after}"
         << "1. a\n2. b\nafter";
-    QTest::newRow("\\pnstart") << QByteArray("{\\rtf1{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart3}\\fi-360\\li720 one\\par two\\par}")
+    QTest::newRow("\\pnstart") << QByteArray(
+        "{\\rtf1{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart3}\\fi-360\\li720 one\\par two\\par}")
                                << "C.\tone\nD.\ttwo\n";
     QTest::newRow("\\pn numbers start again after another paragraph")
         << QByteArray("{\\rtf1{\\*\\pn\\pnlvlbody\\pndec}one\\par\\pard plain\\par{\\*\\pn\\pnlvlbody\\pndec}two\\par}")
         << "1. one\nplain\n1. two\n";
-    QTest::newRow("the written number decides where a list starts again")
-        << QByteArray("{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}one\\par{\\pntext 1.\\tab}two\\par{\\pntext 7.\\tab}three\\par}")
-        << "1. one\n1. two\n7.\tthree\n";
-    QTest::newRow("WordPad's bullets") << QByteArray("{\\rtf1\\viewkind4\\uc1\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"
-                                                     "\\fi-720\\li720 one\\par{\\pntext\\f1\\'B7\\tab}two\\par}")
+    QTest::newRow("the written number decides where a list starts again") << QByteArray(
+        "{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}one\\par{\\pntext 1.\\tab}two\\par{\\pntext 7.\\tab}three\\par}")
+                                                                          << "1. one\n1. two\n7.\tthree\n";
+    QTest::newRow("WordPad's bullets") << QByteArray(
+        "{\\rtf1\\viewkind4\\uc1\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"
+        "\\fi-720\\li720 one\\par{\\pntext\\f1\\'B7\\tab}two\\par}")
                                        << QString::fromUtf8("• one\n• two\n");
 }
 
@@ -501,7 +535,9 @@ void TestRtf::textInNestedTablePropertiesIsTableText_data()
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QStringList>("shape");
     // A plain paragraph as describe() gives it, with its runs ("{bold|x}"); a cell of row 0.
-    const auto p = [](const char *runs = "") { return QStringLiteral("P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]") + QLatin1String(runs); };
+    const auto p = [](const char *runs = "") {
+        return QStringLiteral("P[a1 l0 r0 i0 t0 b0 h0/0 tabs0]") + QLatin1String(runs);
+    };
     const auto cell = [](int column) { return QStringLiteral("CELL 0,%1 span 1x1 bg #000000").arg(column); };
     // The nested table of the cells "x" and "y".
     const QStringList xy{"TABLE 1x2", cell(0), p("{|x}"), cell(1), p("{|y}"), "END TABLE"};
@@ -509,21 +545,25 @@ void TestRtf::textInNestedTablePropertiesIsTableText_data()
     // "outer"; the shape of that table around what the group gives.
     const auto inOuterTable = [](const char *group) {
         return "{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\par" + QByteArray(group)
-            + "\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}";
+               + "\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}";
     };
     const auto outerTable = [&](const QStringList &nested) {
         return QStringList{p(), "TABLE 1x2", cell(0), p("{|outer}")} + nested
-            + QStringList{p("{|tail}"), cell(1), p("{|second}"), "END TABLE", p("{|end}")};
+               + QStringList{p("{|tail}"), cell(1), p("{|second}"), "END TABLE", p("{|end}")};
     };
     QTest::newRow("cells of a nested table inside the property group")
         << inOuterTable("{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000 x\\nestcell y\\nestcell\\nestrow}")
         << outerTable(xy);
-    QTest::newRow("paragraphs and formatting inside the property group")
-        << inOuterTable("{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\itap2{\\b x}\\par x2\\nestcell{y}\\nestcell\\nestrow}")
-        << outerTable({"TABLE 1x2", cell(0), p("{bold|x}"), p("{|x2}"), cell(1), p("{|y}"), "END TABLE"});
-    QTest::newRow("no outer table")
-        << QByteArray("{\\rtf1 before\\par{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000 x\\nestcell y\\nestcell\\nestrow}\\pard end}")
-        << QStringList{p("{|before}"), "TABLE 1x1", cell(0), p()} + xy + QStringList{p(), "END TABLE", p("{|end}")};
+    QTest::newRow("paragraphs and formatting inside the property group") << inOuterTable(
+        "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\itap2{\\b x}\\par x2\\nestcell{y}\\nestcell\\nestrow}")
+                                                                         << outerTable({"TABLE 1x2", cell(0),
+                                                                                        p("{bold|x}"), p("{|x2}"),
+                                                                                        cell(1), p("{|y}"),
+                                                                                        "END TABLE"});
+    QTest::newRow("no outer table") << QByteArray(
+        "{\\rtf1 before\\par{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000 x\\nestcell y\\nestcell\\nestrow}\\pard end}")
+                                    << QStringList{p("{|before}"), "TABLE 1x1", cell(0), p()} + xy
+                                           + QStringList{p(), "END TABLE", p("{|end}")};
 }
 
 void TestRtf::textInNestedTablePropertiesIsTableText()
@@ -552,7 +592,8 @@ void TestRtf::picturesKeepTheirSize()
     rtf::read("{\\rtf1 a{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1500\\pichgoal750 0100090000}b}", &meta);
     const QTextCharFormat box = formatAt(meta, QString(QChar::ObjectReplacementCharacter));
     QCOMPARE(describeCharFormat(box), QStringLiteral("image=100x50"));
-    const QImage boxImage = meta.resource(QTextDocument::ImageResource, QUrl(box.toImageFormat().name())).value<QImage>();
+    const QImage boxImage =
+        meta.resource(QTextDocument::ImageResource, QUrl(box.toImageFormat().name())).value<QImage>();
     QCOMPARE(boxImage.size(), QSize(100, 50));
 }
 
@@ -565,24 +606,33 @@ void TestRtf::metafilePicturesAreDrawn_data()
     const QByteArray emf = testmeta::emf().toHex();
     const QByteArray png = pngBytes({4, 3}, Qt::green).toHex();
     QTest::newRow("WMF at its goal size")
-        << "{\\rtf1 a{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal3000\\pichgoal1500 " + wmf + "}b}" << QSize(200, 100) << true;
+        << "{\\rtf1 a{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal3000\\pichgoal1500 " + wmf + "}b}"
+        << QSize(200, 100) << true;
     QTest::newRow("WMF scaled")
-        << "{\\rtf1{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal1500\\pichgoal750\\picscalex50\\picscaley200 " + wmf + "}}"
+        << "{\\rtf1{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal1500\\pichgoal750\\picscalex50\\picscaley200 " + wmf
+               + "}}"
         << QSize(50, 100) << true;
     QTest::newRow("WMF of its own size in hundredths of a millimetre")
         << "{\\rtf1{\\pict\\wmetafile8\\picw2646\\pich1323 " + wmf + "}}" << QSize(100, 50) << true;
-    QTest::newRow("EMF")
-        << "{\\rtf1{\\pict\\emfblip\\picw2646\\pich1323\\picwgoal1500\\pichgoal750 " + emf + "}}" << QSize(100, 50) << true;
+    QTest::newRow("EMF") << "{\\rtf1{\\pict\\emfblip\\picw2646\\pich1323\\picwgoal1500\\pichgoal750 " + emf + "}}"
+                         << QSize(100, 50) << true;
     QTest::newRow("Word's pair shows the shape picture only")
-        << "{\\rtf1{\\*\\shppict{\\pict\\emfblip\\picwgoal1500\\pichgoal750 " + emf + "}}"
-           "{\\nonshppict{\\pict\\wmetafile8\\picwgoal3000\\pichgoal3000 " + wmf + "}}}" << QSize(100, 50) << true;
+        << "{\\rtf1{\\*\\shppict{\\pict\\emfblip\\picwgoal1500\\pichgoal750 " + emf
+               + "}}"
+                 "{\\nonshppict{\\pict\\wmetafile8\\picwgoal3000\\pichgoal3000 "
+               + wmf + "}}}"
+        << QSize(100, 50) << true;
     QTest::newRow("pair with a bitmap for older readers")
-        << "{\\rtf1{\\*\\shppict{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 " + wmf + "}}"
-           "{\\nonshppict{\\pict\\pngblip\\picwgoal1500\\pichgoal750 " + png + "}}}" << QSize(100, 50) << true;
+        << "{\\rtf1{\\*\\shppict{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 " + wmf
+               + "}}"
+                 "{\\nonshppict{\\pict\\pngblip\\picwgoal1500\\pichgoal750 "
+               + png + "}}}"
+        << QSize(100, 50) << true;
     QTest::newRow("damaged metafile keeps an empty box")
         << "{\\rtf1{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 " + wmf.left(30) + "}}" << QSize(100, 50) << false;
     QTest::newRow("metafile without a frame keeps an empty box")
-        << QByteArray("{\\rtf1{\\pict\\emfblip\\picwgoal1500\\pichgoal750 " + testmeta::emf(0, 0).toHex() + "}}") << QSize(100, 50) << false;
+        << QByteArray("{\\rtf1{\\pict\\emfblip\\picwgoal1500\\pichgoal750 " + testmeta::emf(0, 0).toHex() + "}}")
+        << QSize(100, 50) << false;
 }
 
 void TestRtf::metafilePicturesAreDrawn()
@@ -596,7 +646,9 @@ void TestRtf::metafilePicturesAreDrawn()
     const QTextImageFormat f = formatAt(doc, QString(QChar::ObjectReplacementCharacter)).toImageFormat();
     QCOMPARE(QSizeF(f.width(), f.height()).toSize(), shown);
     const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
-    auto at = [](const QImage &im, double x, double y) { return im.pixelColor(int(im.width() * x), int(im.height() * y)); };
+    auto at = [](const QImage &im, double x, double y) {
+        return im.pixelColor(int(im.width() * x), int(im.height() * y));
+    };
     if (!drawn) {
         QCOMPARE(at(image, 0.5, 0.5), QColor(Qt::white));
         return;
@@ -622,7 +674,8 @@ namespace {
 // A WMF picture shown at four times its natural 100 x 50 pixels: 400 x 200.
 QByteArray largeMetafile()
 {
-    return "{\\rtf1{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal6000\\pichgoal3000 " + testmeta::wmf(false, 0).toHex() + "}}";
+    return "{\\rtf1{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal6000\\pichgoal3000 "
+           + testmeta::wmf(false, 0).toHex() + "}}";
 }
 
 // Pixels of two pictures that differ by more than a rounding.
@@ -752,22 +805,25 @@ void TestRtf::brokenInputNeverCrashesOrHangs_data()
 
     QTest::newRow("unbalanced closing braces") << QByteArray("{\\rtf1 a}}}}b") << "a";
     QTest::newRow("garbage control words") << QByteArray("{\\rtf1\\zzqq\\x\\12\\'zz\\'4 ok\\}") << "2zz ok}";
-    QTest::newRow("absurd numbers") << QByteArray("{\\rtf1\\fs99999999999999\\li-99999999999\\uc99999\\u99999999 x y}") << QString(QChar(0xE0FF));
+    QTest::newRow("absurd numbers") << QByteArray("{\\rtf1\\fs99999999999999\\li-99999999999\\uc99999\\u99999999 x y}")
+                                    << QString(QChar(0xE0FF));
     QTest::newRow("\\bin longer than the file") << QByteArray("{\\rtf1 a\\bin999999999 xyz") << "a";
     QTest::newRow("\\bin negative") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab";
     QTest::newRow("backslash at the end") << QByteArray("{\\rtf1 a\\") << "a";
     QTest::newRow("control word of 1000 letters") << QByteArray("{\\rtf1 \\" + QByteArray(1000, 'a') + " b}") << "b";
-    QTest::newRow("100000 nested groups") << QByteArray("{\\rtf1 " + QByteArray(100000, '{') + "deep" + QByteArray(100000, '}') + "}")
-                                          << "deep";
-    QTest::newRow("200 cells in a row") << QByteArray("{\\rtf1\\trowd" + QByteArray("\\cellx100").repeated(200) + "\\intbl"
-                                                      + QByteArray("c\\cell ").repeated(200) + "\\row}")
+    QTest::newRow("100000 nested groups")
+        << QByteArray("{\\rtf1 " + QByteArray(100000, '{') + "deep" + QByteArray(100000, '}') + "}") << "deep";
+    QTest::newRow("200 cells in a row") << QByteArray("{\\rtf1\\trowd" + QByteArray("\\cellx100").repeated(200)
+                                                      + "\\intbl" + QByteArray("c\\cell ").repeated(200) + "\\row}")
                                         << QString();
     QTest::newRow("tables nested 50 deep") << QByteArray("{\\rtf1\\intbl\\itap50 x\\nestcell\\nestrow}") << "\nx\n";
-    QTest::newRow("huge picture goal") << QByteArray("{\\rtf1{\\pict\\wmetafile8\\picwgoal2147483647\\pichgoal2147483647\\picscalex99999 00}}")
+    QTest::newRow("huge picture goal") << QByteArray(
+        "{\\rtf1{\\pict\\wmetafile8\\picwgoal2147483647\\pichgoal2147483647\\picscalex99999 00}}")
                                        << "";
-    QTest::newRow("PNG header claiming a giant image") << QByteArray("{\\rtf1{\\pict\\pngblip 89504e470d0a1a0a0000000d4948445200ffffff00ffffff0806000000}}")
-                                                       << "";
-    QTest::newRow("\\cell and \\row outside any table") << QByteArray("{\\rtf1 a\\cell b\\row c\\nestrow d}") << "a\n\tb\ncd\t\n";
+    QTest::newRow("PNG header claiming a giant image")
+        << QByteArray("{\\rtf1{\\pict\\pngblip 89504e470d0a1a0a0000000d4948445200ffffff00ffffff0806000000}}") << "";
+    QTest::newRow("\\cell and \\row outside any table")
+        << QByteArray("{\\rtf1 a\\cell b\\row c\\nestrow d}") << "a\n\tb\ncd\t\n";
     QTest::newRow("fldrslt without field") << QByteArray("{\\rtf1{\\fldrslt r}{\\*\\fldinst HYPERLINK x}}") << "r";
 }
 
@@ -933,12 +989,14 @@ static void buildRichDocument(QTextDocument &doc)
     QTextTableFormat tf;
     tf.setBorder(0);
     tf.setCellPadding(4);
-    tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 100), QTextLength(QTextLength::FixedLength, 150),
+    tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 100),
+                                  QTextLength(QTextLength::FixedLength, 150),
                                   QTextLength(QTextLength::FixedLength, 80)});
     QTextTable *table = c.insertTable(3, 3, tf);
     for (int r = 0; r < 3; ++r)
         for (int col = 0; col < 3; ++col)
-            table->cellAt(r, col).firstCursorPosition().insertText(QString::fromUtf8("ячейка %1.%2").arg(r).arg(col), plain);
+            table->cellAt(r, col).firstCursorPosition().insertText(QString::fromUtf8("ячейка %1.%2").arg(r).arg(col),
+                                                                   plain);
     QTextTableCellFormat shaded;
     shaded.setBackground(QColor(230, 230, 250));
     table->cellAt(0, 0).setFormat(shaded);
@@ -967,12 +1025,16 @@ void TestRtf::roundTripKeepsEverything_data()
     QTest::addColumn<QByteArray>("source");
     QTest::newRow("WordPad Russian") << kWordPadRussian;
     QTest::newRow("picture") << pictureRtf();
-    QTest::newRow("nested table") << QByteArray("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\par"
-                                                "\\pard\\intbl\\itap2 x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
-                                                "{\\nonesttables\\par}\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}");
-    QTest::newRow("table first, table last") << QByteArray("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\pard mid\\par\\trowd\\cellx1000\\intbl b\\cell\\row}");
-    QTest::newRow("two tables in a row") << QByteArray("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\pard\\par\\trowd\\cellx900\\intbl b\\cell\\row}");
-    QTest::newRow("font name outside ASCII") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 \\'c0\\'f0\\'e8\\'e0\\'eb \\'87;}}\\f0 x}");
+    QTest::newRow("nested table") << QByteArray(
+        "{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\par"
+        "\\pard\\intbl\\itap2 x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+        "{\\nonesttables\\par}\\pard\\intbl\\itap1 tail\\cell second\\cell\\row\\pard end}");
+    QTest::newRow("table first, table last") << QByteArray(
+        "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\pard mid\\par\\trowd\\cellx1000\\intbl b\\cell\\row}");
+    QTest::newRow("two tables in a row") << QByteArray(
+        "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\pard\\par\\trowd\\cellx900\\intbl b\\cell\\row}");
+    QTest::newRow("font name outside ASCII")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 \\'c0\\'f0\\'e8\\'e0\\'eb \\'87;}}\\f0 x}");
     QTest::newRow("built in Qt") << QByteArray();
 }
 
@@ -992,7 +1054,8 @@ void TestRtf::roundTripKeepsEverything()
     if (before != after) {
         for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i)
             if (before.value(i) != after.value(i))
-                qWarning().noquote() << "line" << i << "\n  before:" << before.value(i) << "\n  after: " << after.value(i);
+                qWarning().noquote() << "line" << i << "\n  before:" << before.value(i)
+                                     << "\n  after: " << after.value(i);
         qWarning().noquote() << written;
     }
     QCOMPARE(after, before);
@@ -1072,7 +1135,8 @@ void TestRtf::demoDiscRoundTrips()
     QVERIFY(make.waitForFinished(120000));
     QVERIFY2(make.exitCode() == 0, make.readAllStandardError().constData());
     int documents = 0;
-    QDirIterator it(disc.path(), {QStringLiteral("*.rtf"), QStringLiteral("*.RTF")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(disc.path(), {QStringLiteral("*.rtf"), QStringLiteral("*.RTF")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);

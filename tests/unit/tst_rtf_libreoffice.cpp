@@ -73,8 +73,8 @@ void TestRtfLibreOffice::libreOfficeReadsOurTextBack()
     convert.setProcessChannelMode(QProcess::MergedChannels);
     convert.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
                             QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                            QStringLiteral("--convert-to"), QStringLiteral("txt:Text"),
-                            QStringLiteral("--outdir"), dir.filePath(QStringLiteral("out")), saved});
+                            QStringLiteral("--convert-to"), QStringLiteral("txt:Text"), QStringLiteral("--outdir"),
+                            dir.filePath(QStringLiteral("out")), saved});
     QVERIFY(convert.waitForFinished(240000));
     const QByteArray log = convert.readAll();
     QVERIFY2(convert.exitStatus() == QProcess::NormalExit && convert.exitCode() == 0, log.constData());

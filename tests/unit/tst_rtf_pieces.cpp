@@ -52,19 +52,30 @@ void TestRtfPieces::hyperlinkTargets_data()
 {
     QTest::addColumn<QString>("instruction");
     QTest::addColumn<QString>("target");
-    QTest::newRow("quoted address") << R"( HYPERLINK "http://www.example.org/a b" )" << "http://www.example.org/a b";
-    QTest::newRow("bare address") << "HYPERLINK mailto:info@example.org" << "mailto:info@example.org";
-    QTest::newRow("lower case name") << R"(hyperlink "x.htm")" << "x.htm";
-    QTest::newRow("place in the document") << R"(HYPERLINK "page.htm" \l "part2")" << "page.htm#part2";
-    QTest::newRow("place alone") << R"(HYPERLINK \l "top")" << "#top";
+    QTest::newRow("quoted address") << R"( HYPERLINK "http://www.example.org/a b" )"
+                                    << "http://www.example.org/a b";
+    QTest::newRow("bare address") << "HYPERLINK mailto:info@example.org"
+                                  << "mailto:info@example.org";
+    QTest::newRow("lower case name") << R"(hyperlink "x.htm")"
+                                     << "x.htm";
+    QTest::newRow("place in the document") << R"(HYPERLINK "page.htm" \l "part2")"
+                                           << "page.htm#part2";
+    QTest::newRow("place alone") << R"(HYPERLINK \l "top")"
+                                 << "#top";
     QTest::newRow("switches with arguments skipped") << R"(HYPERLINK \o "tip text" \t "_blank" "http://a.example/")"
                                                      << "http://a.example/";
-    QTest::newRow("switches without arguments") << R"(HYPERLINK \m \n "http://b.example/")" << "http://b.example/";
-    QTest::newRow("escaped quote and backslash") << R"(HYPERLINK "C:\\dir\\say \"hi\".rtf")" << R"(C:\dir\say "hi".rtf)";
-    QTest::newRow("unterminated quote") << R"(HYPERLINK "http://c.example/)" << "http://c.example/";
-    QTest::newRow("other field") << R"(PAGEREF _Toc1 \h)" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("first address wins") << R"(HYPERLINK "one" "two")" << "one";
+    QTest::newRow("switches without arguments") << R"(HYPERLINK \m \n "http://b.example/")"
+                                                << "http://b.example/";
+    QTest::newRow("escaped quote and backslash") << R"(HYPERLINK "C:\\dir\\say \"hi\".rtf")"
+                                                 << R"(C:\dir\say "hi".rtf)";
+    QTest::newRow("unterminated quote") << R"(HYPERLINK "http://c.example/)"
+                                        << "http://c.example/";
+    QTest::newRow("other field") << R"(PAGEREF _Toc1 \h)"
+                                 << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("first address wins") << R"(HYPERLINK "one" "two")"
+                                        << "one";
 }
 
 void TestRtfPieces::hyperlinkTargets()
@@ -184,14 +195,20 @@ void TestRtfPieces::pictureSizes_data()
     QTest::addColumn<QList<int>>("properties"); // picw, pich, picwgoal, pichgoal, scalex, scaley
     QTest::addColumn<QSize>("decoded");
     QTest::addColumn<QSize>("shown");
-    QTest::newRow("goal size wins") << int(rtf::Picture::Png) << QList<int>{4, 3, 1500, 750, 100, 100} << QSize(4, 3) << QSize(100, 50);
-    QTest::newRow("decoded size without goal") << int(rtf::Picture::Png) << QList<int>{4, 3, 0, 0, 100, 100} << QSize(40, 30) << QSize(40, 30);
-    QTest::newRow("scaled") << int(rtf::Picture::Jpeg) << QList<int>{0, 0, 1500, 1500, 50, 200} << QSize() << QSize(50, 200);
-    QTest::newRow("metafile in hundredths of a millimetre") << int(rtf::Picture::Wmf) << QList<int>{2540, 1270, 0, 0, 100, 100}
-                                                           << QSize(10, 10) << QSize(96, 48);
-    QTest::newRow("undecodable bitmap, own size") << int(rtf::Picture::Bitmap) << QList<int>{30, 20, 0, 0, 100, 100} << QSize() << QSize(30, 20);
-    QTest::newRow("nothing known") << int(rtf::Picture::Unknown) << QList<int>{0, 0, 0, 0, 100, 100} << QSize() << QSize(1, 1);
-    QTest::newRow("bounded to 4000") << int(rtf::Picture::Png) << QList<int>{0, 0, 31680, 31680, 1000, 1000} << QSize() << QSize(4000, 4000);
+    QTest::newRow("goal size wins") << int(rtf::Picture::Png) << QList<int>{4, 3, 1500, 750, 100, 100} << QSize(4, 3)
+                                    << QSize(100, 50);
+    QTest::newRow("decoded size without goal")
+        << int(rtf::Picture::Png) << QList<int>{4, 3, 0, 0, 100, 100} << QSize(40, 30) << QSize(40, 30);
+    QTest::newRow("scaled") << int(rtf::Picture::Jpeg) << QList<int>{0, 0, 1500, 1500, 50, 200} << QSize()
+                            << QSize(50, 200);
+    QTest::newRow("metafile in hundredths of a millimetre")
+        << int(rtf::Picture::Wmf) << QList<int>{2540, 1270, 0, 0, 100, 100} << QSize(10, 10) << QSize(96, 48);
+    QTest::newRow("undecodable bitmap, own size")
+        << int(rtf::Picture::Bitmap) << QList<int>{30, 20, 0, 0, 100, 100} << QSize() << QSize(30, 20);
+    QTest::newRow("nothing known") << int(rtf::Picture::Unknown) << QList<int>{0, 0, 0, 0, 100, 100} << QSize()
+                                   << QSize(1, 1);
+    QTest::newRow("bounded to 4000") << int(rtf::Picture::Png) << QList<int>{0, 0, 31680, 31680, 1000, 1000} << QSize()
+                                     << QSize(4000, 4000);
 }
 
 void TestRtfPieces::pictureSizes()
@@ -202,7 +219,8 @@ void TestRtfPieces::pictureSizes()
     QFETCH(QSize, shown);
     rtf::Picture picture;
     picture.type = rtf::Picture::Type(type);
-    const rtf::W words[] = {rtf::W::Picw, rtf::W::Pich, rtf::W::Picwgoal, rtf::W::Pichgoal, rtf::W::Picscalex, rtf::W::Picscaley};
+    const rtf::W words[] = {rtf::W::Picw,     rtf::W::Pich,      rtf::W::Picwgoal,
+                            rtf::W::Pichgoal, rtf::W::Picscalex, rtf::W::Picscaley};
     for (int i = 0; i < 6; ++i)
         picture.take(words[i], properties.at(i));
     QCOMPARE(rtf::pictureSize(picture, decoded).toSize(), shown);

@@ -37,7 +37,8 @@ private slots:
 
         QElapsedTimer timer;
         timer.start();
-        const catdata::SearchIndex index = catdata::SearchIndex::build(catdata::RecordFiles(disc.path(), catdata::Set::Eng));
+        const catdata::SearchIndex index =
+            catdata::SearchIndex::build(catdata::RecordFiles(disc.path(), catdata::Set::Eng));
         QCOMPARE(index.firmCount(), kFirms);
         QCOMPARE(index.find(u"everywhere").size(), kFirms);
         // Firm 42857 is "Maker number 299999": found too, inside a word of its description.
@@ -81,7 +82,8 @@ private slots:
         QVERIFY(place.seek(274 + 254));
         place.write("7");
         place.close();
-        const catdata::SearchIndex index = catdata::SearchIndex::build(catdata::RecordFiles(disc.path(), catdata::Set::Rus));
+        const catdata::SearchIndex index =
+            catdata::SearchIndex::build(catdata::RecordFiles(disc.path(), catdata::Set::Rus));
         QCOMPARE(index.find(u"land"), QList<int>({0}));
     }
 };

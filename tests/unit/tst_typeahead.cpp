@@ -79,7 +79,7 @@ private slots:
         QTest::keyClicks(box->lineEdit(), typed);
         QCOMPARE(box->chosen(), chosen);
         QCOMPARE(box->text(), shown);
-        QCOMPARE(changes.count(), typed.size());   // one change per typed character
+        QCOMPARE(changes.count(), typed.size()); // one change per typed character
     }
 
     void deletingDoesNotCompleteAgain()

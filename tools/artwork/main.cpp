@@ -44,6 +44,7 @@ int main(int argc, char **argv)
     bool ok = save(shell::drawnSplashPicture(), folder, QLatin1String(shell::kStoredSplashName));
     for (const shell::Lang lang : {shell::Lang::Rus, shell::Lang::Eng})
         for (int i = 0; i < shell::languageFrameCount(lang); ++i)
-            ok = save(shell::drawnLanguageFrame(lang, i).toImage(), folder, shell::storedLanguageFrameName(lang, i)) && ok;
+            ok = save(shell::drawnLanguageFrame(lang, i).toImage(), folder, shell::storedLanguageFrameName(lang, i))
+                 && ok;
     return ok ? 0 : 1;
 }

@@ -20,12 +20,12 @@ inline QString tr2(Lang lang, const char *rus, const char *eng)
 // Files below the demo folder, written with a forward-slash relative path ("Images/Title.bmp").
 // Folders are created as needed; a failure throws platform::Failure naming the file.
 void writeFile(const QString &disc, const QString &relPath, const QByteArray &bytes);
-void writeBmp(const QString &disc, const QString &relPath, const QImage &image);   // 24-bit BMP
+void writeBmp(const QString &disc, const QString &relPath, const QImage &image); // 24-bit BMP
 QByteArray bmpBytes(const QImage &image);
 
 // Mono 16-bit PCM at kSampleRate.
 inline constexpr int kSampleRate = 22050;
-QVector<qint16> musicLoop();        // the title screen's loop: ends where it begins
+QVector<qint16> musicLoop(); // the title screen's loop: ends where it begins
 QVector<qint16> introFanfare(int samples);
 QByteArray wavBytes(const QVector<qint16> &samples);
 

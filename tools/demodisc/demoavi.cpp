@@ -8,7 +8,7 @@ namespace demodisc {
 
 namespace {
 
-using Block = std::array<quint16, 16>;   // pixel order of the bitstream: bottom row first
+using Block = std::array<quint16, 16>; // pixel order of the bitstream: bottom row first
 
 int red(quint16 c) { return (c >> 10) & 31; }
 int green(quint16 c) { return (c >> 5) & 31; }
@@ -21,10 +21,7 @@ int distance(quint16 a, quint16 b)
     return dr * dr + dg * dg + db * db;
 }
 
-quint16 rgb555(QRgb c)
-{
-    return quint16(((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3));
-}
+quint16 rgb555(QRgb c) { return quint16(((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3)); }
 
 quint16 average(const QVector<quint16> &colours)
 {
@@ -129,7 +126,7 @@ Block codeBlock(const Block &px, QByteArray &out)
         colours[2 * q + 1] = quarter[q].dark;
         mask |= quarter[q].mask;
     }
-    if (mask & 0x8000) {   // the last pixel belongs to quarter 3: swap its pair
+    if (mask & 0x8000) { // the last pixel belongs to quarter 3: swap its pair
         std::swap(colours[6], colours[7]);
         for (int i = 0; i < 16; ++i)
             if ((i / 4) >= 2 && (i % 4) >= 2)
@@ -156,8 +153,7 @@ void flushSkips(QByteArray &out, int &skips)
 
 } // namespace
 
-MsVideo1Encoder::MsVideo1Encoder(int width, int height)
-    : m_width(width), m_height(height), m_shown(width * height, 0)
+MsVideo1Encoder::MsVideo1Encoder(int width, int height) : m_width(width), m_height(height), m_shown(width * height, 0)
 {
 }
 
@@ -186,7 +182,7 @@ QByteArray MsVideo1Encoder::encode(const QImage &frame, bool keyFrame)
         }
     }
     flushSkips(out, skips);
-    put16(out, 0);   // end of frame
+    put16(out, 0); // end of frame
     return out;
 }
 
@@ -212,8 +208,18 @@ public:
         if (size & 1)
             data.append('\0');
     }
-    void put32(quint32 v) { char b[4]; qToLittleEndian<quint32>(v, b); data.append(b, 4); }
-    void put16(quint16 v) { char b[2]; qToLittleEndian<quint16>(v, b); data.append(b, 2); }
+    void put32(quint32 v)
+    {
+        char b[4];
+        qToLittleEndian<quint32>(v, b);
+        data.append(b, 4);
+    }
+    void put16(quint16 v)
+    {
+        char b[2];
+        qToLittleEndian<quint16>(v, b);
+        data.append(b, 2);
+    }
     void fourcc(const char *id) { data.append(id, 4); }
     void chunk(const char *id, const QByteArray &bytes)
     {
@@ -248,7 +254,7 @@ QByteArray aviBytes(const AviClip &clip)
     r.put32(quint32(1000000 / clip.framesPerSecond));
     r.put32(quint32(largest * clip.framesPerSecond));
     r.put32(0);
-    r.put32(0x10 | 0x100);   // has an index, interleaved
+    r.put32(0x10 | 0x100); // has an index, interleaved
     r.put32(quint32(frames));
     r.put32(0);
     r.put32(2);
@@ -264,14 +270,14 @@ QByteArray aviBytes(const AviClip &clip)
     r.fourcc("vids");
     r.fourcc("CRAM");
     r.put32(0);
-    r.put32(0);              // priority, language
-    r.put32(0);              // initial frames
+    r.put32(0); // priority, language
+    r.put32(0); // initial frames
     r.put32(1);
     r.put32(quint32(clip.framesPerSecond));
     r.put32(0);
     r.put32(quint32(frames));
     r.put32(quint32(largest));
-    r.put32(0xFFFFFFFF);     // default quality
+    r.put32(0xFFFFFFFF); // default quality
     r.put32(0);
     r.put16(0);
     r.put16(0);
@@ -300,8 +306,8 @@ QByteArray aviBytes(const AviClip &clip)
     r.put32(0);
     r.put32(0);
     r.put32(0);
-    r.put32(2);                                  // scale: one block of 2 bytes ...
-    r.put32(quint32(clip.sampleRate * 2));       // ... at this many bytes a second
+    r.put32(2);                            // scale: one block of 2 bytes ...
+    r.put32(quint32(clip.sampleRate * 2)); // ... at this many bytes a second
     r.put32(0);
     r.put32(quint32(clip.sound.size()));
     r.put32(quint32(samplesPerFrame * 2));
@@ -313,7 +319,7 @@ QByteArray aviBytes(const AviClip &clip)
     r.put16(0);
     r.close(astrh);
     const int astrf = r.open("strf");
-    r.put16(1);              // PCM
+    r.put16(1); // PCM
     r.put16(1);
     r.put32(quint32(clip.sampleRate));
     r.put32(quint32(clip.sampleRate * 2));
@@ -326,7 +332,7 @@ QByteArray aviBytes(const AviClip &clip)
 
     QList<IndexEntry> index;
     const int movi = r.open("LIST", "movi");
-    const int moviBase = movi + 4;   // idx1 offsets count from the "movi" list type
+    const int moviBase = movi + 4; // idx1 offsets count from the "movi" list type
     auto add = [&](const char *id, const QByteArray &bytes, quint32 flags) {
         index.append({QByteArray(id, 4), flags, quint32(r.data.size() - moviBase), quint32(bytes.size())});
         r.chunk(id, bytes);

@@ -19,16 +19,16 @@ public:
 private:
     int m_width;
     int m_height;
-    QVector<quint16> m_shown;   // what a decoder shows after the last frame, RGB555, top-down
+    QVector<quint16> m_shown; // what a decoder shows after the last frame, RGB555, top-down
 };
 
 struct AviClip {
     int width = 0;
     int height = 0;
     int framesPerSecond = 15;
-    QList<QByteArray> frames;      // encoded pictures, one a frame
+    QList<QByteArray> frames; // encoded pictures, one a frame
     QList<bool> keyFrames;
-    QVector<qint16> sound;         // mono 16-bit PCM
+    QVector<qint16> sound; // mono 16-bit PCM
     int sampleRate = 22050;
 };
 

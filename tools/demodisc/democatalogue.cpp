@@ -21,47 +21,68 @@ struct Pair {
 };
 
 const Pair kCountries[] = {
-    {"Россия", "Russia"},       {"Германия", "Germany"},       {"Великобритания", "United Kingdom"},
-    {"Финляндия", "Finland"},   {"Чехия", "Czech Republic"},   {"Франция", "France"},
-    {"Италия", "Italy"},        {"США", "USA"},                {"Япония", "Japan"},
-    {"Швеция", "Sweden"},       {"Нидерланды", "Netherlands"}, {"Украина", "Ukraine"},
+    {"Россия", "Russia"},
+    {"Германия", "Germany"},
+    {"Великобритания", "United Kingdom"},
+    {"Финляндия", "Finland"},
+    {"Чехия", "Czech Republic"},
+    {"Франция", "France"},
+    {"Италия", "Italy"},
+    {"США", "USA"},
+    {"Япония", "Japan"},
+    {"Швеция", "Sweden"},
+    {"Нидерланды", "Netherlands"},
+    {"Украина", "Ukraine"},
     {"Беларусь", "Belarus"},
 };
 enum { Russia, Germany, Britain, Finland, Czechia, France, Italy, Usa, Japan, Sweden, Netherlands, Ukraine, Belarus };
 
 // Legal forms as each country writes them; the first three countries' forms are translated.
 const Pair kForms[] = {
-    {"ЗАО «%1»", "%1 CJSC"}, {"%1 GmbH", "%1 GmbH"}, {"%1 Ltd", "%1 Ltd"}, {"%1 Oy", "%1 Oy"},
-    {"%1 s.r.o.", "%1 s.r.o."}, {"%1 S.A.", "%1 S.A."}, {"%1 S.p.A.", "%1 S.p.A."}, {"%1 Inc.", "%1 Inc."},
-    {"%1 Corporation", "%1 Corporation"}, {"%1 AB", "%1 AB"}, {"%1 B.V.", "%1 B.V."}, {"ООО «%1»", "%1 Ltd"},
+    {"ЗАО «%1»", "%1 CJSC"},    {"%1 GmbH", "%1 GmbH"},     {"%1 Ltd", "%1 Ltd"},
+    {"%1 Oy", "%1 Oy"},         {"%1 s.r.o.", "%1 s.r.o."}, {"%1 S.A.", "%1 S.A."},
+    {"%1 S.p.A.", "%1 S.p.A."}, {"%1 Inc.", "%1 Inc."},     {"%1 Corporation", "%1 Corporation"},
+    {"%1 AB", "%1 AB"},         {"%1 B.V.", "%1 B.V."},     {"ООО «%1»", "%1 Ltd"},
     {"ОДО «%1»", "%1 Ltd"},
 };
-const Pair kRussianForms[] = {{"ЗАО «%1»", "%1 CJSC"}, {"ООО «%1»", "%1 Ltd"}, {"ОАО «%1»", "%1 JSC"},
+const Pair kRussianForms[] = {{"ЗАО «%1»", "%1 CJSC"},
+                              {"ООО «%1»", "%1 Ltd"},
+                              {"ОАО «%1»", "%1 JSC"},
                               {"НПО «%1»", "%1 Research and Production Association"}};
 
 struct Group {
     Pair name;
-    Pair work;   // what a firm of the group does, as the description's first line says it
+    Pair work; // what a firm of the group does, as the description's first line says it
 };
 
 const Group kGroups[] = {
-    {{"Системы связи", "Communication systems"}, {"системы связи для предприятий и операторов", "communication systems for companies and operators"}},
+    {{"Системы связи", "Communication systems"},
+     {"системы связи для предприятий и операторов", "communication systems for companies and operators"}},
     {{"Телефония", "Telephony"}, {"учрежденческие АТС и телефонные аппараты", "office exchanges and telephone sets"}},
     {{"Радиосвязь", "Radio communications"}, {"радиостанции и ретрансляторы", "radio sets and repeaters"}},
-    {{"Спутниковая связь", "Satellite communications"}, {"спутниковые терминалы и антенны", "satellite terminals and antennas"}},
-    {{"Сетевое оборудование", "Network equipment"}, {"коммутаторы, маршрутизаторы и модемы", "switches, routers and modems"}},
-    {{"Кабельные системы", "Cabling systems"}, {"медные и оптические кабельные системы", "copper and fibre-optic cabling"}},
+    {{"Спутниковая связь", "Satellite communications"},
+     {"спутниковые терминалы и антенны", "satellite terminals and antennas"}},
+    {{"Сетевое оборудование", "Network equipment"},
+     {"коммутаторы, маршрутизаторы и модемы", "switches, routers and modems"}},
+    {{"Кабельные системы", "Cabling systems"},
+     {"медные и оптические кабельные системы", "copper and fibre-optic cabling"}},
     {{"Компьютеры", "Computers"}, {"серверы и рабочие станции", "servers and workstations"}},
-    {{"Периферия и комплектующие", "Peripherals and components"}, {"принтеры, мониторы и комплектующие", "printers, monitors and components"}},
+    {{"Периферия и комплектующие", "Peripherals and components"},
+     {"принтеры, мониторы и комплектующие", "printers, monitors and components"}},
     {{"Программное обеспечение", "Software"}, {"прикладные программы для бизнеса", "business software"}},
     {{"Базы данных", "Databases"}, {"системы управления базами данных", "database management systems"}},
-    {{"Интернет-решения", "Internet solutions"}, {"web-сайты, хостинг и электронная коммерция", "web sites, hosting and e-commerce"}},
-    {{"Криптография", "Cryptography"}, {"средства шифрования и электронной подписи", "encryption and digital signature tools"}},
-    {{"Контроль доступа", "Access control"}, {"системы контроля доступа и видеонаблюдения", "access control and video surveillance"}},
+    {{"Интернет-решения", "Internet solutions"},
+     {"web-сайты, хостинг и электронная коммерция", "web sites, hosting and e-commerce"}},
+    {{"Криптография", "Cryptography"},
+     {"средства шифрования и электронной подписи", "encryption and digital signature tools"}},
+    {{"Контроль доступа", "Access control"},
+     {"системы контроля доступа и видеонаблюдения", "access control and video surveillance"}},
     {{"Банковские системы", "Banking systems"}, {"автоматизированные банковские системы", "core banking systems"}},
     {{"Пластиковые карты", "Plastic cards"}, {"смарт-карты и считыватели", "smart cards and readers"}},
-    {{"Системная интеграция", "System integration"}, {"проектирование и внедрение информационных систем", "design and roll-out of information systems"}},
-    {{"Обучение и консалтинг", "Training and consulting"}, {"обучение специалистов и консалтинг", "training and consulting"}},
+    {{"Системная интеграция", "System integration"},
+     {"проектирование и внедрение информационных систем", "design and roll-out of information systems"}},
+    {{"Обучение и консалтинг", "Training and consulting"},
+     {"обучение специалистов и консалтинг", "training and consulting"}},
 };
 constexpr int kGroupCount = int(std::size(kGroups));
 
@@ -69,32 +90,35 @@ const Pair kStems[] = {{"Аве", "Ave"}, {"Бер", "Ber"}, {"Кор", "Cor"}, 
                        {"Гал", "Gal"}, {"Хел", "Hel"}, {"Ир", "Ir"},   {"Кас", "Kas"}, {"Лор", "Lor"},
                        {"Мир", "Mir"}, {"Нор", "Nor"}, {"Ост", "Ost"}, {"Пра", "Pra"}, {"Рос", "Ros"},
                        {"Сил", "Sil"}, {"Тел", "Tel"}, {"Вер", "Ver"}, {"Зан", "Zan"}, {"Ул", "Ul"}};
-const Pair kEndings[] = {{"тек", "tek"}, {"ком", "com"}, {"нет", "net"}, {"сис", "sys"}, {"лон", "lon"},
-                         {"вит", "vit"}, {"ра", "ra"},   {"трон", "tron"}, {"линк", "link"}, {"дата", "data"},
-                         {"софт", "soft"}, {"кард", "kard"}};
+const Pair kEndings[] = {{"тек", "tek"},   {"ком", "com"},   {"нет", "net"},   {"сис", "sys"},
+                         {"лон", "lon"},   {"вит", "vit"},   {"ра", "ra"},     {"трон", "tron"},
+                         {"линк", "link"}, {"дата", "data"}, {"софт", "soft"}, {"кард", "kard"}};
 
-const Pair kCities[] = {{"Москва", "Moscow"}, {"Санкт-Петербург", "St Petersburg"}, {"Новосибирск", "Novosibirsk"},
-                        {"Самара", "Samara"}, {"Екатеринбург", "Yekaterinburg"}};
+const Pair kCities[] = {{"Москва", "Moscow"},
+                        {"Санкт-Петербург", "St Petersburg"},
+                        {"Новосибирск", "Novosibirsk"},
+                        {"Самара", "Samara"},
+                        {"Екатеринбург", "Yekaterinburg"}};
 
 constexpr int kFirmCount = 80;
 
 // Which country a firm comes from: about two firms in five are Russian.
 int countryOf(int i)
 {
-    static const int spread[] = {Russia, Germany, Russia, Britain, Finland, Russia, Czechia, France, Russia,
-                                 Italy, Usa, Russia, Japan, Sweden, Netherlands, Ukraine, Russia, Belarus};
+    static const int spread[] = {Russia, Germany, Russia, Britain, Finland, Russia,      Czechia, France, Russia,
+                                 Italy,  Usa,     Russia, Japan,   Sweden,  Netherlands, Ukraine, Russia, Belarus};
     return spread[i % int(std::size(spread))];
 }
 
 struct Firm {
-    QString stemRus, stemEng;   // the invented name without its legal form
+    QString stemRus, stemEng; // the invented name without its legal form
     int country;
-    QList<int> countries;       // places where the firm exhibits as a company of that country
+    QList<int> countries; // places where the firm exhibits as a company of that country
     QList<int> groups;
     int founded;
     int staff;
     bool mail, web;
-    QString logo;               // file name in logos/, empty without a logo
+    QString logo; // file name in logos/, empty without a logo
 };
 
 Firm firm(int i)
@@ -107,7 +131,7 @@ Firm firm(int i)
     f.country = countryOf(i);
     f.countries = {f.country};
     if (i % 11 == 4 && f.country != Russia)
-        f.countries.append(Russia);   // a foreign firm with its own office in Russia
+        f.countries.append(Russia); // a foreign firm with its own office in Russia
     const int first = (i * 7) % kGroupCount;
     f.groups = {first};
     if (i % 3 != 0)
@@ -122,10 +146,11 @@ Firm firm(int i)
     f.web = i % 7 != 3;
     const QString base = f.stemEng.toLower();
     switch (i % 12) {
-    case 5: break;                                                  // no logo
-    case 6: case 7: f.logo = base + QStringLiteral(".ico"); break;
-    case 8: f.logo = base; break;                                   // a bitmap without extension
-    case 9: f.logo = base.toUpper(); break;                         // a PNG without extension
+    case 5: break; // no logo
+    case 6:
+    case 7: f.logo = base + QStringLiteral(".ico"); break;
+    case 8: f.logo = base; break;           // a bitmap without extension
+    case 9: f.logo = base.toUpper(); break; // a PNG without extension
     default: f.logo = base + QStringLiteral(".bmp"); break;
     }
     return f;
@@ -168,7 +193,8 @@ QString description(const Firm &f, int i, Lang lang)
                      .arg(100000 + (i * 7919) % 90000)
                      .arg(tr2(lang, city.rus, city.eng))
                      .arg(1 + i % 60);
-        lines << tr2(lang, "Телефон: +7 (%1) 555-%2", "Phone: +7 (%1) 555-%2").arg(495 + i % 5).arg(1000 + i * 37 % 9000);
+        lines
+            << tr2(lang, "Телефон: +7 (%1) 555-%2", "Phone: +7 (%1) 555-%2").arg(495 + i % 5).arg(1000 + i * 37 % 9000);
     }
     if (f.web && i % 3 == 1)
         lines << QStringLiteral("www.%1.example").arg(f.stemEng.toLower());
@@ -181,10 +207,7 @@ QString description(const Firm &f, int i, Lang lang)
 
 // ------------------------------------------------------------------ logos
 
-QColor firmColour(int i)
-{
-    return QColor::fromHsv((i * 47) % 360, 170 + (i * 13) % 70, 150 + (i * 29) % 80);
-}
+QColor firmColour(int i) { return QColor::fromHsv((i * 47) % 360, 170 + (i * 13) % 70, 150 + (i * 29) % 80); }
 
 void drawEmblem(QPainter &p, const QRectF &box, int i)
 {
@@ -207,16 +230,14 @@ void drawEmblem(QPainter &p, const QRectF &box, int i)
         p.setBrush(c.lighter(150));
         p.drawRect(QRectF(m.x() - r * 0.5, m.y() - r * 0.5, r, r));
         break;
-    case 3:
-        p.drawPolygon(QPolygonF({m + QPointF(0, -r), m + QPointF(r, r * 0.85), m + QPointF(-r, r * 0.85)}));
-        break;
+    case 3: p.drawPolygon(QPolygonF({m + QPointF(0, -r), m + QPointF(r, r * 0.85), m + QPointF(-r, r * 0.85)})); break;
     default:
         for (int k = 0; k < 3; ++k) {
             p.setPen(QPen(c, r * 0.22, Qt::SolidLine, Qt::RoundCap));
             p.setBrush(Qt::NoBrush);
-            p.drawArc(QRectF(m.x() - r + k * r * 0.3, m.y() - r + k * r * 0.3, 2 * r - k * r * 0.6,
-                             2 * r - k * r * 0.6),
-                      30 * 16, 300 * 16);
+            p.drawArc(
+                QRectF(m.x() - r + k * r * 0.3, m.y() - r + k * r * 0.3, 2 * r - k * r * 0.6, 2 * r - k * r * 0.6),
+                30 * 16, 300 * 16);
         }
         break;
     }
@@ -224,7 +245,7 @@ void drawEmblem(QPainter &p, const QRectF &box, int i)
 
 QImage wideLogo(const Firm &f, int i)
 {
-    const int h = 44 + (i * 7) % 21;   // 44 to 64 pixels: the page shows logos unscaled
+    const int h = 44 + (i * 7) % 21; // 44 to 64 pixels: the page shows logos unscaled
     const int w = 150 + (i * 23) % 90;
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -234,8 +255,9 @@ QImage wideLogo(const Firm &f, int i)
     drawEmblem(p, QRectF(4, 4, h - 8, h - 8), i);
     const QString text = f.stemEng.toUpper();
     const QRectF textBox(h + 2, 2, w - h - 6, h - 4);
-    p.setFont(i % 2 ? style::serif(style::fittingSize(QStringLiteral("Liberation Serif"), true, text, textBox, h / 2), true)
-                    : style::sans(style::fittingSize(QStringLiteral("Liberation Sans"), true, text, textBox, h / 2), true));
+    p.setFont(
+        i % 2 ? style::serif(style::fittingSize(QStringLiteral("Liberation Serif"), true, text, textBox, h / 2), true)
+              : style::sans(style::fittingSize(QStringLiteral("Liberation Sans"), true, text, textBox, h / 2), true));
     p.setPen(firmColour(i).darker(160));
     p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text);
     return img;
@@ -261,8 +283,8 @@ QByteArray encoded(const QImage &image, const char *format)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     if (!writer.write(image))
-        throw platform::Failure(QStringLiteral("Cannot encode a logo as %1: %2")
-                                    .arg(QLatin1String(format), writer.errorString()));
+        throw platform::Failure(
+            QStringLiteral("Cannot encode a logo as %1: %2").arg(QLatin1String(format), writer.errorString()));
     return bytes;
 }
 

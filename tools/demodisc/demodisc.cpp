@@ -43,7 +43,7 @@ QByteArray bmpBytes(const QImage &image)
     qToLittleEndian<quint16>(1, p + 26);
     qToLittleEndian<quint16>(24, p + 28);
     qToLittleEndian<quint32>(dataSize, p + 34);
-    qToLittleEndian<qint32>(3780, p + 38);   // 96 dpi
+    qToLittleEndian<qint32>(3780, p + 38); // 96 dpi
     qToLittleEndian<qint32>(3780, p + 42);
     for (int y = 0; y < h; ++y) {
         const uchar *src = rgb.constScanLine(h - 1 - y);

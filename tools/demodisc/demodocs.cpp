@@ -217,27 +217,34 @@ const Hall kHalls[] = {
 
 QString expandFigures(const char *text, Lang lang)
 {
-    QString kavor = tr2(lang, "== Выставка «Кавор Тарнивел» по годам\n"
-                              "С 1994 года выставка выросла почти в пять раз. Каждый год у неё своя главная тема, "
-                              "которой посвящены конференция и особая экспозиция.\n"
-                              "| Год | Участников | Стран | Посетителей, тыс. | Главная тема\n",
+    QString kavor = tr2(lang,
+                        "== Выставка «Кавор Тарнивел» по годам\n"
+                        "С 1994 года выставка выросла почти в пять раз. Каждый год у неё своя главная тема, "
+                        "которой посвящены конференция и особая экспозиция.\n"
+                        "| Год | Участников | Стран | Посетителей, тыс. | Главная тема\n",
                         "== Kavor Tarnivel year by year\n"
                         "Since 1994 the exhibition has grown almost fivefold. Every year it has a main theme, "
                         "to which the conference and a special display are devoted.\n"
                         "| Year | Exhibitors | Countries | Visitors, thousands | Main theme\n");
     for (const KavorYear &y : kKavorYears)
         kavor += QStringLiteral("| %1 | %2 | %3 | %4 | %5\n")
-                     .arg(y.year).arg(y.exhibitors).arg(y.countries).arg(y.visitors)
+                     .arg(y.year)
+                     .arg(y.exhibitors)
+                     .arg(y.countries)
+                     .arg(y.visitors)
                      .arg(tr2(lang, y.rus, y.eng));
-    QString halls = tr2(lang, "== Выставочный комплекс в цифрах\n"
-                              "Все павильоны отапливаются, в них есть электричество, вода, сжатый воздух, телефон и Интернет.\n"
-                              "| Зал | Площадь, кв. м | Высота, м | Нагрузка на пол, т/кв. м\n",
-                        "== The fairground in figures\n"
-                        "All pavilions are heated and have electricity, water, compressed air, telephone and Internet.\n"
-                        "| Hall | Area, sq. m | Height, m | Floor load, t/sq. m\n");
+    QString halls =
+        tr2(lang,
+            "== Выставочный комплекс в цифрах\n"
+            "Все павильоны отапливаются, в них есть электричество, вода, сжатый воздух, телефон и Интернет.\n"
+            "| Зал | Площадь, кв. м | Высота, м | Нагрузка на пол, т/кв. м\n",
+            "== The fairground in figures\n"
+            "All pavilions are heated and have electricity, water, compressed air, telephone and Internet.\n"
+            "| Hall | Area, sq. m | Height, m | Floor load, t/sq. m\n");
     for (const Hall &h : kHalls)
         halls += QStringLiteral("| %1 | %2 | %3 | %4\n")
-                     .arg(tr2(lang, h.rus, h.eng)).arg(h.area)
+                     .arg(tr2(lang, h.rus, h.eng))
+                     .arg(h.area)
                      .arg(QString::number(h.height, 'f', 1), QString::number(h.load, 'f', 1));
     QString m = QString::fromUtf8(text);
     m.replace(QStringLiteral("@KAVOR@"), kavor);
@@ -281,8 +288,8 @@ const Division kDivisions[] = {
      "«Холлистра» проводит конференции и семинары в конгресс-центре и павильоне «Форум»: залы от 20 до 2000 мест, синхронный перевод на шесть языков, регистрация участников и кофе-брейки.",
      "Hollistra holds conferences and seminars in the congress centre and the Forum pavilion: halls for 20 to 2,000 people, simultaneous interpreting into six languages, registration and coffee breaks.",
      "hollistra"},
-    {"Texts/Zintaro.rtf", "Texts/ZintaroEng.rtf", "Фирма «Зинтаро»", "Zintaro",
-     "безопасность и охрана", "safety and security",
+    {"Texts/Zintaro.rtf", "Texts/ZintaroEng.rtf", "Фирма «Зинтаро»", "Zintaro", "безопасность и охрана",
+     "safety and security",
      "«Зинтаро» охраняет выставочный комплекс и экспонаты, ведёт видеонаблюдение, организует пропускной режим и отвечает за пожарную безопасность. Ценные экспонаты принимаются на ночное хранение.",
      "Zintaro guards the exhibition complex and the exhibits, runs video surveillance and access control and is responsible for fire safety. Valuable exhibits are taken into safe keeping overnight.",
      "zintaro"},
@@ -291,8 +298,8 @@ const Division kDivisions[] = {
      "Отдел внешних сношений ведёт переговоры с зарубежными устроителями, организует национальные экспозиции и участие «Ворсалинда» в выставках за рубежом, принимает иностранные делегации.",
      "The foreign relations department negotiates with organisers abroad, arranges national pavilions and Vorsalind's part in exhibitions abroad and receives foreign delegations.",
      "foreign"},
-    {"Texts/Lumivar.rtf", "Texts/LumivarEng.rtf", "Фирма «Люмивар»", "Lumivar",
-     "свет, звук и видео", "light, sound and video",
+    {"Texts/Lumivar.rtf", "Texts/LumivarEng.rtf", "Фирма «Люмивар»", "Lumivar", "свет, звук и видео",
+     "light, sound and video",
      "«Люмивар» ставит свет на стендах и в залах, обеспечивает звук и видеопроекцию на конференциях, снимает выставки на видео и монтирует фильмы для участников.",
      "Lumivar lights stands and halls, provides sound and video projection for conferences, films the exhibitions and edits films for exhibitors.",
      "lumivar"},
@@ -415,30 +422,39 @@ struct Show {
 const Show k2002[] = {
     {"15.01 - 19.01", "Зимний сад", "Winter Garden", "цветы и садовая техника", "flowers and garden equipment", "2"},
     {"12.02 - 15.02", "Банк-Экспо", "Bank-Expo", "банковское оборудование", "banking equipment", "1"},
-    {"11.03 - 15.03", "Стройтех", "Buildtech", "строительные материалы и техника", "building materials and machinery", "5, 6"},
+    {"11.03 - 15.03", "Стройтех", "Buildtech", "строительные материалы и техника", "building materials and machinery",
+     "5, 6"},
     {"09.04 - 12.04", "Медика", "Medica", "медицинская техника", "medical equipment", "2"},
     {"21.05 - 24.05", "Автосалон", "Motor Show", "автомобили и запчасти", "cars and spare parts", "5"},
-    {"18.06 - 21.06", "Пищепром", "Food Industry", "оборудование пищевой промышленности", "food processing equipment", "1, 2"},
-    {"10.09 - 13.09", "Мебель и интерьер", "Furniture and Interior", "мебель, отделочные материалы", "furniture and finishing materials", "2, 3"},
-    {"14.10 - 18.10", "Кавор Тарнивел 2002", "Kavor Tarnivel 2002", "связь, информационные технологии, защита информации", "communications, IT, information security", "1, 2, Форум"},
+    {"18.06 - 21.06", "Пищепром", "Food Industry", "оборудование пищевой промышленности", "food processing equipment",
+     "1, 2"},
+    {"10.09 - 13.09", "Мебель и интерьер", "Furniture and Interior", "мебель, отделочные материалы",
+     "furniture and finishing materials", "2, 3"},
+    {"14.10 - 18.10", "Кавор Тарнивел 2002", "Kavor Tarnivel 2002",
+     "связь, информационные технологии, защита информации", "communications, IT, information security", "1, 2, Форум"},
     {"12.11 - 15.11", "Энергетика", "Power Engineering", "энергетическое оборудование", "power equipment", "5"},
-    {"10.12 - 14.12", "Рождественская ярмарка", "Christmas Fair", "товары народного потребления", "consumer goods", "1 - 6"},
+    {"10.12 - 14.12", "Рождественская ярмарка", "Christmas Fair", "товары народного потребления", "consumer goods",
+     "1 - 6"},
 };
 
 const Show k2003[] = {
     {"14.01 - 18.01", "Зимний сад", "Winter Garden", "цветы и садовая техника", "flowers and garden equipment", "2"},
-    {"11.02 - 14.02", "Банк-Экспо", "Bank-Expo", "банковское оборудование и пластиковые карты", "banking equipment and plastic cards", "1"},
-    {"17.03 - 21.03", "Стройтех", "Buildtech", "строительные материалы и техника", "building materials and machinery", "5, 6"},
+    {"11.02 - 14.02", "Банк-Экспо", "Bank-Expo", "банковское оборудование и пластиковые карты",
+     "banking equipment and plastic cards", "1"},
+    {"17.03 - 21.03", "Стройтех", "Buildtech", "строительные материалы и техника", "building materials and machinery",
+     "5, 6"},
     {"15.04 - 18.04", "Медика", "Medica", "медицинская техника", "medical equipment", "2"},
     {"20.05 - 24.05", "Автосалон", "Motor Show", "автомобили и запчасти", "cars and spare parts", "5"},
-    {"09.09 - 12.09", "Мебель и интерьер", "Furniture and Interior", "мебель, отделочные материалы", "furniture and finishing materials", "2, 3"},
-    {"13.10 - 17.10", "Кавор Тарнивел 2003", "Kavor Tarnivel 2003", "связь, информационные технологии, защита информации", "communications, IT, information security", "1, 2, Форум"},
+    {"09.09 - 12.09", "Мебель и интерьер", "Furniture and Interior", "мебель, отделочные материалы",
+     "furniture and finishing materials", "2, 3"},
+    {"13.10 - 17.10", "Кавор Тарнивел 2003", "Kavor Tarnivel 2003",
+     "связь, информационные технологии, защита информации", "communications, IT, information security", "1, 2, Форум"},
     {"18.11 - 21.11", "Энергетика", "Power Engineering", "энергетическое оборудование", "power equipment", "5"},
-    {"09.12 - 13.12", "Рождественская ярмарка", "Christmas Fair", "товары народного потребления", "consumer goods", "1 - 6"},
+    {"09.12 - 13.12", "Рождественская ярмарка", "Christmas Fair", "товары народного потребления", "consumer goods",
+     "1 - 6"},
 };
 
-template <size_t N>
-QString programmeMarkup(const Show (&shows)[N], int year, Lang lang)
+template <size_t N> QString programmeMarkup(const Show (&shows)[N], int year, Lang lang)
 {
     QString m = tr2(lang, "= Выставочная программа %1 года\n", "= Exhibition programme %1\n").arg(year);
     m += tr2(lang, "Выставки {b:ОАО «Ворсалинд»} в выставочном комплексе Zederiduda в %1 году.\n",
@@ -456,8 +472,10 @@ QString programmeMarkup(const Show (&shows)[N], int year, Lang lang)
                       main ? QStringLiteral("{c:{b:") + name + QStringLiteral("}}") : name,
                       tr2(lang, s.rusNote, s.engNote), place);
     }
-    m += tr2(lang, "Даты выставок могут уточняться. Актуальная программа - на сайте {link:http://www.vorsalind.example/program/|www.vorsalind.example}.\n",
-             "Dates may be changed. The current programme is on {link:http://www.vorsalind.example/program/|www.vorsalind.example}.\n");
+    m += tr2(
+        lang,
+        "Даты выставок могут уточняться. Актуальная программа - на сайте {link:http://www.vorsalind.example/program/|www.vorsalind.example}.\n",
+        "Dates may be changed. The current programme is on {link:http://www.vorsalind.example/program/|www.vorsalind.example}.\n");
     m += tr2(lang, "> Заявки на участие: mailto:expo@vorsalind.example, справки по телефону +7 (095) 555-1100\n",
              "> Applications: mailto:expo@vorsalind.example, information by phone +7 (095) 555-1100\n");
     return m;
@@ -609,8 +627,10 @@ void writeDocuments(const QString &disc)
     }
     for (const Lang lang : kLangs) {
         const QString suffix = lang == Lang::Rus ? QStringLiteral("R") : QStringLiteral("E");
-        writeFile(disc, QStringLiteral("Texts/2002%1.rtf").arg(suffix), rtfDocument(lang, programmeMarkup(k2002, 2002, lang)));
-        writeFile(disc, QStringLiteral("Texts/2003%1.rtf").arg(suffix), rtfDocument(lang, programmeMarkup(k2003, 2003, lang)));
+        writeFile(disc, QStringLiteral("Texts/2002%1.rtf").arg(suffix),
+                  rtfDocument(lang, programmeMarkup(k2002, 2002, lang)));
+        writeFile(disc, QStringLiteral("Texts/2003%1.rtf").arg(suffix),
+                  rtfDocument(lang, programmeMarkup(k2003, 2003, lang)));
     }
 }
 

@@ -43,7 +43,7 @@ void drawIcon(QPainter &p, int key, const QColor &ink)
     p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     switch (key) {
-    case 1: {   // the venue: a portico
+    case 1: { // the venue: a portico
         QPainterPath roof;
         roof.moveTo(-18, -8);
         roof.lineTo(0, -18);
@@ -55,7 +55,7 @@ void drawIcon(QPainter &p, int key, const QColor &ink)
         p.drawLine(QPointF(-19, 15), QPointF(19, 15));
         break;
     }
-    case 2:   // exhibitions: pennants on masts
+    case 2: // exhibitions: pennants on masts
         for (int i = -1; i <= 1; ++i) {
             const double x = i * 12.0;
             p.drawLine(QPointF(x - 4, -17 + std::abs(i) * 4), QPointF(x - 4, 17));
@@ -66,7 +66,7 @@ void drawIcon(QPainter &p, int key, const QColor &ink)
             p.drawPath(flag);
         }
         break;
-    case 3: {   // the catalogue: an open book
+    case 3: { // the catalogue: an open book
         QPainterPath book;
         book.moveTo(0, -10);
         book.cubicTo(-8, -15, -16, -14, -19, -12);
@@ -83,32 +83,32 @@ void drawIcon(QPainter &p, int key, const QColor &ink)
         }
         break;
     }
-    case 4:   // presentations: a screen with a rising chart
+    case 4: // presentations: a screen with a rising chart
         p.drawRect(QRectF(-18, -16, 36, 24));
         p.drawLine(QPointF(0, 8), QPointF(0, 14));
         p.drawLine(QPointF(-9, 17), QPointF(9, 17));
         p.drawPolyline(QPolygonF({QPointF(-13, 3), QPointF(-5, -4), QPointF(2, 0), QPointF(12, -11)}));
         break;
-    case 5:   // information
+    case 5: // information
         p.drawEllipse(QPointF(0, 0), 18, 18);
         p.setBrush(ink);
         p.drawEllipse(QPointF(0, -9), 2.2, 2.2);
         p.drawLine(QPointF(0, -2), QPointF(0, 10));
         break;
-    case 6:   // sound: a loudspeaker with waves
+    case 6: // sound: a loudspeaker with waves
         p.setBrush(ink);
-        p.drawPolygon(QPolygonF({QPointF(-16, -5), QPointF(-9, -5), QPointF(-1, -12), QPointF(-1, 12),
-                                 QPointF(-9, 5), QPointF(-16, 5)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(-16, -5), QPointF(-9, -5), QPointF(-1, -12), QPointF(-1, 12), QPointF(-9, 5), QPointF(-16, 5)}));
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(-6, -8, 16, 16), -50 * 16, 100 * 16);
         p.drawArc(QRectF(-8, -14, 26, 28), -50 * 16, 100 * 16);
         break;
-    case 7:   // exit: a door and an arrow leaving it
+    case 7: // exit: a door and an arrow leaving it
         p.drawRect(QRectF(-14, -17, 18, 34));
         p.drawLine(QPointF(-2, 0), QPointF(18, 0));
         p.drawPolyline(QPolygonF({QPointF(12, -6), QPointF(18, 0), QPointF(12, 6)}));
         break;
-    case 8:   // the producer: a compact disc
+    case 8: // the producer: a compact disc
         p.drawEllipse(QPointF(0, 0), 18, 18);
         p.drawEllipse(QPointF(0, 0), 5, 5);
         p.drawArc(QRectF(-13, -13, 26, 26), 100 * 16, 60 * 16);
@@ -283,13 +283,15 @@ QImage titlePicture()
     p.setFont(sans(15, true));
     p.setPen(kLilac);
     p.drawText(QRectF(0, 138, 528, 18), Qt::AlignCenter, QString::fromUtf8("МЕЖДУНАРОДНАЯ ВЫСТАВКА"));
-    p.drawText(QRectF(114, 154, 300, 18), Qt::AlignCenter,
-               QStringLiteral("INTERNATIONAL EXHIBITION"));
+    p.drawText(QRectF(114, 154, 300, 18), Qt::AlignCenter, QStringLiteral("INTERNATIONAL EXHIBITION"));
 
     // Plates for the two language pictures, which the title window animates at (16, 312)
     // and (16, 400), 63 x 50 each.
-    const struct { int top; const char *name; const char *note; } langs[] = {
-        {312, "Русский", "каталог на русском языке"}, {400, "English", "the catalogue in English"}};
+    const struct {
+        int top;
+        const char *name;
+        const char *note;
+    } langs[] = {{312, "Русский", "каталог на русском языке"}, {400, "English", "the catalogue in English"}};
     p.setFont(sans(12, true));
     p.setPen(kLilac);
     p.drawText(QRectF(16, 282, 300, 20), Qt::AlignLeft | Qt::AlignVCenter,
@@ -303,8 +305,8 @@ QImage titlePicture()
         p.setPen(Qt::NoPen);
         p.drawRoundedRect(QRectF(14, l.top - 2, 67, 54), 6, 6);
         p.setFont(sans(20, true));
-        shadowText(p, QRectF(92, l.top + 2, 160, 26), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromUtf8(l.name), Qt::white);
+        shadowText(p, QRectF(92, l.top + 2, 160, 26), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(l.name),
+                   Qt::white);
         p.setFont(sans(11));
         p.setPen(kLilac);
         p.drawText(QRectF(92, l.top + 28, 166, 18), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(l.note));
@@ -379,8 +381,8 @@ QImage makerPicture(Lang lang)
     // A disc with a rainbow sheen.
     const QPointF c(120, 150);
     QConicalGradient sheen(c, 30);
-    const QColor hues[] = {QColor(200, 210, 230), QColor(150, 220, 250), QColor(220, 170, 240),
-                           QColor(250, 230, 160), QColor(200, 210, 230)};
+    const QColor hues[] = {QColor(200, 210, 230), QColor(150, 220, 250), QColor(220, 170, 240), QColor(250, 230, 160),
+                           QColor(200, 210, 230)};
     for (int i = 0; i < 5; ++i)
         sheen.setColorAt(i / 4.0, hues[i]);
     p.setPen(QPen(QColor(255, 255, 255, 180), 2));
@@ -392,8 +394,8 @@ QImage makerPicture(Lang lang)
     p.setPen(QPen(QColor(255, 255, 255, 90), 1));
     p.drawEllipse(c, 36, 36);
     p.setFont(serif(34, true));
-    shadowText(p, QRectF(226, 60, 250, 44), Qt::AlignLeft | Qt::AlignVCenter,
-               tr2(lang, "ООО «МОРВИ»", "MORVI LTD"), Qt::white, QColor(0, 0, 0, 170), 2);
+    shadowText(p, QRectF(226, 60, 250, 44), Qt::AlignLeft | Qt::AlignVCenter, tr2(lang, "ООО «МОРВИ»", "MORVI LTD"),
+               Qt::white, QColor(0, 0, 0, 170), 2);
     p.setFont(sans(14, true));
     p.setPen(kGold);
     p.drawText(QRectF(228, 106, 250, 40), Qt::AlignLeft | Qt::TextWordWrap,
@@ -421,21 +423,17 @@ QImage makerPicture(Lang lang)
 // ---------------------------------------------------------------- fairground
 
 struct Pavilion {
-    const char *rus, *eng;   // label on the plan
-    QRect rusRegion, engRegion;   // the plan page's mouse regions, in page coordinates
+    const char *rus, *eng;      // label on the plan
+    QRect rusRegion, engRegion; // the plan page's mouse regions, in page coordinates
 };
 
 const Pavilion kPavilions[] = {
-    {"1", "1", {208, 136, 113, 97}, {200, 136, 113, 97}},
-    {"2", "2", {168, 296, 249, 65}, {160, 296, 249, 65}},
-    {"3", "3", {424, 296, 73, 65}, {432, 296, 73, 65}},
-    {"4", "4", {456, 136, 25, 57}, {456, 144, 25, 57}},
-    {"5", "5", {176, 80, 153, 41}, {168, 80, 153, 41}},
-    {"6", "6", {328, 376, 89, 40}, {328, 376, 89, 40}},
-    {"Форум", "Forum", {352, 136, 89, 81}, {352, 136, 89, 81}},
-    {"КЦ", "CC", {416, 72, 41, 49}, {424, 72, 41, 49}},
+    {"1", "1", {208, 136, 113, 97}, {200, 136, 113, 97}},       {"2", "2", {168, 296, 249, 65}, {160, 296, 249, 65}},
+    {"3", "3", {424, 296, 73, 65}, {432, 296, 73, 65}},         {"4", "4", {456, 136, 25, 57}, {456, 144, 25, 57}},
+    {"5", "5", {176, 80, 153, 41}, {168, 80, 153, 41}},         {"6", "6", {328, 376, 89, 40}, {328, 376, 89, 40}},
+    {"Форум", "Forum", {352, 136, 89, 81}, {352, 136, 89, 81}}, {"КЦ", "CC", {416, 72, 41, 49}, {424, 72, 41, 49}},
 };
-const QPoint kPlanOrigin(166, 8);   // the plan box on the page
+const QPoint kPlanOrigin(166, 8); // the plan box on the page
 
 // The plan in the screen picture's coordinates (355 x 481).
 void drawPlan(QPainter &p, Lang lang)
@@ -455,7 +453,7 @@ void drawPlan(QPainter &p, Lang lang)
     p.setBrush(QColor(120, 170, 100));
     for (int i = 0; i < 26; ++i) {
         const QPointF tree(40 + (i * 37) % 290, 430 + (i * 13) % 40);
-        if (std::abs(tree.x() - 190) > 14)   // keep the alley to the entrance clear
+        if (std::abs(tree.x() - 190) > 14) // keep the alley to the entrance clear
             p.drawEllipse(tree, 7, 7);
     }
     // Roads: the ring, the main alley from the entrance and the cross alleys.
@@ -496,8 +494,8 @@ void drawPlan(QPainter &p, Lang lang)
     p.drawPolyline(QPolygonF({QPointF(317, 16), QPointF(322, 8), QPointF(327, 16)}));
     p.drawText(QRectF(314, 36, 16, 14), Qt::AlignCenter, tr2(lang, "С", "N"));
     p.setFont(serif(16, true));
-    shadowText(p, QRectF(30, 10, 240, 26), Qt::AlignLeft | Qt::AlignVCenter,
-               tr2(lang, "ВОРСАЛИНД", "VORSALIND"), kPurpleDeep, QColor(255, 255, 255, 160), 1);
+    shadowText(p, QRectF(30, 10, 240, 26), Qt::AlignLeft | Qt::AlignVCenter, tr2(lang, "ВОРСАЛИНД", "VORSALIND"),
+               kPurpleDeep, QColor(255, 255, 255, 160), 1);
     p.restore();
 }
 
@@ -527,8 +525,7 @@ QImage printPlan(Lang lang)
     p.drawRect(QRectF((665 - 355 * scale) / 2, 6, 355 * scale, 481 * scale));
     p.setFont(sans(14));
     p.setPen(Qt::black);
-    const QString legend = tr2(lang,
-                               "1 - 6  выставочные павильоны     Форум  павильон «Форум»     КЦ  конгресс-центр",
+    const QString legend = tr2(lang, "1 - 6  выставочные павильоны     Форум  павильон «Форум»     КЦ  конгресс-центр",
                                "1 - 6  exhibition pavilions     Forum  the Forum pavilion     CC  congress centre");
     p.drawText(QRectF(10, 842, 645, 22), Qt::AlignCenter, legend);
     p.setFont(sans(12));
@@ -542,7 +539,7 @@ struct PavilionView {
     const char *file;
     QSize size;
     const char *rus, *eng;
-    int roof;   // 0 flat, 1 gable, 2 arch, 3 dome
+    int roof; // 0 flat, 1 gable, 2 arch, 3 dome
     QColor wall;
 };
 
@@ -593,21 +590,19 @@ QImage pavilionPicture(const PavilionView &v)
         break;
     case 2:
         roof.moveTo(front.left(), front.top());
-        roof.cubicTo(front.left() + front.width() * 0.2, front.top() - h * 0.16,
-                     front.right() - front.width() * 0.2, front.top() - h * 0.16, front.right(), front.top());
+        roof.cubicTo(front.left() + front.width() * 0.2, front.top() - h * 0.16, front.right() - front.width() * 0.2,
+                     front.top() - h * 0.16, front.right(), front.top());
         roof.closeSubpath();
         break;
-    case 3: {   // a dome over the middle of the front
-        const QRectF dome(front.center().x() - front.width() * 0.22, front.top() - h * 0.13,
-                          front.width() * 0.44, h * 0.26);
+    case 3: { // a dome over the middle of the front
+        const QRectF dome(front.center().x() - front.width() * 0.22, front.top() - h * 0.13, front.width() * 0.44,
+                          h * 0.26);
         roof.moveTo(dome.left(), front.top());
         roof.arcTo(dome, 180, -180);
         roof.closeSubpath();
         break;
     }
-    default:
-        roof.addRect(QRectF(front.left() - 6, front.top() - 8, front.width() + 12, 8));
-        break;
+    default: roof.addRect(QRectF(front.left() - 6, front.top() - 8, front.width() + 12, 8)); break;
     }
     p.setBrush(QColor(118, 66, 168));
     p.drawPath(roof);
@@ -649,7 +644,8 @@ void writePictures(const QString &disc)
         const QString lang3 = lang == Lang::Rus ? QStringLiteral("rus") : QStringLiteral("eng");
         writeBmp(disc, QStringLiteral("Images/01%1_bgup.bmp").arg(l), menuBackground(lang));
         for (const KeySpec &key : kKeys) {
-            writeBmp(disc, QStringLiteral("Images/%1key_%2up.bmp").arg(key.number).arg(l), keyPicture(key, lang, false));
+            writeBmp(disc, QStringLiteral("Images/%1key_%2up.bmp").arg(key.number).arg(l),
+                     keyPicture(key, lang, false));
             writeBmp(disc, QStringLiteral("Images/%1key_%2mo.bmp").arg(key.number).arg(l), keyPicture(key, lang, true));
         }
         writeBmp(disc, QStringLiteral("Images/02%1_bg.bmp").arg(lang3), pageBackground(lang, false));

@@ -14,8 +14,8 @@ namespace {
 // Fonts of the table: 0 text, 1 headings, 2 Central European text. The charset of the font
 // in force decides how a character is written.
 struct FontSet {
-    const char *codePage;   // \ansicpgN
-    int lang;               // \deflangN
+    const char *codePage; // \ansicpgN
+    int lang;             // \deflangN
     int textCharset;
 };
 
@@ -26,9 +26,8 @@ QByteArray header(const FontSet &f)
 {
     const QByteArray cs = QByteArray::number(f.textCharset);
     return "{\\rtf1\\ansi\\ansicpg" + QByteArray(f.codePage) + "\\deff0\\deflang" + QByteArray::number(f.lang)
-           + "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset" + cs + " Times New Roman;}"
-           + "{\\f1\\fswiss\\fprq2\\fcharset" + cs + " Arial;}"
-           + "{\\f2\\fswiss\\fprq2\\fcharset238 Arial;}}\r\n"
+           + "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset" + cs + " Times New Roman;}" + "{\\f1\\fswiss\\fprq2\\fcharset"
+           + cs + " Arial;}" + "{\\f2\\fswiss\\fprq2\\fcharset238 Arial;}}\r\n"
            + "{\\colortbl ;\\red0\\green64\\blue128;\\red102\\green0\\blue153;\\red192\\green0\\blue0;"
              "\\red0\\green0\\blue255;\\red221\\green221\\blue238;}\r\n"
            + "{\\*\\generator Msftedit 5.41.15.1507;}\\viewkind4\\uc1";

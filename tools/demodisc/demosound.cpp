@@ -11,10 +11,10 @@ namespace demodisc {
 namespace {
 
 struct Voice {
-    QVector<double> harmonics;   // amplitude of partial 1, 2, 3, ...
-    double attack;               // seconds
-    double decay;                // exponential decay per second after the attack (0 = none)
-    double release;              // seconds of fade at the note's end
+    QVector<double> harmonics; // amplitude of partial 1, 2, 3, ...
+    double attack;             // seconds
+    double decay;              // exponential decay per second after the attack (0 = none)
+    double release;            // seconds of fade at the note's end
 };
 
 const Voice kBell{{1.0, 0.35, 0.12, 0.06}, 0.005, 2.2, 0.05};
@@ -22,14 +22,11 @@ const Voice kPad{{1.0, 0.25, 0.1}, 0.35, 0.0, 0.4};
 const Voice kBass{{1.0, 0.5, 0.2}, 0.02, 0.8, 0.08};
 const Voice kBrass{{1.0, 0.7, 0.5, 0.35, 0.22, 0.12}, 0.06, 0.3, 0.15};
 
-double midiFrequency(int note)
-{
-    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
-}
+double midiFrequency(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 // Adds one note to buffer; with wrap set, samples past the end continue at the beginning.
-void addNote(QVector<double> &buffer, double startSec, double lengthSec, int note, double amp,
-             const Voice &voice, bool wrap)
+void addNote(QVector<double> &buffer, double startSec, double lengthSec, int note, double amp, const Voice &voice,
+             bool wrap)
 {
     const int start = int(startSec * kSampleRate);
     const int length = int(lengthSec * kSampleRate);
@@ -67,8 +64,8 @@ QVector<qint16> toPcm(const QVector<double> &mix, double peakLevel)
 }
 
 struct Chord {
-    int root;            // bass note
-    int tones[3];        // chord tones for pad and arpeggio
+    int root;     // bass note
+    int tones[3]; // chord tones for pad and arpeggio
 };
 
 } // namespace
@@ -116,9 +113,6 @@ QVector<qint16> introFanfare(int samples)
     return toPcm(mix, 0.6);
 }
 
-void writeSound(const QString &disc)
-{
-    writeFile(disc, QStringLiteral("Sounds/Cat.wav"), wavBytes(musicLoop()));
-}
+void writeSound(const QString &disc) { writeFile(disc, QStringLiteral("Sounds/Cat.wav"), wavBytes(musicLoop())); }
 
 } // namespace demodisc

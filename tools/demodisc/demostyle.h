@@ -30,7 +30,10 @@ inline QFont font(const char *family, int pixelSize, bool bold = false, bool ita
     return f;
 }
 inline QFont sans(int px, bool bold = false) { return font("Liberation Sans", px, bold); }
-inline QFont serif(int px, bool bold = false, bool italic = false) { return font("Liberation Serif", px, bold, italic); }
+inline QFont serif(int px, bool bold = false, bool italic = false)
+{
+    return font("Liberation Serif", px, bold, italic);
+}
 inline QFont narrow(int px, bool bold = false) { return font("Liberation Sans Narrow", px, bold); }
 
 inline void verticalGradient(QPainter &p, const QRectF &r, const QColor &top, const QColor &bottom)
@@ -42,8 +45,8 @@ inline void verticalGradient(QPainter &p, const QRectF &r, const QColor &top, co
 }
 
 // Text with a soft drop shadow, aligned in a box.
-inline void shadowText(QPainter &p, const QRectF &box, int flags, const QString &text,
-                       const QColor &colour, const QColor &shadow = QColor(0, 0, 0, 150), qreal depth = 2)
+inline void shadowText(QPainter &p, const QRectF &box, int flags, const QString &text, const QColor &colour,
+                       const QColor &shadow = QColor(0, 0, 0, 150), qreal depth = 2)
 {
     p.setPen(shadow);
     p.drawText(box.translated(depth, depth), flags, text);

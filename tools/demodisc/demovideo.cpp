@@ -21,7 +21,9 @@ double ease(double t) { return t <= 0 ? 0 : t >= 1 ? 1 : t * t * (3 - 2 * t); }
 // The fairground's outline: pavilions rising one after another from the ground line.
 void drawSkyline(QPainter &p, double progress)
 {
-    struct Hall { double x, w, h; };
+    struct Hall {
+        double x, w, h;
+    };
     const Hall halls[] = {{14, 40, 38}, {58, 62, 56}, {124, 30, 30}, {158, 48, 70}, {210, 34, 44}};
     const double ground = 150;
     for (int i = 0; i < 5; ++i) {
@@ -84,8 +86,7 @@ QImage frame(int n)
         p.drawText(QRectF(0, 158, kWidth, 16), Qt::AlignCenter,
                    QString::fromUtf8("Vorsalind \u00b7 \u0412\u043e\u0440\u0441\u0430\u043b\u0438\u043d\u0434"));
         p.setFont(style::sans(10));
-        p.drawText(QRectF(0, 174, kWidth, 14), Qt::AlignCenter,
-                   QStringLiteral("International exhibition"));
+        p.drawText(QRectF(0, 174, kWidth, 14), Qt::AlignCenter, QStringLiteral("International exhibition"));
     }
     // The last half second fades to the purple ground, so the player closes on a calm frame.
     const double out = ease((t - 7.4) / 0.6);

@@ -15,8 +15,8 @@ QByteArray wavBytes(const QVector<qint16> &samples)
     qToLittleEndian<quint32>(36 + dataSize, p + 4);
     memcpy(p + 8, "WAVEfmt ", 8);
     qToLittleEndian<quint32>(16, p + 16);
-    qToLittleEndian<quint16>(1, p + 20);              // PCM
-    qToLittleEndian<quint16>(1, p + 22);              // mono
+    qToLittleEndian<quint16>(1, p + 20); // PCM
+    qToLittleEndian<quint16>(1, p + 22); // mono
     qToLittleEndian<quint32>(kSampleRate, p + 24);
     qToLittleEndian<quint32>(kSampleRate * 2, p + 28);
     qToLittleEndian<quint16>(2, p + 32);

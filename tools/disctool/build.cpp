@@ -69,10 +69,7 @@ QList<Row> splitRows(const QString &text)
     return rows;
 }
 
-QString normalisedLineBreaks(QString text)
-{
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
+QString normalisedLineBreaks(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 QStringList splitList(const QString &cell)
 {
@@ -101,8 +98,9 @@ QHash<QString, int> readHeader(const Row &header)
     for (int i = 0; i < header.size(); ++i) {
         const QString name = header[i].trimmed().toLower();
         if (!columnNames().contains(name))
-            throw refusal(1, header[i].trimmed(), QStringLiteral("unknown column (columns are %1)")
-                                                      .arg(columnNames().join(QStringLiteral(", "))));
+            throw refusal(
+                1, header[i].trimmed(),
+                QStringLiteral("unknown column (columns are %1)").arg(columnNames().join(QStringLiteral(", "))));
         if (columns.contains(name))
             throw refusal(1, name, QStringLiteral("named twice"));
         columns.insert(name, i);
@@ -139,15 +137,21 @@ catdata::CatalogueTable readTable(const QString &path)
         if (row.join(QString()).trimmed().isEmpty() || row.first().startsWith(QLatin1Char('#')))
             continue;
         if (row.size() > rows.first().size())
-            throw refusal(r + 1, QStringLiteral("%1 (no column)").arg(rows.first().size() + 1),
-                          QStringLiteral("%1 cells where the header names %2 columns").arg(row.size()).arg(rows.first().size()));
+            throw refusal(
+                r + 1, QStringLiteral("%1 (no column)").arg(rows.first().size() + 1),
+                QStringLiteral("%1 cells where the header names %2 columns").arg(row.size()).arg(rows.first().size()));
         auto cell = [&](const char *name) {
             const int i = columns.value(QLatin1String(name), -1);
             return i >= 0 && i < row.size() ? row[i] : QString();
         };
-        catdata::FirmRow firm{cell("name"), cell("mail").trimmed(), cell("web").trimmed(), cell("logo").trimmed(),
-                              normalisedLineBreaks(cell("description")), splitList(cell("countries")),
-                              splitList(cell("groups")), r + 1};
+        catdata::FirmRow firm{cell("name"),
+                              cell("mail").trimmed(),
+                              cell("web").trimmed(),
+                              cell("logo").trimmed(),
+                              normalisedLineBreaks(cell("description")),
+                              splitList(cell("countries")),
+                              splitList(cell("groups")),
+                              r + 1};
         addNew(table.countries, firm.countries);
         addNew(table.groups, firm.groups);
         table.firms << firm;
@@ -168,7 +172,10 @@ int runBuild(const QStringList &arguments)
         const catdata::CatalogueTable table = readTable(arguments[0]);
         catdata::writeCatalogue(arguments[1], *set, table);
         out() << QStringLiteral("%1: %2 firms, %3 countries, %4 groups written to the %5 record files\n")
-                     .arg(arguments[1]).arg(table.firms.size()).arg(table.countries.size()).arg(table.groups.size())
+                     .arg(arguments[1])
+                     .arg(table.firms.size())
+                     .arg(table.countries.size())
+                     .arg(table.groups.size())
                      .arg(arguments[2]);
     } catch (const platform::Failure &failure) {
         err() << "disctool build: " << arguments[0] << ": " << failure.message() << "\n";

@@ -63,10 +63,7 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString sizeText(QSize size)
-{
-    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-}
+QString sizeText(QSize size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); }
 
 // A metafile the player drew only as far as its bounds allow, and why.
 QString partlyDrawn(const QStringList &shortfalls)
@@ -76,11 +73,12 @@ QString partlyDrawn(const QStringList &shortfalls)
 
 // ----- files that the pages name -----
 
-void checkPictureSize(const Disc &disc, const QString &path, QSize size, const content::ManifestEntry &entry, Report &report)
+void checkPictureSize(const Disc &disc, const QString &path, QSize size, const content::ManifestEntry &entry,
+                      Report &report)
 {
     if (entry.sizeRule == content::SizeRule::Exact && size != entry.size)
-        report.add(disc.shown(path), QStringLiteral("is %1 pixels, not %2 (%3)")
-                                         .arg(sizeText(size), sizeText(entry.size), entry.usedBy));
+        report.add(disc.shown(path),
+                   QStringLiteral("is %1 pixels, not %2 (%3)").arg(sizeText(size), sizeText(entry.size), entry.usedBy));
     if (entry.sizeRule == content::SizeRule::AtMost
         && (size.width() > entry.size.width() || size.height() > entry.size.height()))
         report.add(disc.shown(path), QStringLiteral("is %1 pixels, more than the %2 that the %3 shows")
@@ -142,15 +140,19 @@ void checkDocument(const Disc &disc, const QString &path, const content::Manifes
     doc->setDefaultFont(platform::DocumentView::defaultFont());
     rtf::read(readAll(path), doc.get(), options);
     if (const QStringList shortfalls = rtf::pictureShortfalls(doc.get()); !shortfalls.isEmpty())
-        report.add(disc.shown(path), QStringLiteral("has a metafile picture that %1 (%2)").arg(partlyDrawn(shortfalls), entry.usedBy));
+        report.add(disc.shown(path),
+                   QStringLiteral("has a metafile picture that %1 (%2)").arg(partlyDrawn(shortfalls), entry.usedBy));
     if (!entry.size.isValid())
         return;
     // A table or picture wider than the view is cut at its right edge: the views have no
     // horizontal scroll bar. Measured on the pages' own view at the page's size.
     const platform::DocumentView::Fit fit = platform::DocumentView::measureFit(doc.release(), entry.size);
     if (fit.needed > fit.room)
-        report.add(disc.shown(path), QStringLiteral("its tables or pictures are %1 pixels wide; the view of the %2 has room for %3")
-                                         .arg(fit.needed).arg(entry.usedBy).arg(fit.room));
+        report.add(disc.shown(path),
+                   QStringLiteral("its tables or pictures are %1 pixels wide; the view of the %2 has room for %3")
+                       .arg(fit.needed)
+                       .arg(entry.usedBy)
+                       .arg(fit.room));
 }
 
 void checkPlainText(const Disc &disc, const QString &path, Report &report)
@@ -162,7 +164,7 @@ void checkPlainText(const Disc &disc, const QString &path, Report &report)
     for (const char c : bytes)
         nonAscii = nonAscii || (static_cast<unsigned char>(c) & 0x80);
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8.decode(bytes);   // the decoder sees the bytes only here
+    const QString decoded = utf8.decode(bytes); // the decoder sees the bytes only here
     if (nonAscii && !decoded.isEmpty() && !utf8.hasError())
         report.add(disc.shown(path), QStringLiteral("is UTF-8; the plan page reads it as Windows ANSI text"));
 }
@@ -189,10 +191,12 @@ QString findVideo(const Disc &disc, const content::ManifestEntry &entry)
 void checkManifest(const Disc &disc, Report &report)
 {
     for (const content::ManifestEntry &entry : content::distinctFiles()) {
-        const QString path = entry.base == content::Base::VolumeRoot ? findVideo(disc, entry) : disc.resolve(entry.relPath);
+        const QString path =
+            entry.base == content::Base::VolumeRoot ? findVideo(disc, entry) : disc.resolve(entry.relPath);
         if (path.isEmpty() || !QFileInfo(path).isFile()) {
             const QString written = entry.relPath.mid(1).replace(QLatin1Char('\\'), QLatin1Char('/'));
-            report.add(written, QStringLiteral("missing (opened by the %1 as \"%2\")").arg(entry.usedBy, entry.relPath));
+            report.add(written,
+                       QStringLiteral("missing (opened by the %1 as \"%2\")").arg(entry.usedBy, entry.relPath));
             continue;
         }
         switch (entry.kind) {
@@ -221,7 +225,8 @@ QString logoProblem(const QString &path, const QString &name)
         return failure.message();
     }
     const QString ext = QFileInfo(name).suffix().toLower();
-    const bool metafile = name.contains(QLatin1Char('.')) && (ext == QLatin1String("wmf") || ext == QLatin1String("emf"));
+    const bool metafile =
+        name.contains(QLatin1Char('.')) && (ext == QLatin1String("wmf") || ext == QLatin1String("emf"));
     QString complaint;
     try {
         content::MetafileReport drawn;
@@ -235,15 +240,16 @@ QString logoProblem(const QString &path, const QString &name)
     }
     if (metafile)
         return QStringLiteral("is not a Windows metafile");
-    return complaint.isEmpty() ? QStringLiteral("does not decode") : QStringLiteral("does not decode (%1)").arg(complaint);
+    return complaint.isEmpty() ? QStringLiteral("does not decode")
+                               : QStringLiteral("does not decode (%1)").arg(complaint);
 }
 
 // ----- record files -----
 
 // One record file of a set, read whole: the checks look at every field.
 struct DataFile {
-    QString rel;     // "\Dat\a_r.dat"
-    QString shown;   // as the report names it
+    QString rel;   // "\Dat\a_r.dat"
+    QString shown; // as the report names it
     QByteArray bytes;
     bool present = false;
 };
@@ -296,9 +302,10 @@ private:
         const QString t = text(file, pos, width);
         int value = 0;
         if (!catdata::isNumber(t, &value)) {
-            const QString message = pos >= file.bytes.size()
-                ? QStringLiteral("%1 lies past the end of the file (%2 bytes)").arg(what).arg(file.bytes.size())
-                : QStringLiteral("%1: %2").arg(what, platform::Failure::notInteger(t).message());
+            const QString message =
+                pos >= file.bytes.size()
+                    ? QStringLiteral("%1 lies past the end of the file (%2 bytes)").arg(what).arg(file.bytes.size())
+                    : QStringLiteral("%1: %2").arg(what, platform::Failure::notInteger(t).message());
             m_report.add(file.shown, pos, message);
             return std::nullopt;
         }
@@ -309,8 +316,9 @@ private:
     {
         const qsizetype count = file.bytes.size() / unit;
         if (file.bytes.size() % unit)
-            m_report.add(file.shown, count * unit,
-                         QStringLiteral("%1 bytes after the last whole entry of %2").arg(file.bytes.size() % unit).arg(unit));
+            m_report.add(
+                file.shown, count * unit,
+                QStringLiteral("%1 bytes after the last whole entry of %2").arg(file.bytes.size() % unit).arg(unit));
         QStringList names;
         for (qsizetype i = 0; i < count; ++i)
             names << text(file, i * unit, catdata::kNameRecord);
@@ -319,7 +327,9 @@ private:
 
     QString firmText(int firm) const
     {
-        return QStringLiteral("firm %1 \"%2\"").arg(firm).arg(firm < m_firmNames.size() ? m_firmNames[firm] : QString());
+        return QStringLiteral("firm %1 \"%2\"")
+            .arg(firm)
+            .arg(firm < m_firmNames.size() ? m_firmNames[firm] : QString());
     }
 
     void checkFirms(const DataFile &index, const DataFile &records)
@@ -327,15 +337,21 @@ private:
         const qsizetype entries = index.bytes.size() / catdata::kIndexEntry;
         if (entries != m_firmNames.size() || index.bytes.size() % catdata::kIndexEntry)
             m_report.add(index.shown, QStringLiteral("%1 bytes hold %2 whole index entries for %3 firms")
-                                          .arg(index.bytes.size()).arg(entries).arg(m_firmNames.size()));
+                                          .arg(index.bytes.size())
+                                          .arg(entries)
+                                          .arg(m_firmNames.size()));
         for (int firm = 0; firm < m_firmNames.size(); ++firm) {
             const qint64 at = qint64(firm) * catdata::kIndexEntry;
-            const auto offset = number(index, at, catdata::kOffsetWidth, QStringLiteral("record offset of ") + firmText(firm));
+            const auto offset =
+                number(index, at, catdata::kOffsetWidth, QStringLiteral("record offset of ") + firmText(firm));
             if (!offset)
                 continue;
             if (*offset < 0 || *offset >= records.bytes.size()) {
-                m_report.add(index.shown, at, QStringLiteral("record offset %1 of %2 is outside %3 (%4 bytes)")
-                                                  .arg(*offset).arg(firmText(firm), records.shown).arg(records.bytes.size()));
+                m_report.add(index.shown, at,
+                             QStringLiteral("record offset %1 of %2 is outside %3 (%4 bytes)")
+                                 .arg(*offset)
+                                 .arg(firmText(firm), records.shown)
+                                 .arg(records.bytes.size()));
                 continue;
             }
             checkRecord(records, *offset, firm);
@@ -347,16 +363,20 @@ private:
         const auto length = number(records, at + catdata::kLengthPos, catdata::kLengthWidth,
                                    QStringLiteral("description length of ") + firmText(firm));
         if (length && (*length < 0 || *length > catdata::kMaxDescription))
-            m_report.add(records.shown, at + catdata::kLengthPos,
-                         QStringLiteral("description length %1 of %2 is outside 0..15000").arg(*length).arg(firmText(firm)));
+            m_report.add(
+                records.shown, at + catdata::kLengthPos,
+                QStringLiteral("description length %1 of %2 is outside 0..15000").arg(*length).arg(firmText(firm)));
         else if (length && at + catdata::kRecordHead + *length > records.bytes.size())
-            m_report.add(records.shown, at, QStringLiteral("the record of %1 runs past the end of the file").arg(firmText(firm)));
+            m_report.add(records.shown, at,
+                         QStringLiteral("the record of %1 runs past the end of the file").arg(firmText(firm)));
         const QString logo = text(records, at + catdata::kLogoPos, catdata::kLogoWidth);
         if (logo.isEmpty())
             return;
         const QString rel = QStringLiteral("\\logos\\") + logo;
         const QString path = m_disc.resolve(rel);
-        const QString where = QStringLiteral(" (logo of %1, %2 at byte %3)").arg(firmText(firm), records.shown).arg(at + catdata::kLogoPos);
+        const QString where = QStringLiteral(" (logo of %1, %2 at byte %3)")
+                                  .arg(firmText(firm), records.shown)
+                                  .arg(at + catdata::kLogoPos);
         if (!QFileInfo(path).isFile()) {
             m_report.add(rel.mid(1).replace(QLatin1Char('\\'), QLatin1Char('/')), QStringLiteral("missing") + where);
             return;
@@ -376,7 +396,8 @@ private:
             return;
         const QStringList names = nameList(list, catdata::kNameRecord);
         for (int k = 0; k < names.size(); ++k) {
-            const QString rel = QStringLiteral("\\dat\\%1_%2").arg(k).arg(kind) + catdata::setSuffix(m_set) + QStringLiteral(".dat");
+            const QString rel =
+                QStringLiteral("\\dat\\%1_%2").arg(k).arg(kind) + catdata::setSuffix(m_set) + QStringLiteral(".dat");
             const QString path = m_disc.resolve(rel);
             QFile f(path);
             if (!f.open(QIODevice::ReadOnly)) {
@@ -397,8 +418,12 @@ private:
             const auto firm = number(place, at, catdata::kFirmNumberWidth,
                                      QStringLiteral("firm number of entry %1 \"%2\"").arg(j).arg(entries[j]));
             if (firm && (*firm < 0 || *firm >= m_firmNames.size()))
-                m_report.add(place.shown, at, QStringLiteral("firm number %1 of entry %2 \"%3\" is outside the firm list (%4 firms)")
-                                                  .arg(*firm).arg(j).arg(entries[j]).arg(m_firmNames.size()));
+                m_report.add(place.shown, at,
+                             QStringLiteral("firm number %1 of entry %2 \"%3\" is outside the firm list (%4 firms)")
+                                 .arg(*firm)
+                                 .arg(j)
+                                 .arg(entries[j])
+                                 .arg(m_firmNames.size()));
         }
     }
 
@@ -439,7 +464,8 @@ QStringList discMediaFiles(const QString &dir)
     for (const content::ManifestEntry &entry : content::distinctFiles()) {
         if (entry.kind != content::FileKind::Sound && entry.kind != content::FileKind::Video)
             continue;
-        const QString path = entry.base == content::Base::VolumeRoot ? findVideo(disc, entry) : disc.resolve(entry.relPath);
+        const QString path =
+            entry.base == content::Base::VolumeRoot ? findVideo(disc, entry) : disc.resolve(entry.relPath);
         if (!path.isEmpty() && QFileInfo(path).isFile() && !files.contains(path))
             files << path;
     }

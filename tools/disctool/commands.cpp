@@ -6,15 +6,17 @@ namespace disctool {
 
 const QList<Command> &commands()
 {
-    static const QList<Command> list = QList<Command>{
-        {QStringLiteral("build"), QStringLiteral("build TABLE DISC LANG"), runBuild},
-        {QStringLiteral("dump"), QStringLiteral("dump DISC LANG"), runDump},
-        {QStringLiteral("search"), QStringLiteral("search DISC LANG WORDS..."), runSearch},
-        {QStringLiteral("check"), QStringLiteral("check DISC"), runCheck},
-        {QStringLiteral("text"), QStringLiteral("text FILE LANG"), printText},
-        {QStringLiteral("render"), QStringLiteral("render FILE LANG OUT.png [WIDTH]"), runRender},
-        {QStringLiteral("demo"), QStringLiteral("demo DISC"), runDemo},
-    } + masteringCommands();
+    static const QList<Command> list =
+        QList<Command>{
+            {QStringLiteral("build"), QStringLiteral("build TABLE DISC LANG"), runBuild},
+            {QStringLiteral("dump"), QStringLiteral("dump DISC LANG"), runDump},
+            {QStringLiteral("search"), QStringLiteral("search DISC LANG WORDS..."), runSearch},
+            {QStringLiteral("check"), QStringLiteral("check DISC"), runCheck},
+            {QStringLiteral("text"), QStringLiteral("text FILE LANG"), printText},
+            {QStringLiteral("render"), QStringLiteral("render FILE LANG OUT.png [WIDTH]"), runRender},
+            {QStringLiteral("demo"), QStringLiteral("demo DISC"), runDemo},
+        }
+        + masteringCommands();
     return list;
 }
 

@@ -8,8 +8,8 @@ namespace disctool {
 
 struct Command {
     QString name;
-    QString usage;                              // "build TABLE DISC LANG"
-    int (*run)(const QStringList &arguments);   // arguments after the command name; exit status
+    QString usage;                            // "build TABLE DISC LANG"
+    int (*run)(const QStringList &arguments); // arguments after the command name; exit status
 };
 
 // Every command, in the order the usage text lists them.
@@ -22,8 +22,8 @@ QList<Command> masteringCommands();
 int runCommand(const QString &name, const QStringList &arguments);
 int usage();
 
-QTextStream &out();   // UTF-8 standard output
-QTextStream &err();   // UTF-8 standard error
+QTextStream &out(); // UTF-8 standard output
+QTextStream &err(); // UTF-8 standard error
 
 int runBuild(const QStringList &arguments);
 int runDump(const QStringList &arguments);

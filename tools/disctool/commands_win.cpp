@@ -2,9 +2,6 @@
 
 namespace disctool {
 
-QList<Command> masteringCommands()
-{
-    return {};
-}
+QList<Command> masteringCommands() { return {}; }
 
 } // namespace disctool

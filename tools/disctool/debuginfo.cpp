@@ -35,7 +35,10 @@ bool hasDebugInformation(const QString &path)
     const QByteArray header = file.read(64);
     // 64-bit little-endian ELF: the section headers' offset, size and count, and the index of
     // the section that holds their names.
-    if (header.size() < 64 || !header.startsWith("\x7f" "ELF") || header[4] != 2 || header[5] != 1)
+    if (header.size() < 64
+        || !header.startsWith("\x7f"
+                              "ELF")
+        || header[4] != 2 || header[5] != 1)
         return false;
     const auto *h = reinterpret_cast<const uchar *>(header.constData());
     const quint64 offset = qFromLittleEndian<quint64>(h + 0x28);
@@ -74,8 +77,9 @@ QStringList splitDebugInformation(QList<ProgramFile> &files, const QString &work
         QDir().mkpath(QFileInfo(copy).path());
         QString error;
         if (!runObjcopy({QStringLiteral("--only-keep-debug"), file.source, debug}, error)
-            || !runObjcopy({QStringLiteral("--strip-debug"), QStringLiteral("--add-gnu-debuglink=") + debug, file.source, copy},
-                           error)) {
+            || !runObjcopy(
+                {QStringLiteral("--strip-debug"), QStringLiteral("--add-gnu-debuglink=") + debug, file.source, copy},
+                error)) {
             problems << QStringLiteral("%1: its debug information could not be split off: %2").arg(file.source, error);
             continue;
         }

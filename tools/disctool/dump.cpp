@@ -8,7 +8,6 @@
 #include "content/disc.h"
 #include "platform/base/failure.h"
 
-
 namespace disctool {
 
 int runDump(const QStringList &arguments)

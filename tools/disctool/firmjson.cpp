@@ -47,8 +47,7 @@ Membership readMembership(const catdata::RecordFiles &files, const QString &comm
     return membership;
 }
 
-QJsonObject firmObject(const catdata::RecordFiles &files, int number, const QString &name,
-                       const Membership &membership)
+QJsonObject firmObject(const catdata::RecordFiles &files, int number, const QString &name, const Membership &membership)
 {
     QJsonObject object{{"number", number}, {"name", name}};
     try {

@@ -12,7 +12,7 @@ namespace disctool {
 struct Membership {
     QHash<int, QStringList> countries;
     QHash<int, QStringList> groups;
-    bool complete = true;   // false when a list or a place's firm file could not be read
+    bool complete = true; // false when a list or a place's firm file could not be read
 };
 
 // Reads both place lists and every place's firm file; a failure is reported on standard

@@ -51,8 +51,7 @@ FontCache makeFontCache(const QList<ProgramFile> &files, const QString &workDir)
             cache.problems << QStringLiteral("could not prepare %1 for the font cache").arg(staged);
     }
     QFile conf(top + QStringLiteral("/fonts-cache.conf"));
-    if (!conf.open(QIODevice::WriteOnly)
-        || conf.write(fontCacheConfig(out, fonts + QStringLiteral("/fonts.conf"))) < 0)
+    if (!conf.open(QIODevice::WriteOnly) || conf.write(fontCacheConfig(out, fonts + QStringLiteral("/fonts.conf"))) < 0)
         cache.problems << QStringLiteral("could not write %1").arg(conf.fileName());
     conf.close();
     cache.folderTime = QDateTime::currentSecsSinceEpoch();
@@ -75,8 +74,11 @@ FontCache makeFontCache(const QList<ProgramFile> &files, const QString &workDir)
     for (const QFileInfo &made : QDir(out).entryInfoList({QStringLiteral("*.cache-*")}, QDir::Files)) {
         QFile f(made.filePath());
         if (f.open(QIODevice::ReadOnly))
-            cache.files << ProgramFile{QLatin1String(kFontCacheFolder) + QLatin1Char('/') + made.fileName(), {}, f.readAll(),
-                                       false, QLatin1String(kOwnPackage)};
+            cache.files << ProgramFile{QLatin1String(kFontCacheFolder) + QLatin1Char('/') + made.fileName(),
+                                       {},
+                                       f.readAll(),
+                                       false,
+                                       QLatin1String(kOwnPackage)};
     }
     if (cache.files.isEmpty())
         cache.problems << QStringLiteral("fc-cache made no cache of the disc's fonts");

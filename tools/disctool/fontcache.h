@@ -18,8 +18,8 @@ namespace disctool {
 inline constexpr char kFontCacheFolder[] = "fontcache";
 
 struct FontCache {
-    QList<ProgramFile> files;   // target: "fontcache/…"
-    qint64 folderTime = 0;      // seconds since 1970 the image must give the fonts' folder
+    QList<ProgramFile> files; // target: "fontcache/…"
+    qint64 folderTime = 0;    // seconds since 1970 the image must give the fonts' folder
     QStringList problems;
 };
 

@@ -52,7 +52,7 @@ QMap<QString, QString> packagesOf(const QStringList &files)
     asked.removeDuplicates();
     QMap<QString, QString> byName;
     static const QRegularExpression line(QStringLiteral("^([^ :]+)(:[a-z0-9]+)?(, [^:]+)*: (/.*)$"));
-    for (qsizetype from = 0; from < asked.size(); from += 500) {   // within the command line's limits
+    for (qsizetype from = 0; from < asked.size(); from += 500) { // within the command line's limits
         const QString out = runQuery(QStringList{QStringLiteral("-S")} + asked.mid(from, 500));
         for (const QString &text : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QRegularExpressionMatch m = line.match(text);
@@ -75,9 +75,10 @@ QMap<QString, Package> packageVersions(const QStringList &names)
     QMap<QString, Package> packages;
     if (names.isEmpty())
         return packages;
-    const QString out = runQuery(QStringList{QStringLiteral("-W"),
-                                             QStringLiteral("-f=${Package}\\t${Version}\\t${source:Package}\\t${source:Version}\\n")}
-                                 + names);
+    const QString out =
+        runQuery(QStringList{QStringLiteral("-W"),
+                             QStringLiteral("-f=${Package}\\t${Version}\\t${source:Package}\\t${source:Version}\\n")}
+                 + names);
     for (const QString &text : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList cells = text.split(QLatin1Char('\t'));
         if (cells.size() == 4)
@@ -92,21 +93,22 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool isGnuLicence(const QString &name)
-{
-    return name.contains(QLatin1String("GPL"));
-}
+bool isGnuLicence(const QString &name) { return name.contains(QLatin1String("GPL")); }
 
 QByteArray indexText(const QList<LicencedFile> &files)
 {
     QByteArray text = "# The files of the disc's program folders, each with the package it comes from, that package's\n"
                       "# version, the source package it was built from and its version, and the package's copyright\n"
                       "# and licence notice, which lies in this folder. The catalogue's own files are named\n"
-                      "# " + QByteArray(kOwnPackage) + ". One file a line, tabs between the columns:\n"
-                      "# file\tpackage\tversion\tsource package\tsource version\tnotice\n";
+                      "# "
+                      + QByteArray(kOwnPackage)
+                      + ". One file a line, tabs between the columns:\n"
+                        "# file\tpackage\tversion\tsource package\tsource version\tnotice\n";
     for (const LicencedFile &f : files)
         text += QStringList{f.target, f.package, f.version, f.sourcePackage, f.sourceVersion, f.notice}
-                    .join(QLatin1Char('\t')).toUtf8() + '\n';
+                    .join(QLatin1Char('\t'))
+                    .toUtf8()
+                + '\n';
     return text;
 }
 
@@ -124,9 +126,10 @@ QByteArray offerText(const QMap<QString, QString> &gnuSources, const QString &co
                       "corresponding source code of these packages (Debian source packages, by name and version):\n\n";
     for (auto it = gnuSources.cbegin(); it != gnuSources.cend(); ++it)
         text += "    " + it.key().toUtf8() + ' ' + it.value().toUtf8() + '\n';
-    text += "\nAsk: " + contact.toUtf8() + "\n\n"
-            "The libraries under the LGPL are separate shared libraries in the program folders; a modified\n"
-            "version of one of them can take its place there.\n";
+    text += "\nAsk: " + contact.toUtf8()
+            + "\n\n"
+              "The libraries under the LGPL are separate shared libraries in the program folders; a modified\n"
+              "version of one of them can take its place there.\n";
     return text;
 }
 
@@ -141,7 +144,8 @@ QStringList licenceNames(const QByteArray &copyright)
     static const QRegularExpression paragraphs(QStringLiteral("\\n[ \\t]*\\n"));
     static const QRegularExpression filesField(QStringLiteral("^Files:[ \\t]*([^\\n]*(\\n[ \\t]+[^\\n]*)*)"),
                                                QRegularExpression::MultilineOption);
-    static const QRegularExpression field(QStringLiteral("^License:[ \\t]*(\\S[^\\n]*)$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression field(QStringLiteral("^License:[ \\t]*(\\S[^\\n]*)$"),
+                                          QRegularExpression::MultilineOption);
     static const QRegularExpression joiner(QStringLiteral("\\s+(or|and)\\s+|\\s*[,|]\\s*"));
     QStringList names;
     for (const QString &paragraph : text.split(paragraphs)) {
@@ -150,7 +154,8 @@ QStringList licenceNames(const QByteArray &copyright)
             if (!files.hasMatch())
                 continue;
             const QStringList patterns = files.captured(1).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (std::all_of(patterns.cbegin(), patterns.cend(), [](const QString &p) { return p.startsWith(QLatin1String("debian/")); }))
+            if (std::all_of(patterns.cbegin(), patterns.cend(),
+                            [](const QString &p) { return p.startsWith(QLatin1String("debian/")); }))
                 continue;
         }
         for (auto it = field.globalMatch(paragraph); it.hasNext();) {
@@ -168,7 +173,8 @@ QStringList licenceNames(const QByteArray &copyright)
 QStringList commonLicenceReferences(const QByteArray &copyright)
 {
     QStringList names;
-    static const QRegularExpression reference(QStringLiteral("/usr/share/common-licenses/([A-Za-z0-9+_.-]*[A-Za-z0-9+_-])"));
+    static const QRegularExpression reference(
+        QStringLiteral("/usr/share/common-licenses/([A-Za-z0-9+_.-]*[A-Za-z0-9+_-])"));
     for (auto it = reference.globalMatch(QString::fromUtf8(copyright)); it.hasNext();) {
         const QString name = it.next().captured(1);
         if (!names.contains(name))
@@ -195,9 +201,9 @@ Licences accountForFiles(const QList<LicenceInput> &inputs, const QString &folde
     const QMap<QString, Package> packages = packageVersions(names);
 
     const QString licenceDir = folder + QLatin1Char('/') + QLatin1String(kLicenceFolder) + QLatin1Char('/');
-    QMap<QString, QByteArray> notices;   // notice in the image -> its text
+    QMap<QString, QByteArray> notices; // notice in the image -> its text
     QSet<QString> licences;
-    QMap<QString, QString> gnuSources;   // source package -> version
+    QMap<QString, QString> gnuSources; // source package -> version
     auto notice = [&](const QString &package, const QString &source, const QByteArray &text) {
         // One notice per source package; a binary package whose notice differs gets its own.
         QString target = licenceDir + source + QStringLiteral("/copyright");
@@ -259,9 +265,11 @@ Licences accountForFiles(const QList<LicenceInput> &inputs, const QString &folde
                 result.written << LicenceFile{target, QFileInfo(text).canonicalFilePath(), {}};
         }
     }
-    result.written << LicenceFile{folder + QLatin1Char('/') + QLatin1String(kLicenceIndex), {}, indexText(result.files)};
+    result.written << LicenceFile{
+        folder + QLatin1Char('/') + QLatin1String(kLicenceIndex), {}, indexText(result.files)};
     if (!gnuSources.isEmpty())
-        result.written << LicenceFile{folder + QLatin1Char('/') + QLatin1String(kSourceOffer), {}, offerText(gnuSources, contact)};
+        result.written << LicenceFile{
+            folder + QLatin1Char('/') + QLatin1String(kSourceOffer), {}, offerText(gnuSources, contact)};
     result.licences = QStringList(licences.cbegin(), licences.cend());
     result.licences.sort();
     return result;

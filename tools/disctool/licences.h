@@ -22,35 +22,35 @@ inline constexpr char kOwnNotice[] = ":/packaging/copyright";
 // finds its package; a file built elsewhere (another system's program folder) names the Debian
 // source package it was built from, its version and that package's copyright file.
 struct LicenceInput {
-    QString target;          // path in the image: "program/lib/libQt6Core.so.6"
-    QString machineFile;     // the file on this machine it is a copy of, or empty
-    QString package;         // known package: kOwnPackage, or the source package of a built file
-    QString version;         // of that known package
-    QString copyrightFile;   // of that known package
+    QString target;        // path in the image: "program/lib/libQt6Core.so.6"
+    QString machineFile;   // the file on this machine it is a copy of, or empty
+    QString package;       // known package: kOwnPackage, or the source package of a built file
+    QString version;       // of that known package
+    QString copyrightFile; // of that known package
 };
 
 struct LicencedFile {
     QString target;
-    QString package;         // binary package ("libqt6core6"), or the catalogue's own
+    QString package; // binary package ("libqt6core6"), or the catalogue's own
     QString version;
-    QString sourcePackage;   // "qt6-base"
+    QString sourcePackage; // "qt6-base"
     QString sourceVersion;
-    QString notice;          // the notice's path in the image: "program/licences/qt6-base/copyright"
+    QString notice; // the notice's path in the image: "program/licences/qt6-base/copyright"
 };
 
 // What goes into the image besides the files: the notices, the licence texts, the index and
 // the offer, each with its path in the image.
 struct LicenceFile {
     QString target;
-    QString machineFile;     // copied from this machine; or
-    QByteArray content;      // written by master
+    QString machineFile; // copied from this machine; or
+    QByteArray content;  // written by master
 };
 
 struct Licences {
     QList<LicencedFile> files;
     QList<LicenceFile> written;
-    QStringList licences;    // the licences found in the notices ("LGPL-3", "GPL-2", ...), sorted
-    QStringList problems;    // files that cannot be accounted for: master writes no image then
+    QStringList licences; // the licences found in the notices ("LGPL-3", "GPL-2", ...), sorted
+    QStringList problems; // files that cannot be accounted for: master writes no image then
 };
 
 // One of the catalogue's own files: its package, this version, its notice.

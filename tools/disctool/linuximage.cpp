@@ -34,11 +34,12 @@ QByteArray autorunScript()
 {
     // The desktop runs it from the medium's root after asking the visitor (GNOME and KDE
     // look for autorun.sh and .autorun there).
-    return QByteArrayLiteral("#!/bin/sh\n# Starts the exhibition catalogue on this disc.\nexec sh \"$(dirname \"$0\")/start.sh\" \"$@\"\n");
+    return QByteArrayLiteral(
+        "#!/bin/sh\n# Starts the exhibition catalogue on this disc.\nexec sh \"$(dirname \"$0\")/start.sh\" \"$@\"\n");
 }
 
-LinuxImage prepareLinuxImage(const QString &disc, const QString &binDir, const QString &workDir, const QString &debugDir,
-                             const QString &contact)
+LinuxImage prepareLinuxImage(const QString &disc, const QString &binDir, const QString &workDir,
+                             const QString &debugDir, const QString &contact)
 {
     LinuxImage image;
     image.media = mediaNeeds(discMediaFiles(disc));

@@ -13,13 +13,13 @@
 namespace disctool {
 
 struct LinuxImage {
-    QList<ProgramFile> files;   // target: the path in the image ("program/lib/libQt6Core.so.6", "start.sh")
-    MediaNeeds media;           // what the disc's clip and music are coded in
+    QList<ProgramFile> files; // target: the path in the image ("program/lib/libQt6Core.so.6", "start.sh")
+    MediaNeeds media;         // what the disc's clip and music are coded in
     Licences licences;
     qint64 programBytes = 0;
-    qint64 fontFolderTime = 0;  // the time the image gives program/fonts, which its font cache was made for
-    QStringList debugFiles;     // written beside the image
-    QStringList problems;       // any: no image is written
+    qint64 fontFolderTime = 0; // the time the image gives program/fonts, which its font cache was made for
+    QStringList debugFiles;    // written beside the image
+    QStringList problems;      // any: no image is written
 };
 
 // The files at the image's root beside the content.
@@ -29,8 +29,8 @@ inline constexpr char kHiddenAutorun[] = ".autorun";
 // Collects, accounts for and strips everything the image carries for Linux. binDir is where
 // the programs are; workDir holds the stripped copies until the image is written; debugDir
 // gets the debug information; contact is who answers a request for the source.
-LinuxImage prepareLinuxImage(const QString &disc, const QString &binDir, const QString &workDir, const QString &debugDir,
-                             const QString &contact);
+LinuxImage prepareLinuxImage(const QString &disc, const QString &binDir, const QString &workDir,
+                             const QString &debugDir, const QString &contact);
 
 // The names that the Linux part takes at the image's root.
 QStringList linuxRootNames();

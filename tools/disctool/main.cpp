@@ -21,7 +21,8 @@ int main(int argc, char **argv)
     // it lacks) go to the trace, as the programs' do.
     platform::routeQtMessagesToTrace();
     const bool widgets = argc > 1
-        && (std::strcmp(argv[1], "render") == 0 || std::strcmp(argv[1], "check") == 0 || std::strcmp(argv[1], "master") == 0);
+                         && (std::strcmp(argv[1], "render") == 0 || std::strcmp(argv[1], "check") == 0
+                             || std::strcmp(argv[1], "master") == 0);
     std::unique_ptr<QGuiApplication> app(widgets ? new QApplication(argc, argv) : new QGuiApplication(argc, argv));
     // Documents are laid out in the fonts the catalogue puts in place of the Windows ones.
     platform::installFontSubstitutions();

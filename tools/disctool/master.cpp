@@ -33,15 +33,16 @@ namespace {
 
 constexpr qint64 kCdBytes = 700LL * 1024 * 1024;
 
-QString isoMessage(int code)
-{
-    return QString::fromLocal8Bit(iso_error_to_msg(code));
-}
+QString isoMessage(int code) { return QString::fromLocal8Bit(iso_error_to_msg(code)); }
 
 // libisofs is set up once per process and torn down at its end.
 class IsoLibrary {
 public:
-    IsoLibrary() : m_status(iso_init()) { iso_set_msgs_severities(const_cast<char *>("NEVER"), const_cast<char *>("FAILURE"), const_cast<char *>("disctool master")); }
+    IsoLibrary() : m_status(iso_init())
+    {
+        iso_set_msgs_severities(const_cast<char *>("NEVER"), const_cast<char *>("FAILURE"),
+                                const_cast<char *>("disctool master"));
+    }
     ~IsoLibrary()
     {
         if (m_status >= 0)
@@ -101,10 +102,10 @@ void addWritten(IsoImage *image, const QString &path, const QByteArray &content,
         std::free(buffer);
     require(made, path);
     IsoFile *file = nullptr;
-    const int added = iso_tree_add_new_file(folderIn(image, QFileInfo(path).path()), QFileInfo(path).fileName().toUtf8().constData(),
-                                            stream, &file);
+    const int added = iso_tree_add_new_file(folderIn(image, QFileInfo(path).path()),
+                                            QFileInfo(path).fileName().toUtf8().constData(), stream, &file);
     if (added < 0)
-        iso_stream_unref(stream);   // on success the new file took the reference
+        iso_stream_unref(stream); // on success the new file took the reference
     require(added, path);
     iso_node_set_permissions(reinterpret_cast<IsoNode *>(file), executable ? 0555 : 0444);
 }
@@ -112,7 +113,8 @@ void addWritten(IsoImage *image, const QString &path, const QByteArray &content,
 void addFile(IsoImage *image, const QString &path, const QString &source)
 {
     IsoNode *node = nullptr;
-    require(iso_tree_add_new_node(image, folderIn(image, QFileInfo(path).path()), QFileInfo(path).fileName().toUtf8().constData(),
+    require(iso_tree_add_new_node(image, folderIn(image, QFileInfo(path).path()),
+                                  QFileInfo(path).fileName().toUtf8().constData(),
                                   QFile::encodeName(source).constData(), &node),
             source);
 }
@@ -132,14 +134,15 @@ QStringList namesBeyondLevel1(const QString &disc)
         return (stem.left(8) + QLatin1Char('.') + (dot < 0 ? QString() : name.mid(dot + 1).left(3))).toUpper();
     };
     QStringList names;
-    QMap<QString, QStringList> byCutName;   // folder + cut name -> files
+    QMap<QString, QStringList> byCutName; // folder + cut name -> files
     QDirIterator it(disc, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString rel = QDir(disc).relativeFilePath(it.next());
         QStringList parts = rel.split(QLatin1Char('/'));
         const QString name = parts.takeLast();
         const bool fits = fileName.match(name).hasMatch()
-                          && std::all_of(parts.cbegin(), parts.cend(), [](const QString &p) { return folderName.match(p).hasMatch(); });
+                          && std::all_of(parts.cbegin(), parts.cend(),
+                                         [](const QString &p) { return folderName.match(p).hasMatch(); });
         if (!fits)
             names << rel;
         byCutName[parts.join(QLatin1Char('/')).toUpper() + QLatin1Char('/') + cut(name)] << rel;
@@ -156,9 +159,9 @@ struct Options {
     QString disc;
     QString out;
     QString label = QStringLiteral("KAVOR_TARNIVEL_2002");
-    QString contact;   // who gives the source of the disc's GPL and LGPL parts
+    QString contact; // who gives the source of the disc's GPL and LGPL parts
     bool level1 = false;
-    QString windows = defaultWindowsProgramTree();   // the Windows build's install tree; none: Linux only
+    QString windows = defaultWindowsProgramTree(); // the Windows build's install tree; none: Linux only
 };
 
 // The volume label as ISO 9660 allows it: upper-case letters, digits and underscores, at most
@@ -194,7 +197,8 @@ qint64 writeImage(IsoImage *image, const Options &options, qint64 fileTime)
     unsigned char block[2048];
     qint64 written = 0;
     for (;;) {
-        const int n = source->read ? source->read(source, block, sizeof block) : source->read_xt(source, block, sizeof block);
+        const int n =
+            source->read ? source->read(source, block, sizeof block) : source->read_xt(source, block, sizeof block);
         if (n <= 0) {
             ok = ok && n == 0;
             break;
@@ -210,7 +214,8 @@ qint64 writeImage(IsoImage *image, const Options &options, qint64 fileTime)
     source->free_data(source);
     std::free(source);
     if (!ok || !out.commit())
-        throw MasterError{QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(options.out), out.errorString())};
+        throw MasterError{
+            QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(options.out), out.errorString())};
     return written;
 }
 
@@ -231,9 +236,10 @@ void reportMedia(const MediaNeeds &media, const QString &disc)
     for (const MediaStream &stream : media.streams) {
         out() << "plays " << QDir(disc).relativeFilePath(stream.file) << ": " << stream.kind << " in " << stream.codec;
         if (stream.plugin == QLatin1String(kGeneralCodecPlugin))
-            out() << ", which only GStreamer's general codec library decodes here: the program folder carries its plugin "
-                     "\"libav\" and the hundred libraries it loads, which make it several times larger; re-coded as MS Video 1 "
-                     "pictures and PCM sound the clip needs none of them";
+            out()
+                << ", which only GStreamer's general codec library decodes here: the program folder carries its plugin "
+                   "\"libav\" and the hundred libraries it loads, which make it several times larger; re-coded as MS Video 1 "
+                   "pictures and PCM sound the clip needs none of them";
         else if (!stream.plugin.isEmpty())
             out() << " (GStreamer's plugin \"" << stream.plugin << "\")";
         out() << "\n";
@@ -249,9 +255,10 @@ QString debugFolder(const QString &image)
 void reportLicences(const LinuxImage &linuxPart, const WindowsImage &windowsPart, const QString &image)
 {
     auto report = [](const Licences &licences, const char *folder) {
-        out() << "licences: " << licences.files.size() << " files accounted for in " << folder << "/" << kLicenceIndex << ", under "
-              << licences.licences.size() << " licences; the GPL and LGPL parts with the written offer of their source in "
-              << folder << "/" << kSourceOffer << "\n";
+        out() << "licences: " << licences.files.size() << " files accounted for in " << folder << "/" << kLicenceIndex
+              << ", under " << licences.licences.size()
+              << " licences; the GPL and LGPL parts with the written offer of their source in " << folder << "/"
+              << kSourceOffer << "\n";
     };
     report(linuxPart.licences, kProgramFolder);
     if (!windowsPart.files.isEmpty())
@@ -277,7 +284,7 @@ int runMaster(const QStringList &arguments)
         else if (arguments[i] == QLatin1String("--windows") && i + 1 < arguments.size())
             options.windows = QFileInfo(arguments[++i]).absoluteFilePath();
         else if (arguments[i].startsWith(QLatin1String("--")))
-            positional << QString() << QString() << QString();   // an unknown option: the usage text
+            positional << QString() << QString() << QString(); // an unknown option: the usage text
         else
             positional << arguments[i];
     }
@@ -292,7 +299,8 @@ int runMaster(const QStringList &arguments)
         return 2;
     }
     if (!validLabel(options.label))
-        return refuse(QStringLiteral("the label \"%1\" is not 1 to 32 upper-case letters, digits and underscores").arg(options.label));
+        return refuse(QStringLiteral("the label \"%1\" is not 1 to 32 upper-case letters, digits and underscores")
+                          .arg(options.label));
     if (options.out.startsWith(options.disc + QLatin1Char('/')))
         return refuse(QStringLiteral("the image would be written into the disc it is made of"));
 
@@ -301,11 +309,13 @@ int runMaster(const QStringList &arguments)
         for (const QString &line : problems)
             err() << line << "\n";
         return refuse(QStringLiteral("%1 has %2 %3; nothing written")
-                          .arg(positional[0]).arg(problems.size()).arg(problems.size() == 1 ? "problem" : "problems"));
+                          .arg(positional[0])
+                          .arg(problems.size())
+                          .arg(problems.size() == 1 ? "problem" : "problems"));
     }
 
     LinuxImage linuxPart;
-    QTemporaryDir work;   // the programs without their debug information, until the image is written
+    QTemporaryDir work; // the programs without their debug information, until the image is written
     WindowsImage windowsPart;
     if (options.level1) {
         // Level 1 cuts names to 8.3, which the libraries' names do not survive: such an image
@@ -315,18 +325,20 @@ int runMaster(const QStringList &arguments)
             err() << "disctool master: " << name << " does not fit ISO 9660 level 1 (8.3) and may get another name\n";
     } else {
         if (options.contact.isEmpty())
-            return refuse(QStringLiteral("--contact is missing: who gives the source of the disc's GPL and LGPL libraries "
-                                         "to those who ask, as the written offer on the disc promises (a postal or mail address)"));
+            return refuse(QStringLiteral(
+                "--contact is missing: who gives the source of the disc's GPL and LGPL libraries "
+                "to those who ask, as the written offer on the disc promises (a postal or mail address)"));
         for (const QString &name : linuxRootNames()) {
             if (QFileInfo::exists(QDir(options.disc).filePath(name)))
                 return refuse(QStringLiteral("%1 is in the disc; the image keeps that name for the program").arg(name));
         }
-        linuxPart = prepareLinuxImage(options.disc, QCoreApplication::applicationDirPath(), work.path(), debugFolder(options.out),
-                                  options.contact);
+        linuxPart = prepareLinuxImage(options.disc, QCoreApplication::applicationDirPath(), work.path(),
+                                      debugFolder(options.out), options.contact);
         if (!linuxPart.problems.isEmpty()) {
             for (const QString &line : std::as_const(linuxPart.problems))
                 err() << line << "\n";
-            return refuse(QStringLiteral("the program folder is incomplete or holds files whose licence is not known; nothing written"));
+            return refuse(QStringLiteral(
+                "the program folder is incomplete or holds files whose licence is not known; nothing written"));
         }
         reportMedia(linuxPart.media, options.disc);
         if (options.windows.isEmpty()) {
@@ -337,8 +349,9 @@ int runMaster(const QStringList &arguments)
             if (!windowsPart.problems.isEmpty()) {
                 for (const QString &line : std::as_const(windowsPart.problems))
                     err() << line << "\n";
-                return refuse(QStringLiteral("the Windows programs are incomplete or hold files whose licence is not known; "
-                                             "nothing written"));
+                return refuse(
+                    QStringLiteral("the Windows programs are incomplete or hold files whose licence is not known; "
+                                   "nothing written"));
             }
         }
     }
@@ -352,8 +365,9 @@ int runMaster(const QStringList &arguments)
         const std::unique_ptr<IsoImage, ImageDeleter> image(rawImage);
         iso_image_set_application_id(rawImage, "DISCTOOL MASTER");
         iso_tree_set_follow_symlinks(rawImage, 1);
-        require(iso_tree_add_dir_rec(rawImage, iso_image_get_root(rawImage), QFile::encodeName(options.disc).constData()),
-                options.disc);
+        require(
+            iso_tree_add_dir_rec(rawImage, iso_image_get_root(rawImage), QFile::encodeName(options.disc).constData()),
+            options.disc);
         const QList<ProgramFile> programs = linuxPart.files + windowsPart.files;
         for (const ProgramFile &file : programs) {
             if (file.source.isEmpty())
@@ -362,8 +376,8 @@ int runMaster(const QStringList &arguments)
                 addFile(rawImage, file.target, file.source);
         }
         const qint64 size = writeImage(rawImage, options, linuxPart.fontFolderTime);
-        out() << "wrote " << QDir::toNativeSeparators(options.out) << ": " << size << " bytes (" << megabytes(size) << "), of which the program folder "
-              << megabytes(linuxPart.programBytes);
+        out() << "wrote " << QDir::toNativeSeparators(options.out) << ": " << size << " bytes (" << megabytes(size)
+              << "), of which the program folder " << megabytes(linuxPart.programBytes);
         if (!windowsPart.files.isEmpty())
             out() << " and the Windows programs " << megabytes(windowsPart.programBytes);
         out() << "\n";

@@ -40,14 +40,14 @@ Codec soundCodec(quint16 tag)
     case 0x0007: return {QStringLiteral("mu-law"), QStringLiteral("mulaw")};
     case 0x0055: return {QStringLiteral("MP3"), QStringLiteral("mpg123")};
     case 0xFFFE: return {QStringLiteral("WAVE extensible"), QLatin1String(kGeneralCodecPlugin)};
-    default: return {QStringLiteral("format 0x%1").arg(tag, 4, 16, QLatin1Char('0')), QLatin1String(kGeneralCodecPlugin)};
+    default:
+        return {QStringLiteral("format 0x%1").arg(tag, 4, 16, QLatin1Char('0')), QLatin1String(kGeneralCodecPlugin)};
     }
 }
 
 // Walks the chunks of a RIFF list body; calls visit(id, body) for each, and descends into
 // LIST chunks.
-template <typename Visit>
-bool walk(const QByteArray &data, qsizetype from, qsizetype to, Visit &&visit)
+template <typename Visit> bool walk(const QByteArray &data, qsizetype from, qsizetype to, Visit &&visit)
 {
     qsizetype at = from;
     while (at + 8 <= to) {
@@ -55,7 +55,7 @@ bool walk(const QByteArray &data, qsizetype from, qsizetype to, Visit &&visit)
         const quint32 size = qFromLittleEndian<quint32>(data.constData() + at + 4);
         const qsizetype body = at + 8;
         if (size > quint32(to - body))
-            return false;   // cut off: what came before still counts
+            return false; // cut off: what came before still counts
         if (id == "LIST") {
             if (size >= 4 && data.mid(body, 4) != "movi" && !walk(data, body + 4, body + size, visit))
                 return false;
@@ -69,7 +69,7 @@ bool walk(const QByteArray &data, qsizetype from, qsizetype to, Visit &&visit)
 
 void readAvi(const QString &file, const QByteArray &data, MediaNeeds &needs)
 {
-    QByteArray type;   // of the stream whose format comes next
+    QByteArray type; // of the stream whose format comes next
     walk(data, 12, data.size(), [&](const QByteArray &id, const QByteArray &body) {
         if (id == "strh" && body.size() >= 8) {
             type = body.left(4);

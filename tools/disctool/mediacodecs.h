@@ -11,16 +11,16 @@
 namespace disctool {
 
 struct MediaStream {
-    QString file;        // as given
-    QString kind;        // "pictures" or "sound"
-    QString codec;       // what it is coded in, for organisers: "MS Video 1", "PCM"
-    QString plugin;      // the GStreamer plugin the folder needs beyond every disc's; empty for none
+    QString file;   // as given
+    QString kind;   // "pictures" or "sound"
+    QString codec;  // what it is coded in, for organisers: "MS Video 1", "PCM"
+    QString plugin; // the GStreamer plugin the folder needs beyond every disc's; empty for none
 };
 
 struct MediaNeeds {
     QList<MediaStream> streams;
-    QStringList plugins;    // the plugins of all streams, once each
-    QStringList problems;   // files that are no AVI or WAVE file master can read
+    QStringList plugins;  // the plugins of all streams, once each
+    QStringList problems; // files that are no AVI or WAVE file master can read
 };
 
 // The streams of one AVI or WAVE file.

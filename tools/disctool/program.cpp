@@ -33,10 +33,10 @@ const char *const kQtPlugins[] = {"platforms/libqxcb.so", "multimedia/libgstream
 // GStreamer's plugins for an AVI clip (MS Video 1 pictures, decoded by the media back end's
 // own decoder, and PCM sound) and the music (WAVE files), played through PulseAudio or ALSA.
 // A clip or music in another codec adds the plugins that decode it (mediacodecs.h).
-const char *const kGstPlugins[] = {"coreelements", "playback",  "typefindfunctions", "avi",        "wavparse",
-                                   "audioconvert", "audioresample", "audiorate",     "videoconvertscale", "videorate",
-                                   "volume",       "autodetect", "app",              "pbtypes",    "rawparse",
-                                   "audioparsers", "pulseaudio", "alsa"};
+const char *const kGstPlugins[] = {
+    "coreelements",  "playback",  "typefindfunctions", "avi",          "wavparse",   "audioconvert",
+    "audioresample", "audiorate", "videoconvertscale", "videorate",    "volume",     "autodetect",
+    "app",           "pbtypes",   "rawparse",          "audioparsers", "pulseaudio", "alsa"};
 
 // The C library's name service modules: the carried C library reads the visitor's
 // /etc/nsswitch.conf, and loads its own modules for "files", "dns" and "compat" rather than
@@ -44,8 +44,8 @@ const char *const kGstPlugins[] = {"coreelements", "playback",  "typefindfunctio
 const char *const kNameServiceModules[] = {"libnss_files.so.2", "libnss_dns.so.2", "libnss_compat.so.2"};
 
 struct Ldd {
-    QMap<QString, QString> libraries;   // soname -> path
-    QString loader;                     // the C library's loader the programs name
+    QMap<QString, QString> libraries; // soname -> path
+    QString loader;                   // the C library's loader the programs name
     QStringList missing;
 };
 
@@ -97,7 +97,8 @@ QString gstreamerPluginDir(const Ldd &ldd)
 QStringList fontFiles(QStringList &problems)
 {
     QProcess process;
-    process.start(QStringLiteral("fc-list"), {QStringLiteral("-f"), QStringLiteral("%{family}\t%{width}\t%{weight}\t%{file}\n")});
+    process.start(QStringLiteral("fc-list"),
+                  {QStringLiteral("-f"), QStringLiteral("%{family}\t%{width}\t%{weight}\t%{file}\n")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {
         problems << QStringLiteral("fc-list could not list the fonts of this machine");
         return {};
@@ -108,8 +109,9 @@ QStringList fontFiles(QStringList &problems)
         QString file;
     };
     const QStringList wanted = platform::substituteFamilies();
-    QMap<QString, QList<Face>> faces;   // wanted family -> its faces
-    for (const QString &text : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    QMap<QString, QList<Face>> faces; // wanted family -> its faces
+    for (const QString &text :
+         QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList cells = text.split(QLatin1Char('\t'));
         if (cells.size() != 4)
             continue;
@@ -126,7 +128,8 @@ QStringList fontFiles(QStringList &problems)
             continue;
         }
         // A narrow family (Liberation Sans Narrow) has no face of normal width: its own width is kept.
-        const bool normal = std::any_of(list.cbegin(), list.cend(), [](const Face &f) { return f.width == kNormalWidth; });
+        const bool normal =
+            std::any_of(list.cbegin(), list.cend(), [](const Face &f) { return f.width == kNormalWidth; });
         for (const Face &face : list)
             if ((!normal || face.width == kNormalWidth) && (face.weight == kRegular || face.weight == kBold)
                 && !files.contains(face.file))
@@ -142,10 +145,13 @@ QStringList fontFiles(QStringList &problems)
 // folder the start script points XDG_CACHE_HOME at.
 QByteArray fontsConf()
 {
-    return QByteArrayLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
-                             "  <remap-dir prefix=\"relative\" as-path=\"") + kFontFolderName + QByteArrayLiteral("\">.</remap-dir>\n"
-                             "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
-                             "  <config><rescan><int>0</int></rescan></config>\n</fontconfig>\n");
+    return QByteArrayLiteral(
+               "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
+               "  <remap-dir prefix=\"relative\" as-path=\"")
+           + kFontFolderName
+           + QByteArrayLiteral("\">.</remap-dir>\n"
+                               "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+                               "  <config><rescan><int>0</int></rescan></config>\n</fontconfig>\n");
 }
 
 // Qt reads qt.conf beside the program: the plugins come from the program folder, and nothing
@@ -198,9 +204,9 @@ void addCLibrary(ProgramFolder &folder, Ldd &ldd)
 
 bool isCLibrary(const QString &fileName)
 {
-    static const QRegularExpression glibc(QStringLiteral(
-        "^(ld-linux.*|libc|libm|libdl|libpthread|librt|libresolv|libutil|libanl|libmvec|libBrokenLocale|"
-        "libthread_db|libc_malloc_debug|libnss_[a-z0-9]+)\\.so(\\.[0-9.]+)?$"));
+    static const QRegularExpression glibc(
+        QStringLiteral("^(ld-linux.*|libc|libm|libdl|libpthread|librt|libresolv|libutil|libanl|libmvec|libBrokenLocale|"
+                       "libthread_db|libc_malloc_debug|libnss_[a-z0-9]+)\\.so(\\.[0-9.]+)?$"));
     return glibc.match(QFileInfo(fileName).fileName()).hasMatch() || fileName.startsWith(QLatin1String("linux-vdso"));
 }
 
@@ -216,11 +222,12 @@ ProgramFolder collectProgramFolder(const QString &binDir, const QStringList &ext
 {
     ProgramFolder folder;
     Ldd ldd;
-    QStringList elves;   // programs and plugins, whose libraries the folder needs
+    QStringList elves; // programs and plugins, whose libraries the folder needs
     for (const char *name : kPrograms) {
         const QString path = QDir(binDir).filePath(QLatin1String(name));
         if (!QFileInfo(path).isExecutable()) {
-            folder.problems << QStringLiteral("%1 is not there: master takes the programs from beside itself").arg(path);
+            folder.problems
+                << QStringLiteral("%1 is not there: master takes the programs from beside itself").arg(path);
             continue;
         }
         folder.files << ProgramFile{QLatin1String(name), resolved(path), {}, true, QLatin1String(kOwnPackage)};
@@ -232,7 +239,8 @@ ProgramFolder collectProgramFolder(const QString &binDir, const QStringList &ext
         folder.problems << QStringLiteral("the media back end is not there (looked for %1)")
                                .arg(platform::mediaBackendCandidates(binDir).join(QStringLiteral(", ")));
     } else {
-        folder.files << ProgramFile{QLatin1String(platform::kMediaBackendFile), resolved(backend), {}, false, QLatin1String(kOwnPackage)};
+        folder.files << ProgramFile{
+            QLatin1String(platform::kMediaBackendFile), resolved(backend), {}, false, QLatin1String(kOwnPackage)};
         elves << backend;
     }
     const QString qtPlugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
@@ -265,24 +273,27 @@ ProgramFolder collectProgramFolder(const QString &binDir, const QStringList &ext
             folder.problems << QStringLiteral("the GStreamer plugin %1 is not installed here").arg(path);
             continue;
         }
-        folder.files << ProgramFile{QStringLiteral("gstreamer/") + QFileInfo(path).fileName(), resolved(path), {}, false, {}};
+        folder.files << ProgramFile{
+            QStringLiteral("gstreamer/") + QFileInfo(path).fileName(), resolved(path), {}, false, {}};
         addDependencies(path, ldd);
     }
     addCLibrary(folder, ldd);
     folder.problems << ldd.missing;
     const QDir trimmed = QFileInfo(backend).dir().filePath(QLatin1String(kTrimmedLibraryFolder));
     for (auto it = ldd.libraries.cbegin(); it != ldd.libraries.cend(); ++it) {
-        if (it.key() == QLatin1String(kLoader))   // beside the programs
+        if (it.key() == QLatin1String(kLoader)) // beside the programs
             continue;
         const QString target = QStringLiteral("lib/") + it.key();
         if (!backend.isEmpty() && QFileInfo::exists(trimmed.filePath(it.key())))
-            folder.files << ProgramFile{target, resolved(trimmed.filePath(it.key())), {}, false, {}, resolved(it.value())};
+            folder.files << ProgramFile{
+                target, resolved(trimmed.filePath(it.key())), {}, false, {}, resolved(it.value())};
         else
             folder.files << ProgramFile{target, resolved(it.value()), {}, false, {}};
     }
 
     for (const QString &font : fontFiles(folder.problems))
-        folder.files << ProgramFile{QStringLiteral("fonts/") + QFileInfo(font).fileName(), resolved(font), {}, false, {}};
+        folder.files << ProgramFile{
+            QStringLiteral("fonts/") + QFileInfo(font).fileName(), resolved(font), {}, false, {}};
     folder.files << ProgramFile{QStringLiteral("fonts/fonts.conf"), {}, fontsConf(), false, QLatin1String(kOwnPackage)};
     folder.files << ProgramFile{QStringLiteral("qt.conf"), {}, kQtConf, false, QLatin1String(kOwnPackage)};
     folder.files << ProgramFile{QStringLiteral("bin/xdg-open"), {}, kOpener, true, QLatin1String(kOwnPackage)};

@@ -22,20 +22,20 @@ inline constexpr char kLoader[] = "ld-linux-x86-64.so.2";
 inline constexpr char kOwnPackage[] = "kavor-tarnivel";
 
 struct ProgramFile {
-    QString target;      // path inside the program folder: "lib/libQt6Core.so.6"
-    QString source;      // file on this machine (links resolved); empty for a written file
-    QByteArray content;  // the written files: configuration, not taken from the machine
+    QString target;     // path inside the program folder: "lib/libQt6Core.so.6"
+    QString source;     // file on this machine (links resolved); empty for a written file
+    QByteArray content; // the written files: configuration, not taken from the machine
     bool executable = false;
-    QString package;     // the Debian package it comes from when the collector knows it (the
-                         // catalogue's own files: kOwnPackage); found with dpkg otherwise
-    QString madeFrom = {};   // for a file the build made out of one of this machine's (the ICU data
-                             // trimmed to what the programs use): that file, whose package's
-                             // licence it is under
+    QString package;       // the Debian package it comes from when the collector knows it (the
+                           // catalogue's own files: kOwnPackage); found with dpkg otherwise
+    QString madeFrom = {}; // for a file the build made out of one of this machine's (the ICU data
+                           // trimmed to what the programs use): that file, whose package's
+                           // licence it is under
 };
 
 struct ProgramFolder {
     QList<ProgramFile> files;
-    QStringList problems;   // what could not be found; a folder with problems is not written
+    QStringList problems; // what could not be found; a folder with problems is not written
     qint64 bytes() const;
 };
 

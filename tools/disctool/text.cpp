@@ -26,8 +26,8 @@ int printText(const QStringList &arguments)
     }
     QFile file(arguments.at(0));
     if (!file.open(QIODevice::ReadOnly)) {
-        disctool::err() << platform::errorBoxText(platform::Failure::cannotOpen(
-                               QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())).message())
+        disctool::err() << platform::errorBoxText(
+            platform::Failure::cannotOpen(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())).message())
                         << "\n";
         return 1;
     }

@@ -10,7 +10,8 @@ namespace disctool {
 
 namespace {
 
-const QString kLicencePrefix = QLatin1String(kWindowsFolder) + QLatin1Char('/') + QLatin1String(kLicenceFolder) + QLatin1Char('/');
+const QString kLicencePrefix =
+    QLatin1String(kWindowsFolder) + QLatin1Char('/') + QLatin1String(kLicenceFolder) + QLatin1Char('/');
 
 // The origins file of the tree, by the files' paths in the image.
 QMap<QString, LicenceInput> readOrigins(const QString &tree, QStringList &problems)
@@ -31,7 +32,8 @@ QMap<QString, LicenceInput> readOrigins(const QString &tree, QStringList &proble
         const bool copied = cells.size() == 5 && !cells[1].isEmpty();
         const bool built = cells.size() == 5 && !cells[2].isEmpty() && !cells[3].isEmpty() && !cells[4].isEmpty();
         if (cells.value(0).isEmpty() || !(copied || built || (cells.size() == 5 && own))) {
-            problems << QStringLiteral("%1: a line that gives no file and origin: %2").arg(path, QString::fromUtf8(line));
+            problems
+                << QStringLiteral("%1: a line that gives no file and origin: %2").arg(path, QString::fromUtf8(line));
             continue;
         }
         origins.insert(cells[0], own ? ownLicenceInput(cells[0])
@@ -42,10 +44,7 @@ QMap<QString, LicenceInput> readOrigins(const QString &tree, QStringList &proble
 
 } // namespace
 
-QString defaultWindowsProgramTree()
-{
-    return QStringLiteral(KT_WINDOWS_PROGRAM);
-}
+QString defaultWindowsProgramTree() { return QStringLiteral(KT_WINDOWS_PROGRAM); }
 
 QStringList windowsRootNames()
 {
@@ -57,7 +56,8 @@ WindowsImage prepareWindowsImage(const QString &tree, const QString &disc, const
     WindowsImage image;
     for (const QString &name : windowsRootNames()) {
         if (QFileInfo::exists(QDir(disc).filePath(name)))
-            image.problems << QStringLiteral("%1 is in the disc; the image keeps that name for the Windows programs").arg(name);
+            image.problems
+                << QStringLiteral("%1 is in the disc; the image keeps that name for the Windows programs").arg(name);
     }
     const QDir root(tree);
     const QString windows = QLatin1String(kWindowsFolder);
@@ -65,7 +65,8 @@ WindowsImage prepareWindowsImage(const QString &tree, const QString &disc, const
                                              windows + "/catalogue.exe", windows + "/Reelvue.exe"}) {
         if (!QFileInfo(root.filePath(needed)).isFile())
             image.problems << QStringLiteral("%1 is not there: the Windows programs come from a Windows build's "
-                                             "install tree").arg(root.filePath(needed));
+                                             "install tree")
+                                  .arg(root.filePath(needed));
     }
     if (!image.problems.isEmpty())
         return image;
@@ -79,7 +80,8 @@ WindowsImage prepareWindowsImage(const QString &tree, const QString &disc, const
     QList<LicenceInput> inputs;
     for (const QString &target : std::as_const(targets)) {
         if (target.startsWith(kLicencePrefix)) {
-            image.problems << QStringLiteral("%1: the image keeps %2 for the licences master writes").arg(root.filePath(target), kLicencePrefix);
+            image.problems << QStringLiteral("%1: the image keeps %2 for the licences master writes")
+                                  .arg(root.filePath(target), kLicencePrefix);
             continue;
         }
         if (!origins.contains(target)) {
@@ -88,8 +90,11 @@ WindowsImage prepareWindowsImage(const QString &tree, const QString &disc, const
             continue;
         }
         inputs << origins.value(target);
-        image.files << ProgramFile{target, QFileInfo(root.filePath(target)).canonicalFilePath(), {},
-                                   target.endsWith(QLatin1String(".exe")), origins.value(target).package};
+        image.files << ProgramFile{target,
+                                   QFileInfo(root.filePath(target)).canonicalFilePath(),
+                                   {},
+                                   target.endsWith(QLatin1String(".exe")),
+                                   origins.value(target).package};
     }
     if (!image.problems.isEmpty())
         return image;

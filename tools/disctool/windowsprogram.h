@@ -25,10 +25,10 @@ inline constexpr char kAutorun[] = "autorun.inf";
 inline constexpr char kWindowsOrigins[] = "origins.txt";
 
 struct WindowsImage {
-    QList<ProgramFile> files;   // target: the path in the image ("windows/Qt6Core.dll", "Start.exe")
+    QList<ProgramFile> files; // target: the path in the image ("windows/Qt6Core.dll", "Start.exe")
     Licences licences;
-    qint64 programBytes = 0;    // of windows/ with its licences
-    QStringList problems;       // any: no image is written
+    qint64 programBytes = 0; // of windows/ with its licences
+    QStringList problems;    // any: no image is written
 };
 
 // The tree master takes the Windows programs from when told none: the build's

@@ -15,25 +15,16 @@ Clock *setClock(Clock *clock)
     return previous;
 }
 
-void Clock::ring(ClockTimer *timer)
-{
-    timer->rung();
-}
+void Clock::ring(ClockTimer *timer) { timer->rung(); }
 
-void Clock::forget(ClockTimer *timer)
-{
-    timer->m_clock = nullptr;
-}
+void Clock::forget(ClockTimer *timer) { timer->m_clock = nullptr; }
 
 ClockTimer::ClockTimer(QObject *parent) : QObject(parent)
 {
     connect(&m_qtTimer, &QTimer::timeout, this, &ClockTimer::rung);
 }
 
-ClockTimer::~ClockTimer()
-{
-    stop();
-}
+ClockTimer::~ClockTimer() { stop(); }
 
 void ClockTimer::start()
 {

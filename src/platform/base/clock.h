@@ -15,7 +15,7 @@ class ClockTimer;
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual void schedule(ClockTimer *timer, int ms) = 0;   // rings timer ms from the clock's now
+    virtual void schedule(ClockTimer *timer, int ms) = 0; // rings timer ms from the clock's now
     virtual void cancel(ClockTimer *timer) = 0;
 
 protected:
@@ -56,7 +56,7 @@ private:
     void rung();
 
     QTimer m_qtTimer;
-    Clock *m_clock = nullptr;   // the clock it was started on, while it runs there
+    Clock *m_clock = nullptr; // the clock it was started on, while it runs there
     int m_interval = 0;
     bool m_singleShot = false;
 };

@@ -24,7 +24,7 @@ public:
     // Bytes that stand for no character become U+FFFD and set hasError().
     QString decode(QByteArrayView bytes);
     bool hasError() const;
-    void resetState();   // and clears the error
+    void resetState(); // and clears the error
 
     struct Private;
 
@@ -44,7 +44,7 @@ public:
     // is the converter's business, so a caller that cares checks hasError().
     QByteArray encode(QStringView text);
     bool hasError() const;
-    void resetState();   // and clears the error
+    void resetState(); // and clears the error
 
     struct Private;
 

@@ -18,20 +18,11 @@ CodePageDecoder::~CodePageDecoder() = default;
 CodePageDecoder::CodePageDecoder(CodePageDecoder &&) noexcept = default;
 CodePageDecoder &CodePageDecoder::operator=(CodePageDecoder &&) noexcept = default;
 
-bool CodePageDecoder::isValid() const
-{
-    return d->decoder.isValid();
-}
+bool CodePageDecoder::isValid() const { return d->decoder.isValid(); }
 
-QString CodePageDecoder::decode(QByteArrayView bytes)
-{
-    return d->decoder.decode(bytes);
-}
+QString CodePageDecoder::decode(QByteArrayView bytes) { return d->decoder.decode(bytes); }
 
-bool CodePageDecoder::hasError() const
-{
-    return d->decoder.hasError();
-}
+bool CodePageDecoder::hasError() const { return d->decoder.hasError(); }
 
 void CodePageDecoder::resetState()
 {
@@ -51,20 +42,11 @@ CodePageEncoder::~CodePageEncoder() = default;
 CodePageEncoder::CodePageEncoder(CodePageEncoder &&) noexcept = default;
 CodePageEncoder &CodePageEncoder::operator=(CodePageEncoder &&) noexcept = default;
 
-bool CodePageEncoder::isValid() const
-{
-    return d->encoder.isValid();
-}
+bool CodePageEncoder::isValid() const { return d->encoder.isValid(); }
 
-QByteArray CodePageEncoder::encode(QStringView text)
-{
-    return d->encoder.encode(text);
-}
+QByteArray CodePageEncoder::encode(QStringView text) { return d->encoder.encode(text); }
 
-bool CodePageEncoder::hasError() const
-{
-    return d->encoder.hasError();
-}
+bool CodePageEncoder::hasError() const { return d->encoder.hasError(); }
 
 void CodePageEncoder::resetState()
 {

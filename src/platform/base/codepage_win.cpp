@@ -25,9 +25,9 @@ UINT codePageNumber(QByteArrayView name)
     static const struct {
         const char *name;
         UINT number;
-    } kNames[] = {{"IBM437", 437},        {"IBM850", 850},     {"IBM866", 866},        {"windows-874", 874},
-                  {"Shift_JIS", 932},     {"GBK", 936},        {"windows-949", 949},   {"Big5", 950},
-                  {"macintosh", 10000},   {"KOI8-R", 20866},   {"windows-1250", 1250}, {"windows-1251", 1251},
+    } kNames[] = {{"IBM437", 437},        {"IBM850", 850},        {"IBM866", 866},        {"windows-874", 874},
+                  {"Shift_JIS", 932},     {"GBK", 936},           {"windows-949", 949},   {"Big5", 950},
+                  {"macintosh", 10000},   {"KOI8-R", 20866},      {"windows-1250", 1250}, {"windows-1251", 1251},
                   {"windows-1252", 1252}, {"windows-1253", 1253}, {"windows-1254", 1254}, {"windows-1255", 1255},
                   {"windows-1256", 1256}, {"windows-1257", 1257}, {"windows-1258", 1258}};
     for (const auto &entry : kNames) {
@@ -66,7 +66,7 @@ std::optional<ByteTable> byteTable(UINT codePage)
 } // namespace
 
 struct CodePageDecoder::Private {
-    QStringDecoder qt;                 // the names Qt converts itself (UTF-8, Latin-1)
+    QStringDecoder qt; // the names Qt converts itself (UTF-8, Latin-1)
     UINT codePage = 0;
     std::optional<ByteTable> table;
     bool error = false;
@@ -86,10 +86,7 @@ CodePageDecoder::~CodePageDecoder() = default;
 CodePageDecoder::CodePageDecoder(CodePageDecoder &&) noexcept = default;
 CodePageDecoder &CodePageDecoder::operator=(CodePageDecoder &&) noexcept = default;
 
-bool CodePageDecoder::isValid() const
-{
-    return d->qt.isValid() || d->codePage != 0;
-}
+bool CodePageDecoder::isValid() const { return d->qt.isValid() || d->codePage != 0; }
 
 QString CodePageDecoder::decode(QByteArrayView bytes)
 {
@@ -117,10 +114,7 @@ QString CodePageDecoder::decode(QByteArrayView bytes)
     return text;
 }
 
-bool CodePageDecoder::hasError() const
-{
-    return d->qt.isValid() ? d->qt.hasError() : d->error;
-}
+bool CodePageDecoder::hasError() const { return d->qt.isValid() ? d->qt.hasError() : d->error; }
 
 void CodePageDecoder::resetState()
 {
@@ -132,7 +126,7 @@ void CodePageDecoder::resetState()
 struct CodePageEncoder::Private {
     QStringEncoder qt;
     UINT codePage = 0;
-    QHash<char16_t, char> bytes;   // single-byte pages: the byte of each character
+    QHash<char16_t, char> bytes; // single-byte pages: the byte of each character
     bool singleByte = false;
     bool error = false;
 };
@@ -159,10 +153,7 @@ CodePageEncoder::~CodePageEncoder() = default;
 CodePageEncoder::CodePageEncoder(CodePageEncoder &&) noexcept = default;
 CodePageEncoder &CodePageEncoder::operator=(CodePageEncoder &&) noexcept = default;
 
-bool CodePageEncoder::isValid() const
-{
-    return d->qt.isValid() || d->codePage != 0;
-}
+bool CodePageEncoder::isValid() const { return d->qt.isValid() || d->codePage != 0; }
 
 QByteArray CodePageEncoder::encode(QStringView text)
 {
@@ -189,10 +180,7 @@ QByteArray CodePageEncoder::encode(QStringView text)
     return out;
 }
 
-bool CodePageEncoder::hasError() const
-{
-    return d->qt.isValid() ? d->qt.hasError() : d->error;
-}
+bool CodePageEncoder::hasError() const { return d->qt.isValid() ? d->qt.hasError() : d->error; }
 
 void CodePageEncoder::resetState()
 {

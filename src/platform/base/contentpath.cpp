@@ -22,8 +22,8 @@ static QString matchInFolder(const QString &folder, const QString &name)
     if (QFileInfo::exists(exact))
         return name;
     const QDir dir(folder.isEmpty() ? QStringLiteral("/") : folder);
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                              QDir::Name);
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
@@ -33,8 +33,8 @@ static QString matchInFolder(const QString &folder, const QString &name)
 
 QString resolveContentPath(const QString &appDir, const QString &relPath)
 {
-    const QStringList parts = QString(relPath).replace(QLatin1Char('\\'), QLatin1Char('/'))
-                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList parts =
+        QString(relPath).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString path = appDir;
     bool found = true;
     // Names come from disc content too (a record's logo name): a path that would step out of
@@ -58,8 +58,7 @@ QString volumeRoot(const QString &dir)
 {
     // QStorageInfo reads the mount table and picks the longest mount point that holds the
     // folder, so a folder bind-mounted onto itself counts as a volume of its own.
-    const QStorageInfo info(QFileInfo(dir).canonicalFilePath().isEmpty() ? dir
-                                                                         : QFileInfo(dir).canonicalFilePath());
+    const QStorageInfo info(QFileInfo(dir).canonicalFilePath().isEmpty() ? dir : QFileInfo(dir).canonicalFilePath());
     QString root = info.isValid() ? info.rootPath() : QStringLiteral("/");
     if (root.size() > 1 && root.endsWith(QLatin1Char('/')))
         root.chop(1);

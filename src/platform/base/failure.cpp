@@ -14,10 +14,7 @@ Failure Failure::cannotCreate(const QString &nativePath)
     return Failure(QStringLiteral("Cannot create file %1").arg(nativePath));
 }
 
-Failure Failure::cannotStart(const QString &program)
-{
-    return Failure(ownMessages().cannotStart.arg(program));
-}
+Failure Failure::cannotStart(const QString &program) { return Failure(ownMessages().cannotStart.arg(program)); }
 
 Failure Failure::notInteger(const QString &text)
 {

@@ -13,12 +13,12 @@ public:
     const char *what() const noexcept override { return m_utf8.constData(); }
 
     // The platform's own messages, worded as the pages expect them.
-    static Failure cannotOpen(const QString &nativePath);     // "Cannot open file %s"
-    static Failure cannotCreate(const QString &nativePath);   // "Cannot create file %s"
-    static Failure notInteger(const QString &text);           // "'%s' is not a valid integer value"
+    static Failure cannotOpen(const QString &nativePath);       // "Cannot open file %s"
+    static Failure cannotCreate(const QString &nativePath);     // "Cannot create file %s"
+    static Failure notInteger(const QString &text);             // "'%s' is not a valid integer value"
     static Failure unknownPictureExtension(const QString &ext); // "Unknown picture file extension (.%s)"
     // The program's own message, in the visitor's language (ownmessages.h).
-    static Failure cannotStart(const QString &program);       // "Cannot start program %s"
+    static Failure cannotStart(const QString &program); // "Cannot start program %s"
 
 private:
     QString m_message;

@@ -8,7 +8,7 @@ namespace {
 
 struct Substitution {
     const char *windowsName;
-    QStringList families;  // preferred first; all carry Cyrillic
+    QStringList families; // preferred first; all carry Cyrillic
 };
 
 const QList<Substitution> &substitutions()

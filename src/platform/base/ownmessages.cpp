@@ -32,19 +32,10 @@ MessageLanguage g_language = MessageLanguage::English;
 
 } // namespace
 
-void setMessageLanguage(MessageLanguage language)
-{
-    g_language = language;
-}
+void setMessageLanguage(MessageLanguage language) { g_language = language; }
 
-MessageLanguage messageLanguage()
-{
-    return g_language;
-}
+MessageLanguage messageLanguage() { return g_language; }
 
-const OwnMessages &ownMessages()
-{
-    return g_language == MessageLanguage::Russian ? kRussian : kEnglish;
-}
+const OwnMessages &ownMessages() { return g_language == MessageLanguage::Russian ? kRussian : kEnglish; }
 
 } // namespace platform

@@ -14,12 +14,12 @@ void setMessageLanguage(MessageLanguage language);
 MessageLanguage messageLanguage();
 
 struct OwnMessages {
-    QString cannotStart;            // %1: the program
-    QString printingCouldNotStart;  // %1: the job's name
+    QString cannotStart;           // %1: the program
+    QString printingCouldNotStart; // %1: the job's name
     QString printerNotPrinting;
-    QString notFirmNumber;          // %1: the field's text
-    QString notRecordOffset;        // %1: the field's text
-    QString notDescriptionLength;   // %1: the field's text
+    QString notFirmNumber;        // %1: the field's text
+    QString notRecordOffset;      // %1: the field's text
+    QString notDescriptionLength; // %1: the field's text
     QString invalidBitmap;
     QString invalidIcon;
     QString invalidMetafile;

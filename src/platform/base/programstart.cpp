@@ -21,10 +21,10 @@ bool isLoader(const QString &executable)
 
 // The loader's options that take a value (glibc 2.36's ld.so --help); --argv0 is the one the
 // start of another program sets anew.
-const QStringList kOptionsWithValue = {QStringLiteral("--library-path"), QStringLiteral("--inhibit-rpath"),
-                                       QStringLiteral("--audit"), QStringLiteral("--preload"),
-                                       QStringLiteral("--argv0"), QStringLiteral("--glibc-hwcaps-prepend"),
-                                       QStringLiteral("--glibc-hwcaps-mask")};
+const QStringList kOptionsWithValue = {
+    QStringLiteral("--library-path"),     QStringLiteral("--inhibit-rpath"), QStringLiteral("--audit"),
+    QStringLiteral("--preload"),          QStringLiteral("--argv0"),         QStringLiteral("--glibc-hwcaps-prepend"),
+    QStringLiteral("--glibc-hwcaps-mask")};
 
 const LoaderCommandLine &thisProcess()
 {
@@ -36,7 +36,7 @@ const LoaderCommandLine &thisProcess()
         for (const QByteArray &word : file.readAll().split('\0'))
             words << QFile::decodeName(word);
         if (!words.isEmpty())
-            words.removeLast();   // the list ends with a NUL
+            words.removeLast(); // the list ends with a NUL
         return splitLoaderCommandLine(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(), words);
     }();
     return line;
@@ -64,17 +64,14 @@ LoaderCommandLine splitLoaderCommandLine(const QString &executable, const QStrin
         i += withValue ? 2 : 1;
     }
     if (i >= commandLine.size())
-        return {};   // the loader's own --help, --list and the like: no program
+        return {}; // the loader's own --help, --list and the like: no program
     line.loader = loader;
     line.program = commandLine[i];
     line.arguments = commandLine.mid(i + 1);
     return line;
 }
 
-QStringList loaderCommand()
-{
-    return thisProcess().loader;
-}
+QStringList loaderCommand() { return thisProcess().loader; }
 
 ProgramCommand programCommand(const QString &program, const QStringList &arguments)
 {

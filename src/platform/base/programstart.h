@@ -11,7 +11,7 @@
 namespace platform {
 
 struct ProgramCommand {
-    QString program;       // the file to execute
+    QString program; // the file to execute
     QStringList arguments;
 };
 
@@ -32,7 +32,7 @@ void keepProgramName();
 // options and the program with its arguments; an empty first list for a command that is not
 // a loader's.
 struct LoaderCommandLine {
-    QStringList loader;    // the loader and its options, without --argv0
+    QStringList loader; // the loader and its options, without --argv0
     QString program;
     QStringList arguments;
 };

@@ -21,7 +21,7 @@ std::optional<int> runAgain(char **argv)
     for (const QString &argument : command.arguments)
         words << QFile::encodeName(argument);
     std::vector<char *> newArgv;
-    newArgv.push_back(argv[0]);   // the name the process was started under
+    newArgv.push_back(argv[0]); // the name the process was started under
     for (qsizetype i = 1; i < words.size(); ++i)
         newArgv.push_back(words[i].data());
     newArgv.push_back(nullptr);

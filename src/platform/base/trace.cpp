@@ -32,7 +32,9 @@ void routeQtMessagesToTrace()
             return;
         }
         const char *category = context.category ? context.category : "default";
-        trace(QStringLiteral("qt"), (qstrcmp(category, "default") == 0 ? QString() : QString::fromLatin1(category) + QStringLiteral(": ")) + message);
+        trace(QStringLiteral("qt"),
+              (qstrcmp(category, "default") == 0 ? QString() : QString::fromLatin1(category) + QStringLiteral(": "))
+                  + message);
     });
 }
 

@@ -20,7 +20,7 @@ extern "C" Q_DECL_EXPORT const platform::MediaBackend *ktMediaBackend()
     // player's own.
     platform::registerMsVideo1Element();
     static const platform::MediaBackend backend{
-        [] () -> platform::MediaDevice * { return new platform::QtMediaDevice; },
+        []() -> platform::MediaDevice * { return new platform::QtMediaDevice; },
         &platform::QtMediaDevice::hasAudioOutput,
         &platform::QtMediaDevice::canDecodeAvi,
     };

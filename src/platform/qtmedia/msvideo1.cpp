@@ -43,7 +43,7 @@ bool MsVideo1Decoder::decode(const uint8_t *data, size_t size)
             const uint8_t a = data[at], b = data[at + 1];
             at += 2;
             uint16_t colours[8];
-            if ((b & 0xFC) == 0x84) {   // this block and the next ones stay as they were
+            if ((b & 0xFC) == 0x84) { // this block and the next ones stay as they were
                 skip = ((b - 0x84) << 8) + a - 1;
                 continue;
             }
@@ -51,7 +51,7 @@ bool MsVideo1Decoder::decode(const uint8_t *data, size_t size)
             if (b < 0x80) {
                 if (size - at < 2 * colourBytes)
                     return false;
-                const bool marked = wide && (data[at + 1] & 0x80);   // 16-bit: eight colours follow
+                const bool marked = wide && (data[at + 1] & 0x80); // 16-bit: eight colours follow
                 colours[0] = colour();
                 colours[1] = colour();
                 if (marked) {
@@ -61,13 +61,13 @@ bool MsVideo1Decoder::decode(const uint8_t *data, size_t size)
                         colours[k] = colour();
                 }
                 fill(blockX, blockY, colours, flags, marked);
-            } else if (!wide && b >= 0x90) {   // 8-bit: eight colours
+            } else if (!wide && b >= 0x90) { // 8-bit: eight colours
                 if (size - at < 8)
                     return false;
                 for (int k = 0; k < 8; ++k)
                     colours[k] = colour();
                 fill(blockX, blockY, colours, flags, true);
-            } else {   // one colour: the code itself
+            } else { // one colour: the code itself
                 colours[0] = colours[1] = wide ? uint16_t(flags & 0x7FFF) : a;
                 fill(blockX, blockY, colours, 0, false);
             }

@@ -17,7 +17,7 @@ namespace {
 struct KtMsVideo1Dec {
     GstVideoDecoder parent;
     platform::MsVideo1Decoder *decoder;
-    guint32 palette[256];   // 8-bit pictures: the AVI's colour table, as BGRx
+    guint32 palette[256]; // 8-bit pictures: the AVI's colour table, as BGRx
     GstVideoCodecState *input;
 };
 
@@ -30,14 +30,12 @@ GType ktMsVideo1DecGetType();
 
 G_DEFINE_TYPE(KtMsVideo1Dec, kt_msvideo1_dec, GST_TYPE_VIDEO_DECODER)
 
-GType ktMsVideo1DecGetType()
-{
-    return kt_msvideo1_dec_get_type();
-}
+GType ktMsVideo1DecGetType() { return kt_msvideo1_dec_get_type(); }
 
 GstStaticPadTemplate sinkTemplate = GST_STATIC_PAD_TEMPLATE(
     "sink", GST_PAD_SINK, GST_PAD_ALWAYS,
-    GST_STATIC_CAPS("video/x-msvideocodec, msvideoversion = (int) 1, width = (int) [ 4, 8192 ], height = (int) [ 4, 8192 ]"));
+    GST_STATIC_CAPS(
+        "video/x-msvideocodec, msvideoversion = (int) 1, width = (int) [ 4, 8192 ], height = (int) [ 4, 8192 ]"));
 
 GstStaticPadTemplate srcTemplate = GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS,
                                                            GST_STATIC_CAPS(GST_VIDEO_CAPS_MAKE("{ RGB15, BGRx }")));
@@ -111,7 +109,7 @@ GstFlowReturn handleFrame(GstVideoDecoder *base, GstVideoCodecFrame *frame)
     }
     const bool whole = self->decoder->decode(in.data, in.size);
     gst_buffer_unmap(frame->input_buffer, &in);
-    if (!whole)   // a damaged frame shows what it did code, as the system's own decoder does
+    if (!whole) // a damaged frame shows what it did code, as the system's own decoder does
         GST_WARNING_OBJECT(self, "MS Video 1 frame ends inside a block");
     GstFlowReturn flow = gst_video_decoder_allocate_output_frame(base, frame);
     if (flow != GST_FLOW_OK) {
@@ -151,7 +149,8 @@ void kt_msvideo1_dec_class_init(KtMsVideo1DecClass *klass)
     gst_element_class_add_static_pad_template(element, &sinkTemplate);
     gst_element_class_add_static_pad_template(element, &srcTemplate);
     gst_element_class_set_static_metadata(element, "MS Video 1 decoder", "Codec/Decoder/Video",
-                                          "Decodes MS Video 1 pictures of the catalogue's clips", "Kavor Tarnivel catalogue");
+                                          "Decodes MS Video 1 pictures of the catalogue's clips",
+                                          "Kavor Tarnivel catalogue");
     decoder->set_format = setFormat;
     decoder->handle_frame = handleFrame;
     decoder->stop = stop;

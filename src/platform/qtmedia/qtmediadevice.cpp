@@ -108,20 +108,11 @@ void QtMediaDevice::leaveEnd()
     m_player->setSource(source);
 }
 
-void QtMediaDevice::pause()
-{
-    m_player->pause();
-}
+void QtMediaDevice::pause() { m_player->pause(); }
 
-void QtMediaDevice::stop()
-{
-    m_player->stop();
-}
+void QtMediaDevice::stop() { m_player->stop(); }
 
-qint64 QtMediaDevice::position() const
-{
-    return m_pendingPosition >= 0 ? m_pendingPosition : m_player->position();
-}
+qint64 QtMediaDevice::position() const { return m_pendingPosition >= 0 ? m_pendingPosition : m_player->position(); }
 
 void QtMediaDevice::setPosition(qint64 ms)
 {
@@ -134,25 +125,13 @@ void QtMediaDevice::setPosition(qint64 ms)
     }
 }
 
-qint64 QtMediaDevice::duration() const
-{
-    return m_player->duration();
-}
+qint64 QtMediaDevice::duration() const { return m_player->duration(); }
 
-bool QtMediaDevice::isPlaying() const
-{
-    return m_player->playbackState() == QMediaPlayer::PlayingState;
-}
+bool QtMediaDevice::isPlaying() const { return m_player->playbackState() == QMediaPlayer::PlayingState; }
 
-bool QtMediaDevice::isPaused() const
-{
-    return m_player->playbackState() == QMediaPlayer::PausedState;
-}
+bool QtMediaDevice::isPaused() const { return m_player->playbackState() == QMediaPlayer::PausedState; }
 
-bool QtMediaDevice::hasVideo() const
-{
-    return m_player->hasVideo();
-}
+bool QtMediaDevice::hasVideo() const { return m_player->hasVideo(); }
 
 void QtMediaDevice::setVideoOutput(QWidget *display)
 {
@@ -182,14 +161,8 @@ void QtMediaDevice::setDisplayRect(const QRect &rect)
         m_video->setGeometry(rect);
 }
 
-bool QtMediaDevice::hasAudioOutput()
-{
-    return !QMediaDevices::audioOutputs().isEmpty();
-}
+bool QtMediaDevice::hasAudioOutput() { return !QMediaDevices::audioOutputs().isEmpty(); }
 
-bool QtMediaDevice::canDecodeAvi()
-{
-    return gstreamerPlaysDiscClips();
-}
+bool QtMediaDevice::canDecodeAvi() { return gstreamerPlaysDiscClips(); }
 
 } // namespace platform

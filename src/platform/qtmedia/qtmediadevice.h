@@ -49,7 +49,7 @@ private:
     qint64 m_pendingPosition = -1;
     bool m_ended = false;
     qint64 m_framesShown = 0;
-    int m_frameTraceEvery = 0;   // KT_FRAME_TRACE=N: a line on stderr every N frames shown
+    int m_frameTraceEvery = 0; // KT_FRAME_TRACE=N: a line on stderr every N frames shown
 };
 
 } // namespace platform

@@ -48,8 +48,7 @@ bool decodeNotice(const QByteArray &bytes, quint32 *message, quint64 *wParam, qu
     return true;
 }
 
-void postNotice(const QString &windowClass, const QString &windowText, quint32 message, quint64 wParam,
-                quint64 lParam)
+void postNotice(const QString &windowClass, const QString &windowText, quint32 message, quint64 wParam, quint64 lParam)
 {
     // Connecting to a listening local socket completes in the kernel; the receiver's event
     // loop is never waited for. Nobody listening: nothing is sent and nothing is reported.
@@ -127,9 +126,6 @@ void NoticeReceiver::readNotices(QLocalSocket *socket, Connection &connection)
 
 NoticeReceiver::~NoticeReceiver() = default;
 
-bool NoticeReceiver::isListening() const
-{
-    return m_server->isListening();
-}
+bool NoticeReceiver::isListening() const { return m_server->isListening(); }
 
 } // namespace platform

@@ -38,8 +38,8 @@ signals:
     void wmUser();
 private:
     struct Connection {
-        QByteArray buffer;      // the start of a message still on its way
-        bool dropped = false;   // spoke something else; the rest is ignored
+        QByteArray buffer;    // the start of a message still on its way
+        bool dropped = false; // spoke something else; the rest is ignored
     };
     void acceptConnections();
     void readNotices(QLocalSocket *socket, Connection &connection);

@@ -29,7 +29,8 @@ QString mailWithoutExtras(const QString &rest)
     QStringList kept, names;
     const QString fields = start.hasMatch() ? rest.mid(start.capturedEnd()) : QString();
     for (const QString &field : fields.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
-        const QString name = QUrl::fromPercentEncoding(field.section(QLatin1Char('='), 0, 0).toUtf8()).trimmed().toLower();
+        const QString name =
+            QUrl::fromPercentEncoding(field.section(QLatin1Char('='), 0, 0).toUtf8()).trimmed().toLower();
         if ((name == QLatin1String("subject") || name == QLatin1String("body")) && !names.contains(name)) {
             names << name;
             kept << field;
@@ -52,7 +53,7 @@ QString urlForShellText(const QString &text)
     // scheme is case-insensitive ("MailTo:"), but the desktop looks its handler up by the
     // lower-case name; everything after the colon stays as written.
     static const QRegularExpression schemes(QStringLiteral("^(https?://|ftp://|mailto:)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+                                            QRegularExpression::CaseInsensitiveOption);
     const auto match = schemes.match(text);
     if (!match.hasMatch() || text.size() == match.capturedLength())
         return QString();
@@ -85,8 +86,7 @@ public:
         return QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
     }
 
-    bool startProgram(const QString &program, const QStringList &arguments,
-                      const QString &workingDirectory) override
+    bool startProgram(const QString &program, const QStringList &arguments, const QString &workingDirectory) override
     {
         QString path = program;
         if (QFileInfo(program).fileName() == program) {
@@ -142,9 +142,6 @@ DesktopShell &desktopShell()
     return g_replacement ? *g_replacement : real;
 }
 
-DesktopShell *setDesktopShell(DesktopShell *replacement)
-{
-    return std::exchange(g_replacement, replacement);
-}
+DesktopShell *setDesktopShell(DesktopShell *replacement) { return std::exchange(g_replacement, replacement); }
 
 } // namespace platform

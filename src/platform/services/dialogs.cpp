@@ -17,15 +17,9 @@ namespace {
 QString g_title = QStringLiteral("Kavor Tarnivel 2002");
 }
 
-QString applicationTitle()
-{
-    return g_title;
-}
+QString applicationTitle() { return g_title; }
 
-void setApplicationTitle(const QString &title)
-{
-    g_title = title;
-}
+void setApplicationTitle(const QString &title) { g_title = title; }
 
 namespace {
 
@@ -37,7 +31,8 @@ QString qtFilter(const QString &systemFilter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         const QString &display = parts.at(i);
         const QString pattern = QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << (display.contains(QLatin1Char('(')) ? display : display + QStringLiteral(" (") + pattern + QLatin1Char(')'));
+        filters << (display.contains(QLatin1Char('(')) ? display
+                                                       : display + QStringLiteral(" (") + pattern + QLatin1Char(')'));
     }
     return filters.join(QStringLiteral(";;"));
 }
@@ -122,9 +117,6 @@ Dialogs &dialogs()
     return g_replacement ? *g_replacement : real;
 }
 
-Dialogs *setDialogs(Dialogs *replacement)
-{
-    return std::exchange(g_replacement, replacement);
-}
+Dialogs *setDialogs(Dialogs *replacement) { return std::exchange(g_replacement, replacement); }
 
 } // namespace platform

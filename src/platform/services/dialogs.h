@@ -9,15 +9,15 @@ class QPrinter;
 namespace platform {
 
 struct SaveRequest {
-    QString filter;          // the page's filter in the system's form: "Rich text RTF(*.rtf)|*.rtf"
-    QString defaultSuffix;   // "rtf": added to a name typed without an extension
-    QString initialPath;     // last file chosen on this page (folder and name), empty the first time
-    QString initialFolder;   // the folder offered when there is no initialPath
+    QString filter;        // the page's filter in the system's form: "Rich text RTF(*.rtf)|*.rtf"
+    QString defaultSuffix; // "rtf": added to a name typed without an extension
+    QString initialPath;   // last file chosen on this page (folder and name), empty the first time
+    QString initialFolder; // the folder offered when there is no initialPath
     bool confirmOverwrite = false;
 };
 
 struct PrintRequest {
-    bool allowPageRange = true;  // from/to pages offered
+    bool allowPageRange = true; // from/to pages offered
     bool allowPrintToFile = false;
     bool allowSelection = false;
 };

@@ -17,8 +17,7 @@ namespace platform {
 
 // A slot that runs handler inside the guard: connect(button, &QAbstractButton::clicked,
 // guarded(this, [this] { btPrintClick(); })).
-template <typename Handler>
-auto guarded(QWidget *parent, Handler handler)
+template <typename Handler> auto guarded(QWidget *parent, Handler handler)
 {
     return [parent, handler]() { runGuarded(parent, handler); };
 }

@@ -11,17 +11,11 @@ namespace platform {
 
 namespace {
 
-QString runtimeFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-}
+QString runtimeFolder() { return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation); }
 
 } // namespace
 
-QString localUserKey()
-{
-    return QString::number(getuid());
-}
+QString localUserKey() { return QString::number(getuid()); }
 
 QString localServerName(const QString &name)
 {

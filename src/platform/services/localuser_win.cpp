@@ -55,15 +55,9 @@ QString localUserKey()
     return key;
 }
 
-QString localServerName(const QString &name)
-{
-    return name;
-}
+QString localServerName(const QString &name) { return name; }
 
-QString localLockFolder()
-{
-    return QDir::tempPath();
-}
+QString localLockFolder() { return QDir::tempPath(); }
 
 // The server admits only the user (QLocalServer::UserAccessOption); the client's process token
 // is asked all the same, as the kernel is asked on Linux.

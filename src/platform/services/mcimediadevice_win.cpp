@@ -35,8 +35,8 @@ HWND makeNoticeWindow(MciMediaDevice *device)
     }();
     if (!windowClass)
         return nullptr;
-    HWND window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+    HWND window =
+        CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window)
         SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(device));
     return window;
@@ -54,7 +54,8 @@ QString errorText(MCIERROR error)
 MCIERROR sendString(const QString &command, QString *reply, HWND callback)
 {
     wchar_t buffer[kReplySize] = {};
-    const MCIERROR error = mciSendStringW(reinterpret_cast<const wchar_t *>(command.utf16()), buffer, kReplySize, callback);
+    const MCIERROR error =
+        mciSendStringW(reinterpret_cast<const wchar_t *>(command.utf16()), buffer, kReplySize, callback);
     if (reply)
         *reply = QString::fromWCharArray(buffer);
     return error;
@@ -106,7 +107,8 @@ bool MciMediaDevice::open(const QString &file, QString *errorText)
     }
     // The device is chosen by the file's extension, as the system's MCI table says; a clip is
     // drawn in a child window of the display, made when the clip is opened.
-    QString command = QStringLiteral("open \"%1\" alias %2").arg(QDir::toNativeSeparators(info.absoluteFilePath()), m_alias);
+    QString command =
+        QStringLiteral("open \"%1\" alias %2").arg(QDir::toNativeSeparators(info.absoluteFilePath()), m_alias);
     if (m_display && info.suffix().compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0)
         command += QStringLiteral(" type avivideo style child parent %1").arg(quintptr(m_display->winId()));
     QString reply;
@@ -156,10 +158,7 @@ void MciMediaDevice::stop()
         send(QStringLiteral("stop"));
 }
 
-qint64 MciMediaDevice::position() const
-{
-    return status(QStringLiteral("position")).toLongLong();
-}
+qint64 MciMediaDevice::position() const { return status(QStringLiteral("position")).toLongLong(); }
 
 void MciMediaDevice::setPosition(qint64 ms)
 {
@@ -167,25 +166,13 @@ void MciMediaDevice::setPosition(qint64 ms)
         send(QStringLiteral("seek"), QStringLiteral("to %1").arg(ms));
 }
 
-qint64 MciMediaDevice::duration() const
-{
-    return status(QStringLiteral("length")).toLongLong();
-}
+qint64 MciMediaDevice::duration() const { return status(QStringLiteral("length")).toLongLong(); }
 
-bool MciMediaDevice::isPlaying() const
-{
-    return status(QStringLiteral("mode")) == QLatin1String("playing");
-}
+bool MciMediaDevice::isPlaying() const { return status(QStringLiteral("mode")) == QLatin1String("playing"); }
 
-bool MciMediaDevice::isPaused() const
-{
-    return status(QStringLiteral("mode")) == QLatin1String("paused");
-}
+bool MciMediaDevice::isPaused() const { return status(QStringLiteral("mode")) == QLatin1String("paused"); }
 
-bool MciMediaDevice::hasVideo() const
-{
-    return m_video;
-}
+bool MciMediaDevice::hasVideo() const { return m_video; }
 
 void MciMediaDevice::setVideoOutput(QWidget *display)
 {
@@ -217,7 +204,9 @@ void MciMediaDevice::placeWindow()
         return;
     const QRect r = m_displayRect.isValid() ? m_displayRect : m_display->rect();
     const qreal scale = m_display->devicePixelRatioF();
-    const auto rectText = [](int x, int y, int w, int h) { return QStringLiteral("at %1 %2 %3 %4").arg(x).arg(y).arg(w).arg(h); };
+    const auto rectText = [](int x, int y, int w, int h) {
+        return QStringLiteral("at %1 %2 %3 %4").arg(x).arg(y).arg(w).arg(h);
+    };
     const int x = qRound(r.x() * scale), y = qRound(r.y() * scale);
     const int w = qRound(r.width() * scale), h = qRound(r.height() * scale);
     if (m_childWindow) {
@@ -237,10 +226,7 @@ void MciMediaDevice::notified(unsigned flags, unsigned deviceId)
         emit endOfMedia();
 }
 
-bool MciMediaDevice::hasAudioOutput()
-{
-    return waveOutGetNumDevs() > 0;
-}
+bool MciMediaDevice::hasAudioOutput() { return waveOutGetNumDevs() > 0; }
 
 // The AVI device is installed and can play: what the old device probe asked of MCI.
 bool MciMediaDevice::canDecodeAvi()

@@ -43,12 +43,12 @@ private:
     QString status(const QString &item) const;
     void placeWindow();
 
-    void *m_window = nullptr;   // the message-only window (HWND)
+    void *m_window = nullptr; // the message-only window (HWND)
     QString m_alias;
     unsigned m_deviceId = 0;
     bool m_open = false;
     bool m_video = false;
-    bool m_childWindow = false;   // drawn in a child window of its own, made at open
+    bool m_childWindow = false; // drawn in a child window of its own, made at open
     QPointer<QWidget> m_display;
     QRect m_displayRect;
 };

@@ -14,14 +14,16 @@ namespace platform {
 QStringList mediaBackendCandidates(const QString &programDir)
 {
     const QDir dir(programDir);
-    return {dir.filePath(QLatin1String(kMediaBackendFile)),
-            QDir::cleanPath(dir.filePath(QStringLiteral(KT_INSTALLED_MODULE_DIR "/") + QLatin1String(kMediaBackendFile)))};
+    return {
+        dir.filePath(QLatin1String(kMediaBackendFile)),
+        QDir::cleanPath(dir.filePath(QStringLiteral(KT_INSTALLED_MODULE_DIR "/") + QLatin1String(kMediaBackendFile)))};
 }
 
 QString findMediaBackend(const QString &programDir)
 {
     const QStringList candidates = mediaBackendCandidates(programDir);
-    const auto found = std::find_if(candidates.begin(), candidates.end(), [](const QString &f) { return QFileInfo::exists(f); });
+    const auto found =
+        std::find_if(candidates.begin(), candidates.end(), [](const QString &f) { return QFileInfo::exists(f); });
     return found == candidates.end() ? QString() : *found;
 }
 

@@ -17,9 +17,6 @@ const MediaBackend *mediaBackend(QString *error)
     return &backend;
 }
 
-const MediaBackend *probedMediaBackend()
-{
-    return mediaBackend();
-}
+const MediaBackend *probedMediaBackend() { return mediaBackend(); }
 
 } // namespace platform

@@ -87,10 +87,7 @@ void MediaPlayer::requireOpen() const
 }
 
 // Notifications arrive like window messages: after the command that caused them returned.
-void MediaPlayer::postNotify()
-{
-    QMetaObject::invokeMethod(this, &MediaPlayer::notify, Qt::QueuedConnection);
-}
+void MediaPlayer::postNotify() { QMetaObject::invokeMethod(this, &MediaPlayer::notify, Qt::QueuedConnection); }
 
 void MediaPlayer::finishPlay()
 {
@@ -124,7 +121,7 @@ void MediaPlayer::open()
     QString errorText;
     if (!d->open(m_fileName, &errorText)) {
         if (m_display)
-            d->setVideoOutput(nullptr);   // a clip that did not open leaves the display empty
+            d->setVideoOutput(nullptr); // a clip that did not open leaves the display empty
         throw Failure(errorText);
     }
     m_open = true;
@@ -137,7 +134,7 @@ void MediaPlayer::open()
 void MediaPlayer::play()
 {
     requireOpen();
-    finishPlay();   // a play already under way is superseded
+    finishPlay(); // a play already under way is superseded
     if (m_atEnd)
         m_keptPosition = 0;
     if (m_stopped || m_atEnd)

@@ -31,9 +31,9 @@ public:
     using QObject::QObject;
     virtual bool open(const QString &file, QString *errorText) = 0;
     virtual void close() = 0;
-    virtual void play() = 0;          // from the current position
+    virtual void play() = 0; // from the current position
     virtual void pause() = 0;
-    virtual void stop() = 0;          // may rewind; the player keeps the position itself
+    virtual void stop() = 0; // may rewind; the player keeps the position itself
     virtual qint64 position() const = 0;
     virtual void setPosition(qint64 ms) = 0;
     virtual qint64 duration() const = 0;
@@ -45,7 +45,7 @@ public:
     // The destination rectangle inside the display widget (the whole widget until set).
     virtual void setDisplayRect(const QRect &) {}
 signals:
-    void endOfMedia();                // the clip reached its end
+    void endOfMedia(); // the clip reached its end
     void failed(const QString &errorText);
 };
 

@@ -43,7 +43,8 @@ QStringList programFileNames(const QString &name)
 // Stop; a process that has not ended after that is ended outright.
 void endProgram(qint64 pid, const QString &programFile)
 {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE, DWORD(pid));
+    HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE, DWORD(pid));
     if (!process)
         return;
     if (imageOf(process).compare(programFile, Qt::CaseInsensitive) == 0) {

@@ -16,20 +16,14 @@
 
 namespace platform {
 
-PageUnits::PageUnits(const QPaintDevice &device)
-    : m_dotsPerMm(device.logicalDpiX() / 25.4)
-{
-}
+PageUnits::PageUnits(const QPaintDevice &device) : m_dotsPerMm(device.logicalDpiX() / 25.4) {}
 
 QRectF PageUnits::rect(const QRectF &mm) const
 {
     return QRectF(px(mm.x()), px(mm.y()), px(mm.width()), px(mm.height()));
 }
 
-double PageUnits::dotsPerPicturePixel() const
-{
-    return m_dotsPerMm * 25.4 / screenPixelsPerInch();
-}
+double PageUnits::dotsPerPicturePixel() const { return m_dotsPerMm * 25.4 / screenPixelsPerInch(); }
 
 double screenPixelsPerInch()
 {
@@ -53,9 +47,9 @@ struct PrintSettings {
     QPrinter::DuplexMode duplex;
 
     explicit PrintSettings(const QPrinter &p)
-        : printerName(p.printerName()), outputFileName(p.outputFileName()), format(p.outputFormat())
-        , copies(p.copyCount()), collate(p.collateCopies()), layout(p.pageLayout())
-        , range(p.printRange()), fromPage(p.fromPage()), toPage(p.toPage()), duplex(p.duplex())
+        : printerName(p.printerName()), outputFileName(p.outputFileName()), format(p.outputFormat()),
+          copies(p.copyCount()), collate(p.collateCopies()), layout(p.pageLayout()), range(p.printRange()),
+          fromPage(p.fromPage()), toPage(p.toPage()), duplex(p.duplex())
     {
     }
 
@@ -83,10 +77,10 @@ bool firstPageInRange(const QPrinter &printer)
 } // namespace
 
 Report::Report(QString jobName)
-    : m_jobName(std::move(jobName))
-    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : m_jobName(std::move(jobName)), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
-    m_printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+    m_printer->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
     // The bands are placed from the paper's corner; the report's margins are its own.
     m_printer->setFullPage(true);
     m_printer->setCopyCount(1);

@@ -50,9 +50,6 @@ VisitorLanguage visitorLanguage()
     return messageLanguage() == MessageLanguage::Russian ? VisitorLanguage::Russian : VisitorLanguage::English;
 }
 
-const VisitorTexts &visitorTexts()
-{
-    return visitorLanguage() == VisitorLanguage::Russian ? kRussian : kEnglish;
-}
+const VisitorTexts &visitorTexts() { return visitorLanguage() == VisitorLanguage::Russian ? kRussian : kEnglish; }
 
 } // namespace platform

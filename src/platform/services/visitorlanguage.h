@@ -15,8 +15,8 @@ VisitorLanguage visitorLanguage();
 
 // Our own windows' texts in the visitor's language.
 struct VisitorTexts {
-    QString printing;   // the print progress window's line, %1: the job's name
-    QString cancel;     // its key
+    QString printing; // the print progress window's line, %1: the job's name
+    QString cancel;   // its key
 };
 const VisitorTexts &visitorTexts();
 

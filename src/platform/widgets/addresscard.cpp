@@ -15,10 +15,10 @@ namespace platform {
 namespace {
 
 struct CardTexts {
-    QString web;    // the line over a web address
-    QString mail;   // the line over a mail address
-    QString scan;   // the line under the code
-    QString close;  // the key
+    QString web;   // the line over a web address
+    QString mail;  // the line over a mail address
+    QString scan;  // the line under the code
+    QString close; // the key
 };
 
 const CardTexts kEnglish{
@@ -35,15 +35,9 @@ const CardTexts kRussian{
     .close = QStringLiteral("Закрыть"),
 };
 
-const CardTexts &cardTexts()
-{
-    return visitorLanguage() == VisitorLanguage::Russian ? kRussian : kEnglish;
-}
+const CardTexts &cardTexts() { return visitorLanguage() == VisitorLanguage::Russian ? kRussian : kEnglish; }
 
-bool isMail(const QString &url)
-{
-    return url.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
-}
+bool isMail(const QString &url) { return url.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive); }
 
 // The code's side on the screen, about that of a printed business card's code.
 constexpr int kCodeSide = 260;
@@ -89,7 +83,7 @@ AddressCard::AddressCard(const QString &url, QWidget *parent) : QDialog(parent)
     const QImage code = qrCodeImage(data, qMax(2, kCodeSide / qMax(1, modules)));
     if (!code.isNull())
         m_code->setPixmap(QPixmap::fromImage(code));
-    m_code->setVisible(!code.isNull());   // an address too long for a code is shown as text only
+    m_code->setVisible(!code.isNull()); // an address too long for a code is shown as text only
     m_code->setAccessibleName(texts.scan);
     layout->addWidget(m_code, 0, Qt::AlignCenter);
 

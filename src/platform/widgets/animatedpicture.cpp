@@ -7,7 +7,7 @@ namespace platform {
 
 AnimatedPicture::AnimatedPicture(QWidget *parent) : QWidget(parent)
 {
-    m_timer.setInterval(200);   // the platform's pace unless a picture sets its own
+    m_timer.setInterval(200); // the platform's pace unless a picture sets its own
     connect(&m_timer, &QTimer::timeout, this, &AnimatedPicture::advance);
 }
 
@@ -30,10 +30,7 @@ void AnimatedPicture::start()
         m_timer.start();
 }
 
-void AnimatedPicture::stop()
-{
-    m_timer.stop();
-}
+void AnimatedPicture::stop() { m_timer.stop(); }
 
 void AnimatedPicture::advance()
 {

@@ -22,7 +22,11 @@ public:
     int interval() const { return m_timer.interval(); }
     void setTransparent(bool transparent);
     bool isTransparent() const { return m_transparent; }
-    void setBackdrop(const QColor &color) { m_backdrop = color; update(); }
+    void setBackdrop(const QColor &color)
+    {
+        m_backdrop = color;
+        update();
+    }
 
     void start();
     void stop();

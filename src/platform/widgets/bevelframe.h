@@ -11,9 +11,21 @@ class BevelFrame : public QWidget {
     Q_OBJECT
 public:
     explicit BevelFrame(QWidget *parent = nullptr);
-    void setColor(const QColor &color) { m_color = color; update(); }
-    void setBevelWidth(int px) { m_bevel = px; update(); }
-    void setBorderWidth(int px) { m_border = px; update(); }
+    void setColor(const QColor &color)
+    {
+        m_color = color;
+        update();
+    }
+    void setBevelWidth(int px)
+    {
+        m_bevel = px;
+        update();
+    }
+    void setBorderWidth(int px)
+    {
+        m_border = px;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override;

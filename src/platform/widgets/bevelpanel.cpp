@@ -4,9 +4,7 @@
 
 namespace platform {
 
-BevelPanel::BevelPanel(QWidget *parent, int bevelWidth)
-    : QWidget(parent)
-    , m_bevel(bevelWidth)
+BevelPanel::BevelPanel(QWidget *parent, int bevelWidth) : QWidget(parent), m_bevel(bevelWidth)
 {
     setContentsMargins(frameWidth(), frameWidth(), frameWidth(), frameWidth());
     setAutoFillBackground(true);
@@ -43,7 +41,7 @@ void BevelPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect outer = rect();
-    drawBevel(painter, outer, m_light, m_shadow);                                      // raised
+    drawBevel(painter, outer, m_light, m_shadow);                                                // raised
     drawBevel(painter, outer.adjusted(m_bevel, m_bevel, -m_bevel, -m_bevel), m_shadow, m_light); // lowered
 }
 

@@ -36,9 +36,9 @@ protected:
     {
         QPainter painter(this);
         const double f = 0.45 * fadeLevel();
-        const QColor band = QColor::fromRgbF(color.redF() + (1 - color.redF()) * f,
-                                             color.greenF() + (1 - color.greenF()) * f,
-                                             color.blueF() + (1 - color.blueF()) * f);
+        const QColor band =
+            QColor::fromRgbF(color.redF() + (1 - color.redF()) * f, color.greenF() + (1 - color.greenF()) * f,
+                             color.blueF() + (1 - color.blueF()) * f);
         painter.fillRect(rect(), band);
         painter.setPen(textColor);
         painter.setFont(font());

@@ -96,8 +96,8 @@ namespace {
 // followed, so it must not look or act like a link.
 void unmarkUnopenable(QTextDocument *doc, const QTextBlock &block)
 {
-    QList<std::pair<int, int>> spans;   // position and length; collected first, since changing
-                                        // a format merges and splits the fragments
+    QList<std::pair<int, int>> spans; // position and length; collected first, since changing
+                                      // a format merges and splits the fragments
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat format = fragment.charFormat();
@@ -132,7 +132,7 @@ void markLinks(QTextDocument *doc)
             QTextCursor cursor(doc);
             cursor.setPosition(start + 1);
             if (cursor.charFormat().isAnchor())
-                continue;  // the document marks this link itself
+                continue; // the document marks this link itself
             cursor.setPosition(start);
             cursor.setPosition(start + int(address.size()), QTextCursor::KeepAnchor);
             const bool plainMail = match.capturedStart(QStringLiteral("mail")) >= 0;
@@ -144,10 +144,7 @@ void markLinks(QTextDocument *doc)
 
 } // namespace
 
-void DocumentView::detectLinks()
-{
-    markLinks(document());
-}
+void DocumentView::detectLinks() { markLinks(document()); }
 
 // The links are marked before the view lays the document out: marking a link in a shown
 // document lays out everything before it at once, where the view would otherwise lay out

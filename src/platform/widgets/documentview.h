@@ -35,8 +35,8 @@ public:
     // of the page's size showing the document, with the vertical scroll bar it shows for it.
     // The views have no horizontal scroll bar: content wider than the room is cut off.
     struct Fit {
-        int needed = 0;   // pixels the widest line, table or picture takes, margins included
-        int room = 0;     // pixels the view's viewport has
+        int needed = 0; // pixels the widest line, table or picture takes, margins included
+        int room = 0;   // pixels the view's viewport has
     };
     // The view made for the measure takes doc over.
     static Fit measureFit(QTextDocument *doc, QSize viewSize);

@@ -22,10 +22,7 @@ void registerFormClass(const QString &className, FormFactory factory)
     registry().insert(className, std::move(factory));
 }
 
-bool isFormClassRegistered(const QString &className)
-{
-    return registry().contains(className);
-}
+bool isFormClassRegistered(const QString &className) { return registry().contains(className); }
 
 QWidget *createForm(const QString &className, QWidget *parent)
 {

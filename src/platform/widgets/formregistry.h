@@ -17,8 +17,7 @@ void registerFormClass(const QString &className, FormFactory factory);
 QString formClassName(const QMetaObject &metaObject);
 // Registers Form under its own class name: a form is named once, by its class, and a class
 // without Q_OBJECT (which would carry its base's name) does not build.
-template <class Form>
-void registerForm()
+template <class Form> void registerForm()
 {
     static_assert(QtPrivate::HasQ_OBJECT_Macro<Form>::Value, "a registered form declares Q_OBJECT");
     registerFormClass(formClassName(Form::staticMetaObject), [](QWidget *parent) { return new Form(parent); });

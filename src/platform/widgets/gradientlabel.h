@@ -11,9 +11,23 @@ class GradientLabel : public QWidget {
 public:
     explicit GradientLabel(const QString &text, QWidget *parent = nullptr);
     QString text() const { return m_text; }
-    void setText(const QString &text) { m_text = text; update(); }
-    void setColors(const QColor &top, const QColor &bottom) { m_top = top; m_bottom = bottom; update(); }
-    void setShadow(int depth, int lightDepth) { m_shadowDepth = depth; m_lightDepth = lightDepth; update(); }
+    void setText(const QString &text)
+    {
+        m_text = text;
+        update();
+    }
+    void setColors(const QColor &top, const QColor &bottom)
+    {
+        m_top = top;
+        m_bottom = bottom;
+        update();
+    }
+    void setShadow(int depth, int lightDepth)
+    {
+        m_shadowDepth = depth;
+        m_lightDepth = lightDepth;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -21,7 +35,7 @@ protected:
 private:
     QString m_text;
     QColor m_top = Qt::white;
-    QColor m_bottom = QColor(135, 206, 235);   // sky blue
+    QColor m_bottom = QColor(135, 206, 235); // sky blue
     int m_shadowDepth = 3;
     int m_lightDepth = 2;
 };

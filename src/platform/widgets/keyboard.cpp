@@ -27,14 +27,11 @@ constexpr char kKey[] = "ktKey";
 bool usesArrows(const QWidget *w)
 {
     return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w)
-        || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
-        || qobject_cast<const QAbstractSlider *>(w);
+           || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+           || qobject_cast<const QAbstractSlider *>(w);
 }
 
-bool inKeyboardWindow(const QWidget *w)
-{
-    return w && w->window() && w->window()->property(kKeyboardWindow).toBool();
-}
+bool inKeyboardWindow(const QWidget *w) { return w && w->window() && w->window()->property(kKeyboardWindow).toBool(); }
 
 // Whether Tab would stop at w now.
 bool isTabStop(const QWidget *w)
@@ -127,8 +124,7 @@ protected:
                 hide();
             }
             break;
-        case QEvent::KeyPress:
-            return keyPress(watched, static_cast<QKeyEvent *>(event));
+        case QEvent::KeyPress: return keyPress(watched, static_cast<QKeyEvent *>(event));
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:
@@ -136,8 +132,7 @@ protected:
             if (watched == m_target)
                 place(m_target);
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -179,10 +174,8 @@ private:
         }
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Space:
-            return focus && isKey(focus) && !event->isAutoRepeat() && pressKey(focus);
-        default:
-            return false;
+        case Qt::Key_Space: return focus && isKey(focus) && !event->isAutoRepeat() && pressKey(focus);
+        default: return false;
         }
     }
 
@@ -196,7 +189,7 @@ private:
     {
         m_target = now;
         const bool wanted = m_keyboard && now && now->parentWidget() && now->isVisible()
-                         && (now->focusPolicy() & Qt::TabFocus) && inKeyboardWindow(now);
+                            && (now->focusPolicy() & Qt::TabFocus) && inKeyboardWindow(now);
         if (!wanted) {
             hide();
             return;
@@ -210,10 +203,11 @@ private:
         m_mark->raise();
         m_mark->show();
         m_mark->update();
-        trace(QStringLiteral("focus mark"), now->accessibleName().isEmpty() ? now->objectName() : now->accessibleName());
+        trace(QStringLiteral("focus mark"),
+              now->accessibleName().isEmpty() ? now->objectName() : now->accessibleName());
     }
 
-    bool m_keyboard = false;   // the keyboard was used since the last mouse press
+    bool m_keyboard = false; // the keyboard was used since the last mouse press
     QPointer<QWidget> m_target;
     QPointer<FocusMark> m_mark;
 };
@@ -222,16 +216,14 @@ private:
 class KeyAccessible : public QAccessibleWidget {
 public:
     explicit KeyAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Button) {}
-    QStringList actionNames() const override
-    {
-        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList(pressAction()) + QAccessibleWidget::actionNames(); }
     void doAction(const QString &action) override
     {
         // Queued, as a button's own press action is: the reader's call returns before a key
         // that opens a modal window runs that window's message loop.
         if (action == pressAction())
-            QMetaObject::invokeMethod(widget(), [w = QPointer<QWidget>(widget())] { pressKey(w); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                widget(), [w = QPointer<QWidget>(widget())] { pressKey(w); }, Qt::QueuedConnection);
         else
             QAccessibleWidget::doAction(action);
     }
@@ -260,10 +252,7 @@ void enableKeyboard(QWidget *window, const QColor &markColour)
     setFocusMarkColour(window, markColour);
 }
 
-void setFocusMarkColour(QWidget *w, const QColor &colour)
-{
-    w->setProperty(kMarkColour, colour);
-}
+void setFocusMarkColour(QWidget *w, const QColor &colour) { w->setProperty(kMarkColour, colour); }
 
 QColor focusMarkColour(const QWidget *w)
 {
@@ -288,10 +277,7 @@ void makeKey(QWidget *key, const QString &accessibleName)
         key->setAccessibleName(accessibleName);
 }
 
-bool isKey(const QWidget *w)
-{
-    return w && w->property(kKey).toBool();
-}
+bool isKey(const QWidget *w) { return w && w->property(kKey).toBool(); }
 
 bool pressKey(QWidget *w)
 {
@@ -304,9 +290,6 @@ bool pressKey(QWidget *w)
     return QMetaObject::invokeMethod(w, "clicked");
 }
 
-QWidget *focusMarkTarget()
-{
-    return KeyboardUse::instance().target();
-}
+QWidget *focusMarkTarget() { return KeyboardUse::instance().target(); }
 
 } // namespace platform

@@ -4,8 +4,7 @@
 
 namespace platform {
 
-MouseRegion::MouseRegion(QWidget *parent)
-    : QWidget(parent)
+MouseRegion::MouseRegion(QWidget *parent) : QWidget(parent)
 {
     // Nothing of its own is painted: the picture beneath shows through.
     setAttribute(Qt::WA_NoSystemBackground);
@@ -13,8 +12,7 @@ MouseRegion::MouseRegion(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-MouseRegion::MouseRegion(const QRect &place, const QString &hint, QWidget *parent)
-    : MouseRegion(parent)
+MouseRegion::MouseRegion(const QRect &place, const QString &hint, QWidget *parent) : MouseRegion(parent)
 {
     setGeometry(place);
     setToolTip(hint);

@@ -20,12 +20,9 @@ struct KindLook {
 KindLook lookOf(PageButton::Kind kind)
 {
     switch (kind) {
-    case PageButton::Kind::Document:
-        return {QColor(29, 96, 146), Qt::white, 13, true};
-    case PageButton::Kind::Action:
-        return {QColor(29, 96, 146), Qt::white, 15, false};
-    case PageButton::Kind::Back:
-        return {QColor(148, 223, 252), QColor(0, 0, 128), 16, false};
+    case PageButton::Kind::Document: return {QColor(29, 96, 146), Qt::white, 13, true};
+    case PageButton::Kind::Action: return {QColor(29, 96, 146), Qt::white, 15, false};
+    case PageButton::Kind::Back: return {QColor(148, 223, 252), QColor(0, 0, 128), 16, false};
     }
     return {};
 }
@@ -52,24 +49,19 @@ void PageButton::setGlyph(Glyph glyph)
     update();
 }
 
-QColor PageButton::faceColour() const
-{
-    return lookOf(m_kind).face;
-}
+QColor PageButton::faceColour() const { return lookOf(m_kind).face; }
 
-QColor PageButton::captionColour() const
-{
-    return lookOf(m_kind).caption;
-}
+QColor PageButton::captionColour() const { return lookOf(m_kind).caption; }
 
 PageButton::Glyph PageButton::glyphForCaption(const QString &caption)
 {
-    static const struct { const char *caption; Glyph glyph; } table[] = {
-        {"Print", Glyph::Print},   {"Печать", Glyph::Print},
-        {"Save", Glyph::Save},     {"Сохранить", Glyph::Save},
-        {"Video", Glyph::Video},   {"Видео", Glyph::Video},
-        {"e-Mail", Glyph::Mail},   {"WWW", Glyph::Web},
-        {"Back", Glyph::Back},     {"Назад", Glyph::Back},
+    static const struct {
+        const char *caption;
+        Glyph glyph;
+    } table[] = {
+        {"Print", Glyph::Print}, {"Печать", Glyph::Print}, {"Save", Glyph::Save},   {"Сохранить", Glyph::Save},
+        {"Video", Glyph::Video}, {"Видео", Glyph::Video},  {"e-Mail", Glyph::Mail}, {"WWW", Glyph::Web},
+        {"Back", Glyph::Back},   {"Назад", Glyph::Back},
     };
     const QString c = caption.trimmed();
     for (const auto &row : table) {
@@ -123,8 +115,7 @@ void PageButton::drawGlyph(QPainter &painter, const QRect &box) const
     painter.setPen(QPen(ink, 1.2));
     const QRectF b = QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5);
     switch (m_glyph) {
-    case Glyph::None:
-        break;
+    case Glyph::None: break;
     case Glyph::Arrow: {
         QPainterPath p;
         p.moveTo(b.left() + 3, b.top() + 2);

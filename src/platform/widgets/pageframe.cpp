@@ -18,10 +18,7 @@ namespace {
 constexpr int kEdge = 1;
 constexpr int kFrameIntervalMs = 10;
 
-HostedForm *hosted(QWidget *form)
-{
-    return qobject_cast<HostedForm *>(form);
-}
+HostedForm *hosted(QWidget *form) { return qobject_cast<HostedForm *>(form); }
 } // namespace
 
 // Lies over the pages while they dissolve and draws the blend of the two pictures.
@@ -116,15 +113,9 @@ PageFrame::Page *PageFrame::find(const QString &name)
     return nullptr;
 }
 
-const PageFrame::Page *PageFrame::find(const QString &name) const
-{
-    return const_cast<PageFrame *>(this)->find(name);
-}
+const PageFrame::Page *PageFrame::find(const QString &name) const { return const_cast<PageFrame *>(this)->find(name); }
 
-QString PageFrame::activePage() const
-{
-    return m_active < 0 ? QString() : m_pages.at(m_active).name;
-}
+QString PageFrame::activePage() const { return m_active < 0 ? QString() : m_pages.at(m_active).name; }
 
 QWidget *PageFrame::page(const QString &name) const
 {
@@ -218,7 +209,7 @@ void PageFrame::ensureForm(Page *page)
     if (!form)
         return;
     form->setObjectName(page->formName);
-    form->setWindowFlags(Qt::Widget);   // hosted: no border, no caption buttons
+    form->setWindowFlags(Qt::Widget); // hosted: no border, no caption buttons
     form->hide();
     scroller->setWidget(form);
     page->form = form;

@@ -51,7 +51,7 @@ signals:
 private:
     struct Page {
         QString name;
-        QString formName;    // empty: the owner's own page
+        QString formName; // empty: the owner's own page
         QWidget *widget = nullptr;
         QWidget *form = nullptr;
         bool formTried = false;

@@ -4,10 +4,7 @@
 
 namespace platform {
 
-PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
 void PictureBox::setPicture(const QImage &picture)
 {
@@ -34,12 +31,10 @@ QRect PictureBox::pictureRect() const
     const QSize natural = m_picture.size();
     const QRect area = rect();
     switch (m_placement) {
-    case Placement::TopLeft:
-        return QRect(QPoint(0, 0), natural);
+    case Placement::TopLeft: return QRect(QPoint(0, 0), natural);
     case Placement::Centre:
         return QRect(QPoint((area.width() - natural.width()) / 2, (area.height() - natural.height()) / 2), natural);
-    case Placement::Stretch:
-        return area;
+    case Placement::Stretch: return area;
     case Placement::Fit: {
         const QSize fitted = natural.scaled(area.size(), Qt::KeepAspectRatio);
         return QRect(QPoint((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2), fitted);

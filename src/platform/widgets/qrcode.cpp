@@ -15,11 +15,13 @@ namespace {
 
 // Error correction level M, by version (index 0 unused): the error correction codewords of
 // each block and the number of blocks.
-constexpr std::array<int, 41> kEccPerBlock{-1, 10, 16, 26, 18, 24, 16, 18, 22, 22, 26, 30, 22, 22, 24, 24, 28, 28, 26, 26, 26,
-                                           26, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28};
-constexpr std::array<int, 41> kBlocks{-1, 1,  1,  1,  2,  2,  4,  4,  4,  5,  5,  5,  8,  9,  9,  10, 10, 11, 13, 14, 16,
-                                      17, 17, 18, 20, 21, 23, 25, 26, 28, 29, 31, 33, 35, 37, 38, 40, 43, 45, 47, 49};
-constexpr int kFormatBitsM = 0;   // the level's two bits in the format information
+constexpr std::array<int, 41> kEccPerBlock{-1, 10, 16, 26, 18, 24, 16, 18, 22, 22, 26, 30, 22, 22,
+                                           24, 24, 28, 28, 26, 26, 26, 26, 28, 28, 28, 28, 28, 28,
+                                           28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28};
+constexpr std::array<int, 41> kBlocks{-1, 1,  1,  1,  2,  2,  4,  4,  4,  5,  5,  5,  8,  9,
+                                      9,  10, 10, 11, 13, 14, 16, 17, 17, 18, 20, 21, 23, 25,
+                                      26, 28, 29, 31, 33, 35, 37, 38, 40, 43, 45, 47, 49};
+constexpr int kFormatBitsM = 0; // the level's two bits in the format information
 
 // Modules left for data and error correction once the function patterns are placed.
 int rawDataModules(int version)
@@ -34,10 +36,7 @@ int rawDataModules(int version)
     return result;
 }
 
-int dataCodewords(int version)
-{
-    return rawDataModules(version) / 8 - kEccPerBlock[version] * kBlocks[version];
-}
+int dataCodewords(int version) { return rawDataModules(version) / 8 - kEccPerBlock[version] * kBlocks[version]; }
 
 // Multiplication in GF(256) with the polynomial x^8 + x^4 + x^3 + x^2 + 1.
 uint8_t gfMultiply(uint8_t x, uint8_t y)
@@ -98,7 +97,7 @@ std::vector<uint8_t> withErrorCorrection(const std::vector<uint8_t> &data, int v
         k += length;
         const std::vector<uint8_t> ecc = rsRemainder(block, divisor);
         if (i < shortBlocks)
-            block.push_back(0);   // a place holder, so that all blocks have one length
+            block.push_back(0); // a place holder, so that all blocks have one length
         block.insert(block.end(), ecc.begin(), ecc.end());
         laid.push_back(std::move(block));
     }
@@ -186,7 +185,7 @@ public:
             setFunction(m_size - 1 - i, 8, bitAt(i));
         for (int i = 8; i < 15; ++i)
             setFunction(8, m_size - 15 + i, bitAt(i));
-        setFunction(8, m_size - 8, true);   // the dark module
+        setFunction(8, m_size - 8, true); // the dark module
     }
 
     // The penalty of the symbol as it stands: runs, blocks, finder-like patterns, balance.
@@ -273,7 +272,7 @@ private:
             for (size_t j = 0; j < places.size(); ++j)
                 if (!((i == 0 && j == 0) || (i == 0 && j == last) || (i == last && j == 0)))
                     drawAlignment(places[i], places[j]);
-        drawFormatBits(0);   // reserves the places; the real bits follow with the mask
+        drawFormatBits(0); // reserves the places; the real bits follow with the mask
         drawVersion();
     }
 
@@ -400,7 +399,8 @@ QImage qrCodeImage(const QByteArray &data, int moduleSize)
     for (int y = 0; y < modules.size(); ++y)
         for (int x = 0; x < modules.size(); ++x)
             if (modules[y][x])
-                painter.fillRect((x + kQuietZone) * moduleSize, (y + kQuietZone) * moduleSize, moduleSize, moduleSize, Qt::black);
+                painter.fillRect((x + kQuietZone) * moduleSize, (y + kQuietZone) * moduleSize, moduleSize, moduleSize,
+                                 Qt::black);
     return image;
 }
 

@@ -4,8 +4,7 @@
 
 namespace platform {
 
-ScrollingText::ScrollingText(QWidget *parent)
-    : QWidget(parent)
+ScrollingText::ScrollingText(QWidget *parent) : QWidget(parent)
 {
     // The tint is blended over the parent's picture, so the parent must paint beneath us.
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -42,10 +41,7 @@ void ScrollingText::setBlendedBackground(const QColor &colour, double strength)
     update();
 }
 
-int ScrollingText::blockHeight() const
-{
-    return int(m_lines.size()) * fontMetrics().lineSpacing();
-}
+int ScrollingText::blockHeight() const { return int(m_lines.size()) * fontMetrics().lineSpacing(); }
 
 int ScrollingText::textTop() const
 {

@@ -99,12 +99,8 @@ private:
             shape.lineTo(kTail + kTail, body.top() + 1);
             shape = shape.simplified();
             break;
-        case HintLook::Shape::RoundRect:
-            shape.addRoundedRect(body, 6, 6);
-            break;
-        case HintLook::Shape::Rectangle:
-            shape.addRect(body);
-            break;
+        case HintLook::Shape::RoundRect: shape.addRoundedRect(body, 6, 6); break;
+        case HintLook::Shape::Rectangle: shape.addRect(body); break;
         }
         return shape;
     }
@@ -140,15 +136,9 @@ ShapedHint *ShapedHint::install(HintTiming timing)
     return g_hint;
 }
 
-ShapedHint *ShapedHint::instance()
-{
-    return g_hint;
-}
+ShapedHint *ShapedHint::instance() { return g_hint; }
 
-void ShapedHint::setLook(const HintLook &look)
-{
-    m_look = look;
-}
+void ShapedHint::setLook(const HintLook &look) { m_look = look; }
 
 void ShapedHint::setLookFor(QWidget *scope, const HintLook &look)
 {
@@ -170,31 +160,18 @@ HintLook ShapedHint::lookFor(const QWidget *widget) const
     return m_look;
 }
 
-HintLook ShapedHint::shownLook() const
-{
-    return m_window->look();
-}
+HintLook ShapedHint::shownLook() const { return m_window->look(); }
 
-bool ShapedHint::isShowing() const
-{
-    return m_window->isVisible();
-}
+bool ShapedHint::isShowing() const { return m_window->isVisible(); }
 
-QString ShapedHint::shownText() const
-{
-    return isShowing() ? m_window->text() : QString();
-}
+QString ShapedHint::shownText() const { return isShowing() ? m_window->text() : QString(); }
 
-QWidget *ShapedHint::hintWindow() const
-{
-    return m_window;
-}
+QWidget *ShapedHint::hintWindow() const { return m_window; }
 
 bool ShapedHint::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::ToolTip:
-        return true;   // the platform's own tool tip never shows
+    case QEvent::ToolTip: return true; // the platform's own tool tip never shows
     case QEvent::Enter:
         if (watched->isWidgetType())
             pointerOver(static_cast<QWidget *>(watched));
@@ -222,8 +199,7 @@ bool ShapedHint::eventFilter(QObject *watched, QEvent *event)
             m_chain = false;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }
@@ -239,7 +215,7 @@ void ShapedHint::pointerOver(QWidget *widget)
     m_showTimer.stop();
     m_sleepTimer.stop();
     if (!hinted) {
-        m_chain = chained;   // maybe on the way to the next hinted control
+        m_chain = chained; // maybe on the way to the next hinted control
         if (chained)
             m_sleepTimer.start();
         return;

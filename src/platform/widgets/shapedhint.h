@@ -25,13 +25,13 @@ struct HintLook {
     QColor border = QColor(0, 0, 0);
     QColor text = QColor(0, 0, 0);
     QFont font;
-    bool raised = false;   // the letters lit from the upper left and shadowed to the lower right
+    bool raised = false; // the letters lit from the upper left and shadowed to the lower right
 };
 
 struct HintTiming {
     int initialPauseMs = 500;
     int hidePauseMs = 15000;
-    int shortPauseMs = 0;      // between hinted controls
+    int shortPauseMs = 0; // between hinted controls
 };
 
 class ShapedHint : public QObject {
@@ -76,8 +76,8 @@ private:
     QPointer<QWidget> m_owner;
     ClockTimer m_showTimer;
     ClockTimer m_hideTimer;
-    ClockTimer m_sleepTimer;   // off hinted controls this long: the next hint waits again
-    bool m_chain = false;     // a hint was up: the next hinted control shows at once
+    ClockTimer m_sleepTimer; // off hinted controls this long: the next hint waits again
+    bool m_chain = false;    // a hint was up: the next hinted control shows at once
 };
 
 } // namespace platform

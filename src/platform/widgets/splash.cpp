@@ -45,8 +45,8 @@ QImage splashPicture(const QString &programFile, const QImage &stored)
 }
 
 Splash::Splash(const QImage &picture, SplashTiming timing)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_picture(picture), m_timing(timing)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_picture(picture),
+      m_timing(timing)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(m_picture.width() + 2 * kBevel, m_picture.height() + 2 * kBevel);
@@ -56,15 +56,9 @@ Splash::Splash(const QImage &picture, SplashTiming timing)
 
 Splash::~Splash() = default;
 
-int Splash::revealedFrom() const
-{
-    return m_roll ? m_roll->revealedFrom() : m_from;
-}
+int Splash::revealedFrom() const { return m_roll ? m_roll->revealedFrom() : m_from; }
 
-int Splash::revealedTo() const
-{
-    return m_roll ? m_roll->revealedTo() : m_to;
-}
+int Splash::revealedTo() const { return m_roll ? m_roll->revealedTo() : m_to; }
 
 // The display server's roll, at the screen's pixels in the middle of the screen; false where
 // the display cannot roll it.
@@ -84,11 +78,13 @@ bool Splash::startRoll()
     face.setDevicePixelRatio(1);
     const QRect screenPixels(screen->geometry().topLeft() * ratio, screen->geometry().size() * ratio);
     const QPoint topLeft = screenPixels.center() - QRect(QPoint(), face.size()).center();
-    m_roll = SplashRoll::make(face, topLeft, m_timing, this, [this] { emit painted(); }, [this] {
-        m_phase = Phase::Idle;
-        m_roll.reset();
-        emit finished();
-    });
+    m_roll = SplashRoll::make(
+        face, topLeft, m_timing, this, [this] { emit painted(); },
+        [this] {
+            m_phase = Phase::Idle;
+            m_roll.reset();
+            emit finished();
+        });
     if (!m_roll)
         return false;
     m_phase = Phase::Opening;
@@ -197,8 +193,7 @@ void Splash::tick()
             return;
         }
         break;
-    case Phase::Idle:
-        return;
+    case Phase::Idle: return;
     }
     applyMask();
     update();
@@ -212,10 +207,7 @@ void Splash::applyMask()
     setMask(QRegion(from, 0, to - from, height()));
 }
 
-void Splash::mousePressEvent(QMouseEvent *)
-{
-    closeNow();
-}
+void Splash::mousePressEvent(QMouseEvent *) { closeNow(); }
 
 void Splash::paintEvent(QPaintEvent *)
 {

@@ -42,7 +42,7 @@ public:
     explicit Splash(const QImage &picture, SplashTiming timing = {});
     ~Splash() override;
 
-    void start();          // shows it; returns at once
+    void start(); // shows it; returns at once
     // Shows it by timing, or closes it where it is still up, and returns once it has closed.
     void showAndWait(SplashTiming timing);
     bool isRunning() const { return m_phase != Phase::Idle; }
@@ -78,7 +78,7 @@ private:
     int m_from = 0;
     int m_to = 0;
     bool m_painted = false;
-    std::unique_ptr<SplashRoll> m_roll;   // the display server's roll while it runs one
+    std::unique_ptr<SplashRoll> m_roll; // the display server's roll while it runs one
 };
 
 } // namespace platform

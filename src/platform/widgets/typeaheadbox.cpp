@@ -12,10 +12,7 @@ class TypeAheadBox::Entries : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    int rowCount(const QModelIndex &parent) const override
-    {
-        return parent.isValid() ? 0 : int(names.size());
-    }
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(names.size()); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -65,25 +62,13 @@ void TypeAheadBox::setEntries(QStringList names)
     setText(kept);
 }
 
-void TypeAheadBox::clearEntries()
-{
-    setEntries({});
-}
+void TypeAheadBox::clearEntries() { setEntries({}); }
 
-const QStringList &TypeAheadBox::entries() const
-{
-    return m_entries->names;
-}
+const QStringList &TypeAheadBox::entries() const { return m_entries->names; }
 
-int TypeAheadBox::entryCount() const
-{
-    return int(m_entries->names.size());
-}
+int TypeAheadBox::entryCount() const { return int(m_entries->names.size()); }
 
-QString TypeAheadBox::text() const
-{
-    return lineEdit()->text();
-}
+QString TypeAheadBox::text() const { return lineEdit()->text(); }
 
 void TypeAheadBox::setText(const QString &text)
 {

@@ -46,8 +46,8 @@ private:
     class Entries;
     Entries *m_entries;
     int m_chosen = -1;
-    QString m_lastTyped;   // the text as the visitor last left it, to tell deleting from typing
-    QString m_pickedName;  // the name a pick put in, until the visitor types
+    QString m_lastTyped;  // the text as the visitor last left it, to tell deleting from typing
+    QString m_pickedName; // the name a pick put in, until the visitor types
 };
 
 } // namespace platform

@@ -19,8 +19,8 @@ namespace {
 bool takesFocus(const QWidget *w)
 {
     const Qt::WindowType type = w->windowType();
-    return w->isWindow() && (type == Qt::Window || type == Qt::Dialog) && !(w->windowFlags() & Qt::WindowDoesNotAcceptFocus)
-        && !w->testAttribute(Qt::WA_ShowWithoutActivating);
+    return w->isWindow() && (type == Qt::Window || type == Qt::Dialog)
+           && !(w->windowFlags() & Qt::WindowDoesNotAcceptFocus) && !w->testAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 // A shown window that has the say: the modal window on top, when there is one.
@@ -60,8 +60,7 @@ protected:
             if (auto *w = qobject_cast<QWidget *>(watched))
                 handOut(w->window());
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }

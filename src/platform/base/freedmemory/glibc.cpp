@@ -6,9 +6,6 @@
 
 namespace platform {
 
-void releaseFreedMemory()
-{
-    malloc_trim(0);
-}
+void releaseFreedMemory() { malloc_trim(0); }
 
 } // namespace platform

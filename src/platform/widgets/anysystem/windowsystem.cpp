@@ -5,19 +5,10 @@
 
 namespace platform {
 
-bool windowSystemHandsOutFocus()
-{
-    return true;
-}
+bool windowSystemHandsOutFocus() { return true; }
 
-void giveInputFocus(QWindow *window)
-{
-    window->requestActivate();
-}
+void giveInputFocus(QWindow *window) { window->requestActivate(); }
 
-bool inputFocusIsNowhere()
-{
-    return false;
-}
+bool inputFocusIsNowhere() { return false; }
 
 } // namespace platform

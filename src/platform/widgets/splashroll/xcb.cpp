@@ -44,8 +44,8 @@ const xcb_visualtype_t *rgb32Visual(xcb_connection_t *c, const xcb_screen_t *scr
         return nullptr;
     for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
         for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
-            if (v.data->visual_id == screen->root_visual && v.data->red_mask == 0xff0000
-                && v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff)
+            if (v.data->visual_id == screen->root_visual && v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00
+                && v.data->blue_mask == 0xff)
                 return v.data;
         }
     }
@@ -54,7 +54,8 @@ const xcb_visualtype_t *rgb32Visual(xcb_connection_t *c, const xcb_screen_t *scr
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return a;
@@ -79,7 +80,10 @@ public:
         xcb_disconnect(m_c);
     }
 
-    void start() override { m_thread = std::thread([this] { run(); }); }
+    void start() override
+    {
+        m_thread = std::thread([this] { run(); });
+    }
     void close() override { m_closeAsked = true; }
     int revealedFrom() const override { return m_from; }
     int revealedTo() const override { return m_to; }
@@ -99,27 +103,28 @@ private:
         const int rowsPerRequest = qMax(1, int((xcb_get_maximum_request_length(m_c) * 4 - 64) / uint32_t(rowBytes)));
         for (int y = 0; y < m_height; y += rowsPerRequest) {
             const int rows = qMin(rowsPerRequest, m_height - y);
-            xcb_put_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, picture, gc, uint16_t(m_width), uint16_t(rows), 0, int16_t(y), 0,
-                          screen->root_depth, uint32_t(rowBytes * rows), pixels.constScanLine(y));
+            xcb_put_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, picture, gc, uint16_t(m_width), uint16_t(rows), 0, int16_t(y),
+                          0, screen->root_depth, uint32_t(rowBytes * rows), pixels.constScanLine(y));
         }
         xcb_free_gc(m_c, gc);
 
         m_frame = xcb_generate_id(m_c);
         const uint32_t frameValues[] = {1, XCB_EVENT_MASK_BUTTON_PRESS};
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_frame, m_root, int16_t(m_left), int16_t(m_top), 1, uint16_t(m_height),
-                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_frame, m_root, int16_t(m_left), int16_t(m_top), 1,
+                          uint16_t(m_height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                           XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, frameValues);
         m_face = xcb_generate_id(m_c);
         const uint32_t faceValues[] = {picture, XCB_EVENT_MASK_BUTTON_PRESS};
         xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_face, m_frame, 0, 0, uint16_t(m_width), uint16_t(m_height), 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK,
                           faceValues);
-        xcb_free_pixmap(m_c, picture);   // the window keeps it as its background
+        xcb_free_pixmap(m_c, picture); // the window keeps it as its background
         xcb_map_window(m_c, m_face);
 
         // The program's window as tools find it: its process, and its name and class.
         const auto pid = uint32_t(::getpid());
-        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_frame, atom(m_c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_frame, atom(m_c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1,
+                            &pid);
         const QByteArray name = QGuiApplication::applicationName().toUtf8();
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_frame, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                             uint32_t(name.size()), name.constData());
@@ -160,17 +165,14 @@ private:
         bool restack = false;
         while (xcb_generic_event_t *event = xcb_poll_for_event(m_c)) {
             switch (event->response_type & 0x7f) {
-            case XCB_BUTTON_PRESS:
-                m_closeAsked = true;
-                break;
+            case XCB_BUTTON_PRESS: m_closeAsked = true; break;
             case XCB_MAP_NOTIFY:
                 restack = restack || reinterpret_cast<xcb_map_notify_event_t *>(event)->window != m_frame;
                 break;
             case XCB_CONFIGURE_NOTIFY:
                 restack = restack || reinterpret_cast<xcb_configure_notify_event_t *>(event)->window != m_frame;
                 break;
-            default:
-                break;
+            default: break;
             }
             free(event);
         }
@@ -191,7 +193,9 @@ private:
         while (!m_stop && !xcb_connection_has_error(m_c)) {
             handleEvents(phase, since);
             const auto t = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
-            const auto part = [this](qint64 elapsed, int ms) { return ms > 0 ? int(qMin<qint64>(m_width, m_width * elapsed / ms)) : m_width; };
+            const auto part = [this](qint64 elapsed, int ms) {
+                return ms > 0 ? int(qMin<qint64>(m_width, m_width * elapsed / ms)) : m_width;
+            };
             int from = 0;
             int to = m_width;
             if (phase == Phase::Opening) {
@@ -234,7 +238,7 @@ private:
     const xcb_window_t m_root;
     const int m_left, m_top, m_width, m_height;
     const SplashTiming m_timing;
-    QObject *const m_context;   // lives on the user-interface thread, longer than this
+    QObject *const m_context; // lives on the user-interface thread, longer than this
     const std::function<void()> m_painted, m_finished;
     xcb_window_t m_frame = 0;
     xcb_window_t m_face = 0;
