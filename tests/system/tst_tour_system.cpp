@@ -404,7 +404,11 @@ void TestTourSystem::underAWindowManager()
     const int traced = traceLines().size();
     clickKey(keys::column(452)); // Back, under the open viewer
     QVERIFY(waitWindow(picture + QSize(8, 8)));
-    QCOMPARE(traceLines().size(), traced);
+    // Nothing a key does (a page, a document, a print, a save, a start) follows that click; the
+    // focus marks and Qt's notes of the windows' own coming and going may.
+    const QStringList after = traceLines().mid(traced);
+    QVERIFY2(after.filter(QRegularExpression("^(page|document|print|save|open|start)\t")).isEmpty(),
+             qPrintable(after.join('\n')));
     clickAt(viewer.geometry.center());
     QVERIFY(step("viewer closed", waitNoWindow(picture + QSize(8, 8))));
     QVERIFY(step("plan back", openPage(keys::column(452), "pagVorsalindEng", "\\Texts\\VorsalindEng.rtf")));
