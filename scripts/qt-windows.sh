@@ -21,6 +21,10 @@ features=(
   # modules and libraries the programs do not use
   -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
   -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF
+  # Qt 6.4 builds its DirectWrite font engine only with Direct2D, yet Print Support calls it
+  # whenever DirectWrite is on (Qt6PrintSupport.dll then fails to link): the GDI font engine
+  # draws and prints the pages' text instead
+  -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF
   -DFEATURE_icu=OFF -DFEATURE_ssl=OFF -DFEATURE_schannel=OFF -DFEATURE_openssl=OFF
   -DFEATURE_sctp=OFF -DFEATURE_brotli=OFF -DFEATURE_gssapi=OFF -DFEATURE_libproxy=OFF
   -DFEATURE_zstd=OFF -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF
