@@ -25,6 +25,9 @@ features=(
   # whenever DirectWrite is on (Qt6PrintSupport.dll then fails to link): the GDI font engine
   # draws and prints the pages' text instead
   -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF
+  # dynamicgl stays on by itself without OpenGL, and the windows platform plugin then asks for
+  # OpenGL's classes (qwindowswindow.cpp does not compile)
+  -DFEATURE_dynamicgl=OFF
   -DFEATURE_icu=OFF -DFEATURE_ssl=OFF -DFEATURE_schannel=OFF -DFEATURE_openssl=OFF
   -DFEATURE_sctp=OFF -DFEATURE_brotli=OFF -DFEATURE_gssapi=OFF -DFEATURE_libproxy=OFF
   -DFEATURE_zstd=OFF -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF
