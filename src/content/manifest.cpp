@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-#include <vector>
+#include <functional>
 
 namespace content {
 
@@ -75,41 +75,29 @@ void addBackgrounds(QList<ManifestEntry> &list)
 }
 
 // A page's documents in both languages, pair by pair: the Russian one, then its English twin.
-template <class Documents>
-void addDocuments(QList<ManifestEntry> &list, const char *page, Documents (*documents)(Lang),
+void addDocuments(QList<ManifestEntry> &list, const char *page, const std::function<QStringList(Lang)> &documents,
                   QSize view = kDocumentViewSize)
 {
-    const auto rus = documents(Lang::Rus), eng = documents(Lang::Eng);
-    for (size_t i = 0; i < std::size(rus); ++i) {
+    const QStringList rus = documents(Lang::Rus), eng = documents(Lang::Eng);
+    for (qsizetype i = 0; i < rus.size(); ++i) {
         list << document(rus[i], Lang::Rus, named(Lang::Rus, page), view);
         list << document(eng[i], Lang::Eng, named(Lang::Eng, page), view);
     }
 }
 
+template <size_t N> QStringList listOf(const std::array<QString, N> &paths)
+{
+    return QStringList(paths.begin(), paths.end());
+}
+
 void addDocuments(QList<ManifestEntry> &list)
 {
-    using Paths = std::vector<QString>;
+    addDocuments(list, "venue page", [](Lang lang) { return venueFiles(lang).documents(); });
+    addDocuments(list, "divisions page", [](Lang lang) { return listOf(divisionDocuments(lang)); });
+    addDocuments(list, "information page", [](Lang lang) { return listOf(infoDocuments(lang)); });
     addDocuments(
-        list, "venue page", +[](Lang lang) {
-            const VenueFiles &f = venueFiles(lang);
-            return Paths{f.home, f.history, f.partners};
-        });
-    addDocuments(
-        list, "divisions page", +[](Lang lang) { return divisionDocuments(lang); });
-    addDocuments(
-        list, "information page", +[](Lang lang) { return infoDocuments(lang); });
-    addDocuments(
-        list, "exhibitions page",
-        +[](Lang lang) {
-            const ExhibitionsFiles &f = exhibitionsFiles(lang);
-            return Paths{f.programme2002, f.programme2003};
-        },
-        kExhibitionsViewSize);
-    addDocuments(
-        list, "presentations page", +[](Lang lang) {
-            const PresentationFiles &f = presentationFiles(lang);
-            return Paths{f.opening, f.fromKey};
-        });
+        list, "exhibitions page", [](Lang lang) { return exhibitionsFiles(lang).documents(); }, kExhibitionsViewSize);
+    addDocuments(list, "presentations page", [](Lang lang) { return presentationFiles(lang).documents(); });
 }
 
 void addFairground(QList<ManifestEntry> &list)

@@ -6,6 +6,7 @@
 // their letter case ("\Images\02Eng_bg.bmp" and "\Images\02eng_bg.bmp" are one file).
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -33,6 +34,7 @@ QString sectionBackground(Lang lang);
 
 struct VenueFiles {
     QString background, home, history, partners;
+    QStringList documents() const { return {home, history, partners}; }
 };
 const VenueFiles &venueFiles(Lang lang);
 
@@ -46,12 +48,14 @@ const std::array<QString, kInfoDocumentCount> &infoDocuments(Lang lang);
 
 struct ExhibitionsFiles {
     QString programme2002, programme2003;
+    QStringList documents() const { return {programme2002, programme2003}; }
 };
 const ExhibitionsFiles &exhibitionsFiles(Lang lang);
 
 // The presentations page opens its document under one name and, from its key, under another.
 struct PresentationFiles {
     QString opening, fromKey;
+    QStringList documents() const { return {opening, fromKey}; }
 };
 const PresentationFiles &presentationFiles(Lang lang);
 

@@ -132,7 +132,7 @@ TfmAllView::TfmAllView(shell::Lang lang, QWidget *parent)
     // The focus mark in the yellow of the keys' glyphs.
     platform::setFocusMarkColour(this, QColor(255, 214, 64));
 
-    backgroundPath = content::sectionBackground(lang == shell::Lang::Rus ? content::Lang::Rus : content::Lang::Eng);
+    backgroundPath = content::sectionBackground(shell::contentLang(lang));
 }
 
 TfmAllView::~TfmAllView() = default;

@@ -3,6 +3,7 @@
 // one another: page switching in a language's menu, and the title window's music.
 // Everything here is touched only on the user-interface thread.
 #include "content/disc.h"
+#include "content/pagefiles.h"
 
 #include <QString>
 #include <functional>
@@ -10,6 +11,9 @@
 namespace shell {
 
 enum class Lang { Rus, Eng };
+
+// The language of a page as the tables of the files the pages open name it (pagefiles.h).
+inline content::Lang contentLang(Lang lang) { return lang == Lang::Rus ? content::Lang::Rus : content::Lang::Eng; }
 
 struct AppState {
     QString AppDir;          // set once while the title window is created

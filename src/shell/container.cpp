@@ -26,7 +26,6 @@ namespace {
 
 const MenuDifferences kRussian{
     .lang = Lang::Rus,
-    .files = content::Lang::Rus,
     .banners = {{.text = QStringLiteral("МЕЖДУНАРОДНАЯ ВЫСТАВКА"), .place = QRect(288, 10, 387, 31)},
                 {.text = QStringLiteral("КАВОР - ТАРНИВЕЛ 2002"), .place = QRect(290, 48, 328, 31)}},
     .logoTransparent = false,
@@ -46,7 +45,6 @@ const MenuDifferences kRussian{
 
 const MenuDifferences kEnglish{
     .lang = Lang::Eng,
-    .files = content::Lang::Eng,
     .banners = {{.text = QStringLiteral("INTERNATIONAL EXHIBITION"), .place = QRect(272, 10, 357, 31)},
                 {.text = QStringLiteral("KAVOR - TARNIVEL 2002"), .place = QRect(274, 48, 298, 31)}},
     .logoTransparent = true,
@@ -229,14 +227,18 @@ void TfmContainer::FormCreate()
     for (int k = 0; k < content::kMenuKeyCount; ++k) {
         const bool overFirst = k == content::kMakerKey;
         for (bool over : {overFirst, !overFirst}) {
-            m_pictures[k][over ? 1 : 0] = disc().picture(content::menuKeyPicture(m_diff.files, k + 1, over));
+            m_pictures[k][over ? 1 : 0] =
+                disc().picture(content::menuKeyPicture(contentLang(m_diff.lang), k + 1, over));
         }
     }
 }
 
 void TfmContainer::startLogo() { aniLogo->start(); }
 
-void TfmContainer::loadBackground() { Panel1->setBackground(disc().picture(content::menuBackground(m_diff.files))); }
+void TfmContainer::loadBackground()
+{
+    Panel1->setBackground(disc().picture(content::menuBackground(contentLang(m_diff.lang))));
+}
 
 void TfmContainer::FormShow()
 {

@@ -2,7 +2,6 @@
 // The main menus fmContainerRus and fmContainerEng: one page frame whose first page shows the
 // eight picture keys and whose other pages host the section forms of the language. Both are
 // one implementation driven by the table of their differences (MenuDifferences).
-#include "content/pagefiles.h"
 #include "content/menukeys.h"
 #include "platform/base/clock.h"
 #include "shell/appstate.h"
@@ -34,7 +33,6 @@ struct MenuBanner {
 // Everything in which the two menus differ.
 struct MenuDifferences {
     Lang lang;
-    content::Lang files; // whose background and key pictures (content/pagefiles.h)
     MenuBanner banners[2];
     bool logoTransparent; // the frame count comes with the logo's strip
     QString makerPage, makerForm;

@@ -3,7 +3,7 @@
 #include "demodisc.h"
 #include "demo.h"
 #include "content/manifest.h"
-#include "platform/base/contentpath.h"
+#include "content/disc.h"
 #include "platform/base/failure.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@ namespace demodisc {
 
 void writeFile(const QString &disc, const QString &relPath, const QByteArray &bytes)
 {
-    const QString path = QDir(disc).filePath(relPath);
+    const QString path = content::Disc(disc).path(relPath);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -70,7 +70,7 @@ QStringList missingFiles(const QString &disc)
 {
     QStringList missing;
     for (const content::ManifestEntry &e : content::distinctFiles()) {
-        if (!QFileInfo(platform::resolveContentPath(disc, e.relPath)).isFile())
+        if (!QFileInfo(content::Disc(disc).path(e.relPath)).isFile())
             missing << e.relPath;
     }
     return missing;

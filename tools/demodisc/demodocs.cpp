@@ -8,8 +8,9 @@ namespace demodisc {
 
 namespace {
 
+// A document of a page: its path, as the page's table gives it in a language, and its texts.
 struct Document {
-    const char *rusPath, *engPath;
+    QString (*path)(content::Lang);
     const char *rus, *eng;
 };
 
@@ -254,8 +255,8 @@ QString expandFigures(const char *text, Lang lang)
 
 // ------------------------------------------------------------------ the divisions page
 
+// A division of the divisions page, in the order of the page's documents (content/pagefiles.h).
 struct Division {
-    const char *rusPath, *engPath;
     const char *rusName, *engName;
     const char *rusField, *engField;
     const char *rusText, *engText;
@@ -263,47 +264,44 @@ struct Division {
 };
 
 const Division kDivisions[] = {
-    {"Texts/Orbanta.rtf", "Texts/OrbantaEng.rtf", "Фирма «Орбанта»", "Orbanta",
-     "проектирование и строительство выставочных стендов", "design and construction of exhibition stands",
+    {"Фирма «Орбанта»", "Orbanta", "проектирование и строительство выставочных стендов",
+     "design and construction of exhibition stands",
      "«Орбанта» строит стенды любой сложности: от стандартных модульных до двухэтажных стендов по индивидуальному проекту. Собственное производство, склад конструкций площадью 4000 квадратных метров и бригады монтажников позволяют построить стенд за две ночи.",
      "Orbanta builds stands of any complexity, from standard modular stands to two-storey stands to a design of your own. Its own workshop, a 4,000 square metre store of structures and its assembly crews build a stand in two nights.",
      "orbanta"},
-    {"Texts/Selvira.rtf", "Texts/SelviraEng.rtf", "Фирма «Сельвира»", "Selvira",
-     "реклама, издания и электронные каталоги", "advertising, publications and electronic catalogues",
+    {"Фирма «Сельвира»", "Selvira", "реклама, издания и электронные каталоги",
+     "advertising, publications and electronic catalogues",
      "«Сельвира» готовит рекламные кампании выставок, печатает каталоги, афиши и пригласительные билеты, издаёт ежедневную выставочную газету. Вместе с ООО «МОРВИ» фирма выпустила этот электронный каталог.",
      "Selvira prepares the advertising campaigns of the exhibitions, prints catalogues, posters and invitations and publishes the daily exhibition newspaper. Together with MORVI LTD it produced this electronic catalogue.",
      "selvira"},
-    {"Texts/Pentaluz.rtf", "Texts/PentaluzEng.rtf", "Фирма «Пенталуз»", "Pentaluz",
-     "инженерные сети и техническое обслуживание", "engineering networks and technical services",
+    {"Фирма «Пенталуз»", "Pentaluz", "инженерные сети и техническое обслуживание",
+     "engineering networks and technical services",
      "«Пенталуз» подводит к стендам электричество, воду, сжатый воздух, телефон и Интернет, обслуживает отопление и кондиционирование павильонов. Дежурные инженеры работают круглосуточно во время выставок.",
      "Pentaluz brings electricity, water, compressed air, telephone and Internet to the stands and runs the heating and air conditioning of the pavilions. Engineers are on duty day and night during the exhibitions.",
      "pentaluz"},
-    {"Texts/Draventa.rtf", "Texts/DraventaEng.rtf", "Фирма «Дравента»", "Draventa",
-     "гостиницы, транспорт и визовая поддержка", "hotels, transport and visa support",
+    {"Фирма «Дравента»", "Draventa", "гостиницы, транспорт и визовая поддержка", "hotels, transport and visa support",
      "«Дравента» бронирует гостиницы, встречает участников в аэропорту и на вокзале, оформляет приглашения для получения виз и организует экскурсии по городу.",
      "Draventa books hotels, meets exhibitors at the airport and the station, issues invitations for visas and arranges sightseeing tours of the city.",
      "draventa"},
-    {"Texts/Hollistra.rtf", "Texts/HollistraEng.rtf", "Фирма «Холлистра»", "Hollistra",
-     "конференции, семинары и презентации", "conferences, seminars and presentations",
+    {"Фирма «Холлистра»", "Hollistra", "конференции, семинары и презентации", "conferences, seminars and presentations",
      "«Холлистра» проводит конференции и семинары в конгресс-центре и павильоне «Форум»: залы от 20 до 2000 мест, синхронный перевод на шесть языков, регистрация участников и кофе-брейки.",
      "Hollistra holds conferences and seminars in the congress centre and the Forum pavilion: halls for 20 to 2,000 people, simultaneous interpreting into six languages, registration and coffee breaks.",
      "hollistra"},
-    {"Texts/Zintaro.rtf", "Texts/ZintaroEng.rtf", "Фирма «Зинтаро»", "Zintaro", "безопасность и охрана",
-     "safety and security",
+    {"Фирма «Зинтаро»", "Zintaro", "безопасность и охрана", "safety and security",
      "«Зинтаро» охраняет выставочный комплекс и экспонаты, ведёт видеонаблюдение, организует пропускной режим и отвечает за пожарную безопасность. Ценные экспонаты принимаются на ночное хранение.",
      "Zintaro guards the exhibition complex and the exhibits, runs video surveillance and access control and is responsible for fire safety. Valuable exhibits are taken into safe keeping overnight.",
      "zintaro"},
-    {"Texts/Vnesh.rtf", "Texts/VneshEng.rtf", "Отдел внешних сношений", "Foreign relations department",
-     "связи с зарубежными партнёрами", "relations with partners abroad",
+    {"Отдел внешних сношений", "Foreign relations department", "связи с зарубежными партнёрами",
+     "relations with partners abroad",
      "Отдел внешних сношений ведёт переговоры с зарубежными устроителями, организует национальные экспозиции и участие «Ворсалинда» в выставках за рубежом, принимает иностранные делегации.",
      "The foreign relations department negotiates with organisers abroad, arranges national pavilions and Vorsalind's part in exhibitions abroad and receives foreign delegations.",
      "foreign"},
-    {"Texts/Lumivar.rtf", "Texts/LumivarEng.rtf", "Фирма «Люмивар»", "Lumivar", "свет, звук и видео",
-     "light, sound and video",
+    {"Фирма «Люмивар»", "Lumivar", "свет, звук и видео", "light, sound and video",
      "«Люмивар» ставит свет на стендах и в залах, обеспечивает звук и видеопроекцию на конференциях, снимает выставки на видео и монтирует фильмы для участников.",
      "Lumivar lights stands and halls, provides sound and video projection for conferences, films the exhibitions and edits films for exhibitors.",
      "lumivar"},
 };
+static_assert(std::size(kDivisions) == content::kDivisionCount);
 
 QString divisionMarkup(const Division &d, Lang lang)
 {
@@ -506,15 +504,15 @@ We do the whole job, from collecting the material and filming to pressing the di
 Our site: www.morvi-soft.example, {link:http://www.morvi-soft.example/|the company page})";
 
 const Document kDocuments[] = {
-    {"Texts/VorsalindRus.rtf", "Texts/VorsalindEng.rtf", kVorsalindRus, kVorsalindEng},
-    {"Texts/History.rtf", "Texts/Historye.rtf", kHistoryRus, kHistoryEng},
-    {"Texts/Partners.rtf", "Texts/Partnerse.rtf", kPartnersRus, kPartnersEng},
-    {"Texts/press.rtf", "Texts/PressEng.rtf", kPressRus, kPressEng},
-    {"Texts/Den_R.rtf", "Texts/Den_E.rtf", kDenRus, kDenEng},
-    {"Texts/NomenRus.rtf", "Texts/NomenEng.rtf", kNomenRus, kNomenEng},
-    {"Texts/fapsi_R.rtf", "Texts/fapsi_E.rtf", kFapsiRus, kFapsiEng},
-    {"Texts/Tremholt_R.rtf", "Texts/Tremholt_E.rtf", kTremholtRus, kTremholtEng},
-    {"Presentations/Morvi.rtf", "Presentations/MorviE.rtf", kMorviRus, kMorviEng},
+    {[](content::Lang l) { return content::venueFiles(l).home; }, kVorsalindRus, kVorsalindEng},
+    {[](content::Lang l) { return content::venueFiles(l).history; }, kHistoryRus, kHistoryEng},
+    {[](content::Lang l) { return content::venueFiles(l).partners; }, kPartnersRus, kPartnersEng},
+    {[](content::Lang l) { return content::infoDocuments(l)[0]; }, kPressRus, kPressEng},
+    {[](content::Lang l) { return content::infoDocuments(l)[1]; }, kDenRus, kDenEng},
+    {[](content::Lang l) { return content::infoDocuments(l)[2]; }, kNomenRus, kNomenEng},
+    {[](content::Lang l) { return content::infoDocuments(l)[3]; }, kFapsiRus, kFapsiEng},
+    {[](content::Lang l) { return content::infoDocuments(l)[4]; }, kTremholtRus, kTremholtEng},
+    {[](content::Lang l) { return content::presentationFiles(l).opening; }, kMorviRus, kMorviEng},
 };
 
 // ------------------------------------------------------------------ the plan page's descriptions
@@ -617,27 +615,23 @@ QByteArray windowsText(const char *utf8, const char *codePage)
 
 void writeDocuments(const QString &disc)
 {
-    for (const Document &d : kDocuments) {
-        writeFile(disc, QLatin1String(d.rusPath), rtfDocument(Lang::Rus, expandFigures(d.rus, Lang::Rus)));
-        writeFile(disc, QLatin1String(d.engPath), rtfDocument(Lang::Eng, expandFigures(d.eng, Lang::Eng)));
-    }
-    for (const Division &d : kDivisions) {
-        writeFile(disc, QLatin1String(d.rusPath), rtfDocument(Lang::Rus, divisionMarkup(d, Lang::Rus)));
-        writeFile(disc, QLatin1String(d.engPath), rtfDocument(Lang::Eng, divisionMarkup(d, Lang::Eng)));
-    }
     for (const Lang lang : kLangs) {
-        const QString suffix = lang == Lang::Rus ? QStringLiteral("R") : QStringLiteral("E");
-        writeFile(disc, QStringLiteral("Texts/2002%1.rtf").arg(suffix),
-                  rtfDocument(lang, programmeMarkup(k2002, 2002, lang)));
-        writeFile(disc, QStringLiteral("Texts/2003%1.rtf").arg(suffix),
-                  rtfDocument(lang, programmeMarkup(k2003, 2003, lang)));
+        const content::Lang page = pageLang(lang);
+        for (const Document &d : kDocuments)
+            writeFile(disc, d.path(page), rtfDocument(lang, expandFigures(lang == Lang::Rus ? d.rus : d.eng, lang)));
+        for (size_t i = 0; i < std::size(kDivisions); ++i)
+            writeFile(disc, content::divisionDocuments(page)[i],
+                      rtfDocument(lang, divisionMarkup(kDivisions[i], lang)));
+        const content::ExhibitionsFiles &programmes = content::exhibitionsFiles(page);
+        writeFile(disc, programmes.programme2002, rtfDocument(lang, programmeMarkup(k2002, 2002, lang)));
+        writeFile(disc, programmes.programme2003, rtfDocument(lang, programmeMarkup(k2003, 2003, lang)));
     }
 }
 
 void writeFairgroundTexts(const QString &disc)
 {
-    writeFile(disc, QStringLiteral("Texts/FairgroundRus.txt"), windowsText(kFairgroundRus, "windows-1251"));
-    writeFile(disc, QStringLiteral("Texts/FairgroundEng.txt"), windowsText(kFairgroundEng, "windows-1252"));
+    writeFile(disc, content::planFiles(content::Lang::Rus).description, windowsText(kFairgroundRus, "windows-1251"));
+    writeFile(disc, content::planFiles(content::Lang::Eng).description, windowsText(kFairgroundEng, "windows-1252"));
 }
 
 } // namespace demodisc

@@ -638,25 +638,22 @@ QImage pavilionPicture(const PavilionView &v)
 
 void writePictures(const QString &disc)
 {
-    writeBmp(disc, QStringLiteral("Images/Title.bmp"), titlePicture());
+    writeBmp(disc, content::titlePicture(), titlePicture());
     for (const Lang lang : kLangs) {
-        const QChar l = lang == Lang::Rus ? QLatin1Char('r') : QLatin1Char('e');
-        const QString lang3 = lang == Lang::Rus ? QStringLiteral("rus") : QStringLiteral("eng");
-        writeBmp(disc, QStringLiteral("Images/01%1_bgup.bmp").arg(l), menuBackground(lang));
+        const content::Lang page = pageLang(lang);
+        writeBmp(disc, content::menuBackground(page), menuBackground(lang));
         for (const KeySpec &key : kKeys) {
-            writeBmp(disc, QStringLiteral("Images/%1key_%2up.bmp").arg(key.number).arg(l),
-                     keyPicture(key, lang, false));
-            writeBmp(disc, QStringLiteral("Images/%1key_%2mo.bmp").arg(key.number).arg(l), keyPicture(key, lang, true));
+            writeBmp(disc, content::menuKeyPicture(page, key.number, false), keyPicture(key, lang, false));
+            writeBmp(disc, content::menuKeyPicture(page, key.number, true), keyPicture(key, lang, true));
         }
-        writeBmp(disc, QStringLiteral("Images/02%1_bg.bmp").arg(lang3), pageBackground(lang, false));
-        writeBmp(disc, QStringLiteral("Images/03%1_bg.bmp").arg(lang3), pageBackground(lang, true));
-        writeBmp(disc, QStringLiteral("Images/fg_%1_scr.bmp").arg(lang3), screenPlan(lang));
-        writeBmp(disc, QStringLiteral("Images/fg_%1.bmp").arg(lang3), printPlan(lang));
+        writeBmp(disc, content::sectionBackground(page), pageBackground(lang, false));
+        writeBmp(disc, content::catalogueBackground(page), pageBackground(lang, true));
+        writeBmp(disc, content::planFiles(page).screenPlan, screenPlan(lang));
+        writeBmp(disc, content::planFiles(page).printedPlan, printPlan(lang));
+        writeBmp(disc, content::makerPicture(page), makerPicture(lang));
     }
-    writeBmp(disc, QStringLiteral("Images/morv.bmp"), makerPicture(Lang::Rus));
-    writeBmp(disc, QStringLiteral("Images/morveng.bmp"), makerPicture(Lang::Eng));
     for (const PavilionView &v : kViews)
-        writeBmp(disc, QStringLiteral("Images/") + QLatin1String(v.file), pavilionPicture(v));
+        writeBmp(disc, content::pavilionPicture(QLatin1String(v.file)), pavilionPicture(v));
 }
 
 } // namespace demodisc

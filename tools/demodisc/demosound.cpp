@@ -113,6 +113,6 @@ QVector<qint16> introFanfare(int samples)
     return toPcm(mix, 0.6);
 }
 
-void writeSound(const QString &disc) { writeFile(disc, QStringLiteral("Sounds/Cat.wav"), wavBytes(musicLoop())); }
+void writeSound(const QString &disc) { writeFile(disc, content::titleMusic(), wavBytes(musicLoop())); }
 
 } // namespace demodisc

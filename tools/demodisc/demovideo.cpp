@@ -111,7 +111,7 @@ void writeVideo(const QString &disc)
         clip.keyFrames.append(key);
     }
     clip.sound = introFanfare(kFrames * (kSampleRate / kFps));
-    writeFile(disc, QStringLiteral("video/Intro.avi"), aviBytes(clip));
+    writeFile(disc, content::introClip(), aviBytes(clip));
 }
 
 } // namespace demodisc
