@@ -1,5 +1,8 @@
 // Content paths: AppDir from the current directory, letter-case resolution below AppDir one
-// name at a time, the path the error box shows, and the volume root the video player uses.
+// name at a time, names that would climb out of the disc, the path the error box shows, and
+// the volume root the video player uses. The Windows build runs it too, where the system's own
+// names ignore letter case and mount points are drive letters: there the cases of those two
+// are left to the system.
 #include "platform/base/contentpath.h"
 
 #include <QDir>
@@ -40,6 +43,9 @@ QByteArray contentOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot open>");
 }
 
+// Windows parts names at backslashes and finds every letter case itself.
+bool windowsNames() { return QDir::separator() == QLatin1Char('\\'); }
+
 dev_t deviceOf(const QString &path)
 {
     struct stat st {};
@@ -56,6 +62,8 @@ private slots:
     void resolve_data();
     void resolve();
     void resolveBelowTheRoot();
+    void namesStayOnTheDisc_data();
+    void namesStayOnTheDisc();
     void displayPath();
     void volumeRootIsTheMountPoint_data();
     void volumeRootIsTheMountPoint();
@@ -127,6 +135,8 @@ void TestContentPath::resolve_data()
 
 void TestContentPath::resolve()
 {
+    if (windowsNames())
+        QSKIP("the system's own names ignore letter case");
     QFETCH(QString, relPath);
     QFETCH(QString, resolved);
     QFETCH(bool, exists);
@@ -141,6 +151,8 @@ void TestContentPath::resolve()
 void TestContentPath::resolveBelowTheRoot()
 {
     // AppDir "" is the root directory: "\TMP" must find /tmp (or whatever case exists there).
+    if (windowsNames())
+        QSKIP("the system's own names ignore letter case");
     const Disc disc;
     const QString below = disc.path().mid(1); // the disc's path without its leading '/'
     const QString relPath = QLatin1Char('\\') + below.toUpper().replace(QLatin1Char('/'), QLatin1Char('\\'))
@@ -152,14 +164,44 @@ void TestContentPath::resolveBelowTheRoot()
     QCOMPARE(platform::resolveContentPath(QString(), QString()), QStringLiteral("/"));
 }
 
+// A name from the disc's content (a record's logo) that steps up or stays in place opens
+// nothing, whether the file it would reach is on the disc or beside it.
+void TestContentPath::namesStayOnTheDisc_data()
+{
+    QTest::addColumn<QString>("relPath");
+    QTest::newRow("up and back down") << "\\logos\\..\\Images\\Title.bmp";
+    QTest::newRow("up out of the disc") << "\\..\\beside.txt";
+    QTest::newRow("up with slashes") << "/Images/../../beside.txt";
+    QTest::newRow("in place") << "\\Images\\.\\Title.bmp";
+    QTest::newRow("up twice from a folder") << "\\Images\\..\\..\\beside.txt";
+}
+
+void TestContentPath::namesStayOnTheDisc()
+{
+    QFETCH(QString, relPath);
+    QTemporaryDir parent;
+    QVERIFY(QDir(parent.path()).mkpath("disc/Images"));
+    for (const char *file : {"disc/Images/Title.bmp", "beside.txt"}) {
+        QFile f(parent.filePath(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString disc = parent.filePath("disc");
+    const QString path = platform::resolveContentPath(disc, relPath);
+    QVERIFY2(path.startsWith(disc + QLatin1Char('/')), qPrintable(path));
+    QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    QFile file(path);
+    QVERIFY2(!file.open(QIODevice::ReadOnly), qPrintable(path));
+}
+
 void TestContentPath::displayPath()
 {
+    const auto native = [](const char *path) { return QDir::toNativeSeparators(QString::fromLatin1(path)); };
     QCOMPARE(platform::displayPath(QStringLiteral("/media/cd"), QStringLiteral("\\Images\\Title.bmp")),
-             QStringLiteral("/media/cd/Images/Title.bmp"));
-    QCOMPARE(platform::displayPath(QString(), QStringLiteral("\\Sounds\\Cat.wav")), QStringLiteral("/Sounds/Cat.wav"));
+             native("/media/cd/Images/Title.bmp"));
+    QCOMPARE(platform::displayPath(QString(), QStringLiteral("\\Sounds\\Cat.wav")), native("/Sounds/Cat.wav"));
     // The error box names the path as the page wrote it, not the case found on the disc.
     QCOMPARE(platform::displayPath(QStringLiteral("/d"), QStringLiteral("\\images\\02Eng_bg.bmp")),
-             QStringLiteral("/d/images/02Eng_bg.bmp"));
+             native("/d/images/02Eng_bg.bmp"));
 }
 
 void TestContentPath::volumeRootIsTheMountPoint_data()
@@ -174,6 +216,8 @@ void TestContentPath::volumeRootIsTheMountPoint_data()
 
 void TestContentPath::volumeRootIsTheMountPoint()
 {
+    if (windowsNames())
+        QSKIP("the system's volumes are drive letters");
     QFETCH(QString, dir);
     if (!QFileInfo(dir).isDir())
         QSKIP("no such folder here");

@@ -38,9 +38,13 @@ QString resolveContentPath(const QString &appDir, const QString &relPath)
     QString path = appDir;
     bool found = true;
     // Names come from disc content too (a record's logo name): a path that would step out of
-    // its folder becomes one name that no folder holds, so it opens nothing.
-    if (parts.contains(QLatin1String("..")) || parts.contains(QLatin1String(".")))
-        return appDir + QLatin1Char('/') + QString(relPath).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    // its folder becomes one name that no folder holds, so it opens nothing. The name joins
+    // the parts with a character no name can hold where the system parts names at it.
+    if (parts.contains(QLatin1String("..")) || parts.contains(QLatin1String("."))) {
+        const QChar joiner = QDir::separator() == QLatin1Char('\\') ? QLatin1Char('|') : QLatin1Char('\\');
+        return appDir + QLatin1Char('/')
+               + QString(relPath).replace(QLatin1Char('/'), joiner).replace(QLatin1Char('\\'), joiner);
+    }
     for (const QString &part : parts) {
         const QString match = found ? matchInFolder(path, part) : QString();
         found = !match.isEmpty();
