@@ -105,11 +105,30 @@ install(CODE "
        EXECUTABLES \"\${windows}/catalogue.exe\" \"\${windows}/Reelvue.exe\"
        MODULES ${kt_plugin_files}
        RESOLVED_DEPENDENCIES_VAR dlls UNRESOLVED_DEPENDENCIES_VAR missing
-       PRE_INCLUDE_REGEXES \"^Qt6\" \"^libstdc\\\\+\\\\+\" \"^libgcc_s\" \"^libwinpthread\"
+       PRE_INCLUDE_REGEXES \"^qt6\" \"^libstdc\\\\+\\\\+\" \"^libgcc_s\" \"^libwinpthread\"
        PRE_EXCLUDE_REGEXES \".*\"
        DIRECTORIES ${kt_qt_bin} ${kt_gcc_runtime_dir} ${kt_winpthread_dir})
-  if(missing)
-    message(FATAL_ERROR \"DLLs not found for the Windows program folder: \${missing}\")
+  # CMake names Windows DLLs in lower case and looks for them under that name, which this
+  # machine's folders do not hold for Qt's (Qt6Core.dll): those are matched here.
+  file(GLOB qt_dlls \"${kt_qt_bin}/*.dll\")
+  set(unknown)
+  foreach(name \${missing})
+    set(found)
+    foreach(qt_dll \${qt_dlls})
+      get_filename_component(qt_name \${qt_dll} NAME)
+      string(TOLOWER \${qt_name} qt_name)
+      if(qt_name STREQUAL name)
+        set(found \${qt_dll})
+      endif()
+    endforeach()
+    if(found)
+      list(APPEND dlls \${found})
+    else()
+      list(APPEND unknown \${name})
+    endif()
+  endforeach()
+  if(unknown)
+    message(FATAL_ERROR \"DLLs not found for the Windows program folder: \${unknown}\")
   endif()
   file(INSTALL \${dlls} DESTINATION \"\${windows}\" FOLLOW_SYMLINK_CHAIN)
   file(GLOB_RECURSE binaries \"\${windows}/*.exe\" \"\${windows}/*.dll\")
