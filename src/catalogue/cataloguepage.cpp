@@ -3,6 +3,7 @@
 #include "content/logopicture.h"
 #include "content/pagefiles.h"
 #include "platform/base/fonts.h"
+#include "platform/base/background.h"
 #include "platform/base/freedmemory.h"
 #include "platform/base/trace.h"
 #include "platform/widgets/documentview.h"
@@ -261,7 +262,7 @@ void TfmCatalogue::prepareWordIndex()
 {
     if (m_index || m_pendingIndex.valid())
         return;
-    m_pendingIndex = std::async(std::launch::async, [files = files()] { return catdata::SearchIndex::build(files); });
+    m_pendingIndex = platform::inBackground([files = files()] { return catdata::SearchIndex::build(files); });
 }
 
 void TfmCatalogue::FormClose() { cbCriteria->hide(); }

@@ -90,7 +90,8 @@ void TfmVorsalind::startVideo()
     // it is found there, and it looks for its clip on the disc's own volume. Not waited for.
     // A player that cannot be started leaves the music as it was.
     const QString player = QStringLiteral("Reelvue");
-    const QString discFolder = state.AppDir.isEmpty() ? QStringLiteral("/") : state.AppDir;
+    // AppDir never ends in a separator, and a drive's root ("D:") names no folder without one.
+    const QString discFolder = state.AppDir + QLatin1Char('/');
     if (!platform::desktopShell().startProgram(player, {QStringLiteral("Intro.avi")}, discFolder))
         throw platform::Failure::cannotStart(player);
     state.VideoPlaying = true;

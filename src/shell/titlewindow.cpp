@@ -5,6 +5,7 @@
 #include "platform/widgets/keyboard.h"
 #include "platform/services/closenotice.h"
 #include "content/pagefiles.h"
+#include "platform/base/background.h"
 #include "platform/base/contentfile.h"
 #include "platform/base/contentpath.h"
 #include "platform/services/dialogs.h"
@@ -47,10 +48,10 @@ TfmTitle::TfmTitle(TitleEnvironment env, QWidget *parent)
     // The content folder first: the title picture, the slowest step before the window can be
     // shown, is read from it on a thread of its own while the controls are made.
     platform::runGuarded(this, [this] { FormCreate(); });
-    m_titlePicture = std::async(std::launch::async,
-                                [file = disc().path(kTitlePicture), display = disc().displayPath(kTitlePicture)] {
-                                    return platform::loadPicture(file, display);
-                                });
+    m_titlePicture =
+        platform::inBackground([file = disc().path(kTitlePicture), display = disc().displayPath(kTitlePicture)] {
+            return platform::loadPicture(file, display);
+        });
 
     Image1 = new QLabel(this);
     Image1->setGeometry(rect());

@@ -30,6 +30,7 @@ inline QRect column(int top, int height = 32) { return QRect(18, top, 121, heigh
 class Visitor {
 public:
     QString m_trace;     // the catalogue's trace file
+    QString m_traceDrive; // the drive a Windows program under Wine finds m_trace on ("Z:"), or none
     int m_traceSeen = 0; // trace lines already matched
     QPoint m_menu;       // top-left of the menu's client area
     QPoint m_title;
@@ -41,7 +42,7 @@ public:
     // Processes started with this trace file in their environment, named name (or any).
     QList<qint64> processesOfTrace(const QString &name = {}) const
     {
-        const QByteArray mark = "KT_TRACE=" + m_trace.toLocal8Bit();
+        const QByteArray mark = "KT_TRACE=" + (m_traceDrive + m_trace).toLocal8Bit();
         QList<qint64> found;
         for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             bool numeric = false;

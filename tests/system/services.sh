@@ -140,7 +140,8 @@ start_wine() {
   # A persistent server keeps Wine's own services running between the tests' programs, which
   # then start in seconds; the prefix takes the printers CUPS has now, so the queue is first.
   ( wine_env
-    wineserver -p >"$KT_SYS/log/wine.log" 2>&1 &&
+    mkdir -p "$WINEPREFIX" &&
+      wineserver -p >"$KT_SYS/log/wine.log" 2>&1 &&
       wineboot -i >>"$KT_SYS/log/wine.log" 2>&1 ) || { echo "Wine's prefix could not be made" >&2; return 1; }
 }
 

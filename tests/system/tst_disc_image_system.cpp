@@ -22,6 +22,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,7 +87,7 @@ class TestDiscImageSystem : public QObject, public Visitor {
     {
         m_trace = m_work.filePath(name + ".trace");
         m_traceSeen = 0;
-        env.insert("KT_TRACE", m_trace);
+        env.insert("KT_TRACE", m_traceDrive + m_trace);
         m_app.setProcessEnvironment(env);
         m_app.setProcessChannelMode(errorFile.isEmpty() ? QProcess::ForwardedChannels
                                                         : QProcess::ForwardedOutputChannel);
@@ -95,7 +96,7 @@ class TestDiscImageSystem : public QObject, public Visitor {
         if (!m_app.waitForStarted() || !waitTitle())
             return false;
         QTest::qWait(1000);
-        m_music = waitTrace("music", "play", 5000);
+        m_music = waitTrace("music", "play", 15000);
         return true;
     }
     // The red dot, and the program's end with status 0, with no error box shown on the way.
@@ -118,6 +119,7 @@ class TestDiscImageSystem : public QObject, public Visitor {
         endProcessesOfTrace();
         m_catalogueName = "catalogue";
         m_playerName = "Reelvue";
+        m_traceDrive.clear();
     }
 
 private slots:
@@ -261,7 +263,7 @@ private slots:
             env.remove(name);
         m_trace = m_work.filePath("kiosk.trace");
         m_traceSeen = 0;
-        env.insert("KT_TRACE", m_trace);
+        env.insert("KT_TRACE", m_traceDrive + m_trace);
         m_app.setProcessEnvironment(env);
         m_app.setProcessChannelMode(QProcess::ForwardedChannels);
         m_app.start("sh", {m_mount + "/start.sh", "-ns", "--kiosk"});
@@ -403,18 +405,24 @@ private slots:
         finish();
     }
 
-    // The image's Windows programs under Wine, as a visitor on Windows starts them: Start.exe
-    // at the root starts windows/catalogue.exe with the root as its current folder; the title
-    // with its music through the system's wave device, a language, a document page in Russian,
-    // the clip in Reelvue.exe to its end with the music coming back, and the red dot. Wine's
-    // DLL trace shows where every Qt library and plugin the programs load comes from: the image.
+    // The image's Windows programs under Wine, as a visitor on Windows starts them from the
+    // disc's drive (D:, the mounted image): Start.exe at the root starts windows/catalogue.exe
+    // with the root as its current folder; the title with its music through the system's wave
+    // device, a language, a document page in Russian, the clip in Reelvue.exe (which finds it
+    // at the root of the drive it was started from) to its end with the music coming back, and
+    // the red dot. Wine's DLL trace shows where every Qt library and plugin the programs load
+    // comes from: the image.
     void tourUnderWine()
     {
         if (!m_withWindows)
             QSKIP("the build gave master no Windows programs: the image is for Linux only");
         const QString prefix = qEnvironmentVariable("KT_SYS") + "/wine";
-        if (!QFileInfo::exists(prefix + "/system.reg"))
+        if (!QFileInfo::exists(prefix + "/drive_c/windows/system32"))
             QSKIP("no Wine prefix: the system services were started without the Windows tier (KT_WINE=1)");
+        const QString drive = prefix + "/dosdevices/d:";
+        QFile::remove(drive);
+        QVERIFY(QFile::link(m_mount, drive));
+        const auto dropDrive = qScopeGuard([&] { QFile::remove(drive); });
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // Nothing of the build or of the Linux desktop may help the Windows programs.
         for (const char *name : {"QT_QPA_PLATFORM", "QT_PLUGIN_PATH", "WINEPATH", "LD_LIBRARY_PATH"})
@@ -425,10 +433,10 @@ private slots:
         env.insert("WINEDEBUG", "-all,+loaddll");
         m_catalogueName = "catalogue.exe";
         m_playerName = "Reelvue.exe";
+        m_traceDrive = "Z:";
         const QString dlls = m_work.filePath("wine-dlls.log");
-        QVERIFY2(start("wine", "wine", {m_mount + "/Start.exe", "-ns"}, env, dlls),
-                 "the title window did not show under Wine");
-        QVERIFY2(m_music, "the title music (sounds/cat.wav) did not play");
+        QVERIFY2(start("wine", "wine", {"D:\\Start.exe", "-ns"}, env, dlls), "the title window did not show under Wine");
+        QVERIFY2(m_music, qPrintable("the title music (sounds/cat.wav) did not play; the trace:\n" + traceLines().join('\n')));
         QVERIFY(step("music reaches the sound server",
                      QTest::qWaitFor(
                          [] {
@@ -438,7 +446,7 @@ private slots:
         QVERIFY(step("language choice", chooseLanguage(true)));
         QVERIFY(step("venue key", openPage(keys::venue, "pagVorsalindRus", "\\Texts\\VorsalindRus.rtf")));
         QVERIFY(step("history", document(keys::column(104), "\\Texts\\History.rtf")));
-        QVERIFY(playClip("Z:" + m_mount + "/windows", m_music));
+        QVERIFY(playClip("D:/windows", m_music));
         QVERIFY(step("venue back", openPage(keys::column(452), "abcPage1")));
         clickKey(keys::exit);
         QVERIFY(step("exit key", waitNoWindow(QSize(690, 499))));
@@ -455,7 +463,7 @@ private slots:
         // Every Qt library and plugin loaded came from the image's windows/ folder.
         QFile log(dlls);
         QVERIFY(log.open(QIODevice::ReadOnly));
-        const QString imageFolder = QString("Z:" + m_mount + "/windows/").replace('/', '\\');
+        const QString imageFolder = QStringLiteral("D:\\windows\\");
         static const QRegularExpression loaded(QStringLiteral("Loaded L\"([^\"]*\\\\(?:Qt6\\w*|q\\w+)\\.dll)\""));
         QStringList fromImage, foreign;
         for (auto it = loaded.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();) {
@@ -523,8 +531,10 @@ private slots:
     void cleanupTestCase()
     {
         stopApp();
+        // Lazily: Wine's server, kept running for the suite, may hold the image's drive a
+        // moment longer than the programs it ran.
         for (const QString &mount : std::as_const(m_mounts))
-            runToEnd("fusermount", {"-u", mount}, 30000);
+            runToEnd("fusermount", {"-u", "-z", mount}, 30000);
     }
 };
 

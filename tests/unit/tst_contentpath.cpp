@@ -65,6 +65,8 @@ private slots:
     void namesStayOnTheDisc_data();
     void namesStayOnTheDisc();
     void displayPath();
+    void volumeRootOfADrive_data();
+    void volumeRootOfADrive();
     void volumeRootIsTheMountPoint_data();
     void volumeRootIsTheMountPoint();
 };
@@ -202,6 +204,32 @@ void TestContentPath::displayPath()
     // The error box names the path as the page wrote it, not the case found on the disc.
     QCOMPARE(platform::displayPath(QStringLiteral("/d"), QStringLiteral("\\images\\02Eng_bg.bmp")),
              native("/d/images/02Eng_bg.bmp"));
+}
+
+// A disc on Windows is a drive: its root is the drive's, in whatever folder of it the program
+// runs, even where the system would name another volume for it (a drive that Wine maps to a
+// folder of a Linux mount).
+void TestContentPath::volumeRootOfADrive_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("root");
+    QTest::newRow("the drive's root") << "D:/"
+                                      << "D:";
+    QTest::newRow("a folder of it") << "D:/windows"
+                                    << "D:";
+    QTest::newRow("backslashes, small letter") << "e:\\video\\clips"
+                                               << "e:";
+    QTest::newRow("the drive alone") << "D:"
+                                     << "D:";
+}
+
+void TestContentPath::volumeRootOfADrive()
+{
+    if (!windowsNames())
+        QSKIP("no drive letters here");
+    QFETCH(QString, dir);
+    QFETCH(QString, root);
+    QCOMPARE(platform::volumeRoot(dir), root);
 }
 
 void TestContentPath::volumeRootIsTheMountPoint_data()

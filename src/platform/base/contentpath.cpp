@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 namespace platform {
@@ -60,6 +61,12 @@ QString displayPath(const QString &appDir, const QString &relPath)
 
 QString volumeRoot(const QString &dir)
 {
+    // On Windows a disc is a drive, whose root is its letter's ("D:"); the system's own answer
+    // can name another drive where a drive letter stands for a folder (as under Wine).
+    static const QRegularExpression driveLetter(QStringLiteral("^([A-Za-z]:)([/\\\\]|$)"));
+    if (const QRegularExpressionMatch drive = driveLetter.match(dir);
+        QDir::separator() == QLatin1Char('\\') && drive.hasMatch())
+        return drive.captured(1);
     // QStorageInfo reads the mount table and picks the longest mount point that holds the
     // folder, so a folder bind-mounted onto itself counts as a volume of its own.
     const QStorageInfo info(QFileInfo(dir).canonicalFilePath().isEmpty() ? dir : QFileInfo(dir).canonicalFilePath());

@@ -21,7 +21,7 @@ QString resolveContentPath(const QString &appDir, const QString &relPath);
 QString displayPath(const QString &appDir, const QString &relPath);
 
 // The mount point of the file system that holds dir (its "drive root"), without a trailing
-// separator except for "/" itself.
+// separator except for "/" itself; on Windows, the drive of a path that begins with one ("D:").
 QString volumeRoot(const QString &dir);
 
 } // namespace platform

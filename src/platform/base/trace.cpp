@@ -12,7 +12,9 @@ void trace(const QString &kind, const QString &text)
     if (path.isEmpty())
         return;
     QFile file(path);
-    if (!file.open(QIODevice::Append | QIODevice::Text))
+    // Lines end in a bare line feed on every system: the trace is read by programs, which
+    // match whole lines.
+    if (!file.open(QIODevice::Append))
         return;
     QString line = kind + QLatin1Char('\t') + text;
     line.replace(QLatin1Char('\n'), QLatin1String("\\n"));
