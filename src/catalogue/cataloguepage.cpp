@@ -3,7 +3,6 @@
 #include "content/logopicture.h"
 #include "content/pagefiles.h"
 #include "platform/base/fonts.h"
-#include "platform/base/background.h"
 #include "platform/base/freedmemory.h"
 #include "platform/base/trace.h"
 #include "platform/widgets/documentview.h"
@@ -377,7 +376,7 @@ const catdata::SearchIndex &TfmCatalogue::searchIndex()
     // system, so that the page holds no more than the index from then on.
     if (!m_index) {
         prepareWordIndex();
-        std::future<catdata::SearchIndex> pending = std::move(m_pendingIndex);
+        platform::BackgroundWork<catdata::SearchIndex> pending = std::move(m_pendingIndex);
         m_index = pending.get();
         platform::releaseFreedMemory();
     }

@@ -7,9 +7,9 @@
 #include "content/records.h"
 #include "content/searchindex.h"
 #include "pages/allview.h"
+#include "platform/base/background.h"
 
 #include <functional>
-#include <future>
 #include <optional>
 
 class QFrame;
@@ -89,9 +89,9 @@ private:
     QString FirmMail;
     QString FirmWeb;
     SearchMode m_modeBeforeWords = SearchMode::Alphabetical;
-    QList<int> m_found;                               // firm numbers of the firm box's entries (Words)
-    std::optional<catdata::SearchIndex> m_index;      // taken by the first word search
-    std::future<catdata::SearchIndex> m_pendingIndex; // being built since the first showing
+    QList<int> m_found;                                            // firm numbers of the firm box's entries (Words)
+    std::optional<catdata::SearchIndex> m_index;                   // taken by the first word search
+    platform::BackgroundWork<catdata::SearchIndex> m_pendingIndex; // being built since the first showing
 };
 
 class TfmCatalogueRus : public TfmCatalogue {

@@ -5,7 +5,6 @@
 #include "platform/widgets/keyboard.h"
 #include "platform/services/closenotice.h"
 #include "content/pagefiles.h"
-#include "platform/base/background.h"
 #include "platform/base/contentfile.h"
 #include "platform/base/contentpath.h"
 #include "platform/services/dialogs.h"

@@ -2,6 +2,7 @@
 // fmTitle: the catalogue's main window. The visitor picks the language here; it owns the
 // background music, listens for the video player's close notice for the whole run, and its
 // closing ends the program.
+#include "platform/base/background.h"
 #include "shell/music.h"
 
 #include <QImage>
@@ -9,7 +10,6 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
-#include <future>
 #include <utility>
 
 class QDialog;
@@ -100,8 +100,8 @@ private:
     bool m_stripsComplete = false;      // the language pictures hold their first frame alone until then
     std::function<void()> m_laterWindows;
     std::function<void()> m_exitAction;
-    std::exception_ptr m_showFailure;   // a failed show step, reported after the first paint
-    std::future<QImage> m_titlePicture; // read while the controls are made
+    std::exception_ptr m_showFailure;                // a failed show step, reported after the first paint
+    platform::BackgroundWork<QImage> m_titlePicture; // read while the controls are made
     // Hidden and unnamed until the window has been mapped: each control and its name, if a key.
     QList<std::pair<QWidget *, QString>> m_controlsAfterMap;
 };

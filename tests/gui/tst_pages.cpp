@@ -452,7 +452,8 @@ private slots:
         QVERIFY(open("TfmVorsalindEng"));
         click("btVideoEng");
         QCOMPARE(m_shell.started, (QList<QStringList>{{"Reelvue", "Intro.avi"}}));
-        QCOMPARE(m_shell.startedIn, QStringList(m_disc.path()));
+        // As a folder name that stands on its own: a drive's root is "D:/", not "D:".
+        QCOMPARE(m_shell.startedIn, QStringList(m_disc.path() + QLatin1Char('/')));
     }
 
     // The real desktop starts a program in the folder it is given, looked up there first,

@@ -6,24 +6,50 @@
 // thread that had read the title picture.
 #include <QThread>
 
-#include <functional>
 #include <future>
 #include <memory>
 #include <type_traits>
 
 namespace platform {
 
-// Runs work on a thread of its own and hands back its result, or what it threw. The future's
-// end does not wait for the thread, which ends by itself when the work is done.
-template <typename Work> std::future<std::invoke_result_t<Work>> inBackground(Work work)
+// The result of work running on a thread of its own, or what it threw. As a future of
+// std::async, its end waits for the work, so nothing the work uses is gone before it is done.
+template <typename Result> class BackgroundWork {
+public:
+    BackgroundWork() = default;
+    template <typename Work> explicit BackgroundWork(Work work)
+    {
+        auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
+        m_result = task->get_future();
+        m_thread.reset(QThread::create([task] { (*task)(); }));
+        m_thread->start();
+    }
+    BackgroundWork(BackgroundWork &&) = default;
+    BackgroundWork &operator=(BackgroundWork &&other)
+    {
+        finish();
+        m_result = std::move(other.m_result);
+        m_thread = std::move(other.m_thread);
+        return *this;
+    }
+    ~BackgroundWork() { finish(); }
+
+    bool valid() const { return m_result.valid(); }
+    Result get() { return m_result.get(); }
+
+private:
+    void finish()
+    {
+        if (m_thread)
+            m_thread->wait();
+    }
+    std::future<Result> m_result;
+    std::unique_ptr<QThread> m_thread;
+};
+
+template <typename Work> BackgroundWork<std::invoke_result_t<Work>> inBackground(Work work)
 {
-    using Result = std::invoke_result_t<Work>;
-    auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
-    std::future<Result> result = task->get_future();
-    QThread *thread = QThread::create([task] { (*task)(); });
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
-    return result;
+    return BackgroundWork<std::invoke_result_t<Work>>(std::move(work));
 }
 
 } // namespace platform
