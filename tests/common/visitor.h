@@ -29,10 +29,10 @@ inline QRect column(int top, int height = 32) { return QRect(18, top, 121, heigh
 
 class Visitor {
 public:
-    QString m_trace;     // the catalogue's trace file
+    QString m_trace;      // the catalogue's trace file
     QString m_traceDrive; // the drive a Windows program under Wine finds m_trace on ("Z:"), or none
-    int m_traceSeen = 0; // trace lines already matched
-    QPoint m_menu;       // top-left of the menu's client area
+    int m_traceSeen = 0;  // trace lines already matched
+    QPoint m_menu;        // top-left of the menu's client area
     QPoint m_title;
     int m_steps = 0;
     // The programs' process names: a Windows program under Wine has its file's name.
@@ -128,6 +128,28 @@ public:
                 return false;
             },
             ms);
+    }
+    // A dialog of the catalogue: a visible window of it that is neither the title window nor a
+    // menu, and larger than a hint.
+    bool waitDialog(QString *id, int ms = 15000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                for (const Window &w : windows()) {
+                    const QSize size = w.geometry.size();
+                    if (size != QSize(528, 499) && size != QSize(690, 499) && size.width() > 250
+                        && size.height() > 150) {
+                        *id = w.id;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            ms);
+    }
+    bool waitGone(const QString &id)
+    {
+        return QTest::qWaitFor([&] { return !windowIds().contains(id); }, 15000);
     }
     bool waitNoWindow(QSize size, int ms = 15000)
     {

@@ -16,6 +16,7 @@
 // recording handler (KT_OPEN_LOG), fuseiso; Wine's prefix of the services (KT_WINE=1) for the
 // Windows programs.
 #include "../common/visitor.h"
+#include "content/records.h"
 
 #include <QCryptographicHash>
 #include <algorithm>
@@ -120,6 +121,106 @@ class TestDiscImageSystem : public QObject, public Visitor {
         m_catalogueName = "catalogue";
         m_playerName = "Reelvue";
         m_traceDrive.clear();
+    }
+
+    // --- the Windows programs' steps with the system's own dialogs, under Wine -----------------
+    QString pdfFolder() const { return qEnvironmentVariable("KT_SYS") + "/pdf"; }
+    QStringList pdfs() const { return QDir(pdfFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files); }
+    // Print key, then the system's print dialog confirmed with Return on the default printer
+    // (the tests' PDF queue, which Wine's prefix took from CUPS): a new PDF of that title arrives.
+    bool winePrint(QRect key, const QString &title)
+    {
+        const int before = int(pdfs().size());
+        clickKey(key);
+        QString dialog;
+        if (!waitDialog(&dialog, 30000) || !focus(dialog))
+            return false;
+        run("xdotool", {"key", "Return"});
+        if (!waitTrace("print", title) || !waitGone(dialog)
+            || !QTest::qWaitFor([&] { return pdfs().size() > before; }, 60000))
+            return false;
+        // The job's title travels through Wine's printing and CUPS into the PDF.
+        QStringList titles;
+        for (const QString &pdf : pdfs())
+            titles
+                << run("pdfinfo", {QDir(pdfFolder()).filePath(pdf)}).section("Title:", 1).section('\n', 0, 0).trimmed();
+        return titles.contains(title);
+    }
+    // Save key, then a file name on the tests' drive typed into the system's save dialog: an
+    // RTF file arrives there.
+    bool wineSave(QRect key, const QString &name)
+    {
+        QDir().mkpath(m_work.filePath("saved"));
+        const QString path = m_work.filePath("saved/" + name);
+        clickKey(key);
+        QString dialog;
+        if (!waitDialog(&dialog, 30000) || !focus(dialog))
+            return false;
+        run("xdotool", {"type", "--delay", "20", QString("Z:" + path).replace('/', '\\')});
+        run("xdotool", {"key", "Return"});
+        QFile saved(path);
+        return waitTrace("save", "Z:" + path) && waitGone(dialog)
+               && QTest::qWaitFor([&] { return saved.size() > 0; }, 15000) && saved.open(QIODevice::ReadOnly)
+               && saved.read(6) == "{\\rtf1";
+    }
+    // The Russian exhibitions page: its document, printed and saved.
+    void wineExhibitions()
+    {
+        QVERIFY(step("exhibitions key", openPage(keys::exhibitions, "pagExhibitionsRus", "\\Texts\\2002R.rtf")));
+        QVERIFY(step("exhibitions print", winePrint(keys::column(368), "Exhibition information")));
+        QVERIFY(step("exhibitions save", wineSave(keys::column(406), "programmeRus.rtf")));
+        QVERIFY(step("exhibitions back", openPage(keys::column(456), "abcPage1")));
+    }
+    // The logo's place on the catalogue page, as the screen shows it.
+    QImage logoPlace()
+    {
+        const QPoint at = m_menu + QPoint(1 + 184, 1 + 144);
+        const QString file = m_work.filePath("logo.png");
+        run("import", {"-window", "root", "-crop", QString("497x65+%1+%2").arg(at.x()).arg(at.y()), file});
+        return QImage(file);
+    }
+    static int colours(const QImage &image)
+    {
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                seen.insert(image.pixel(x, y));
+        return int(seen.size());
+    }
+    // The Russian catalogue: its first firm, then a firm with another logo, chosen by typing its
+    // name into the firms box; the logo's place changes to a picture of many colours.
+    void wineCatalogue()
+    {
+        const catdata::RecordFiles files(m_disc, catdata::Set::Rus);
+        const QStringList names = files.firmNames();
+        const QString firstLogo = files.recordAt(files.recordOffset(0)).logo;
+        int other = -1;
+        for (int i = 1; i < names.size() && other < 0; ++i) {
+            const QString logo = files.recordAt(files.recordOffset(i)).logo;
+            const bool firstBegunBy = std::none_of(names.begin(), names.begin() + i, [&](const QString &name) {
+                return name.startsWith(names.at(i), Qt::CaseInsensitive);
+            });
+            if (!logo.isEmpty() && logo.compare(firstLogo, Qt::CaseInsensitive) != 0 && firstBegunBy)
+                other = i;
+        }
+        QVERIFY2(other > 0, "the demo disc has no second firm with a logo of its own");
+        const int beforePage = int(traceLines().size());
+        QVERIFY(step("catalogue key", openPage(keys::catalogue, "pagCatalogueRus")));
+        m_traceSeen = beforePage; // the first firm shows while the page opens
+        QVERIFY(step("first firm", waitTrace("firm", "0")));
+        QTest::qWait(500);
+        const QImage first = logoPlace();
+        const QRect firmsBox(184, 116, 500, 24);
+        clickKey(QRect(firmsBox.left(), firmsBox.top(), firmsBox.width() - 30, firmsBox.height()));
+        run("xdotool", {"key", "ctrl+a", "BackSpace"});
+        run("xdotool", {"type", "--delay", "20", names.at(other)});
+        QVERIFY(step("firm with a logo", waitTrace("firm", QString::number(other))));
+        QTest::qWait(500);
+        const QImage logo = logoPlace();
+        QVERIFY(!logo.isNull());
+        QVERIFY2(logo != first, "the logo's place did not change");
+        QVERIFY2(colours(logo) >= 8, qPrintable(QString("the logo's place shows %1 colours").arg(colours(logo))));
+        QVERIFY(step("catalogue back", openPage(keys::column(460), "abcPage1")));
     }
 
 private slots:
@@ -435,8 +536,10 @@ private slots:
         m_playerName = "Reelvue.exe";
         m_traceDrive = "Z:";
         const QString dlls = m_work.filePath("wine-dlls.log");
-        QVERIFY2(start("wine", "wine", {"D:\\Start.exe", "-ns"}, env, dlls), "the title window did not show under Wine");
-        QVERIFY2(m_music, qPrintable("the title music (sounds/cat.wav) did not play; the trace:\n" + traceLines().join('\n')));
+        QVERIFY2(start("wine", "wine", {"D:\\Start.exe", "-ns"}, env, dlls),
+                 "the title window did not show under Wine");
+        QVERIFY2(m_music,
+                 qPrintable("the title music (sounds/cat.wav) did not play; the trace:\n" + traceLines().join('\n')));
         QVERIFY(step("music reaches the sound server",
                      QTest::qWaitFor(
                          [] {
@@ -448,6 +551,12 @@ private slots:
         QVERIFY(step("history", document(keys::column(104), "\\Texts\\History.rtf")));
         QVERIFY(playClip("D:/windows", m_music));
         QVERIFY(step("venue back", openPage(keys::column(452), "abcPage1")));
+        wineExhibitions();
+        if (QTest::currentTestFailed())
+            return;
+        wineCatalogue();
+        if (QTest::currentTestFailed())
+            return;
         clickKey(keys::exit);
         QVERIFY(step("exit key", waitNoWindow(QSize(690, 499))));
         QVERIFY(waitTitle());

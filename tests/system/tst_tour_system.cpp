@@ -66,24 +66,6 @@ class TestTourSystem : public QObject, public Visitor {
     QStringList m_printed; // job titles, in order
     QStringList m_saved;
 
-    // A dialog of the catalogue: a visible window of it that is neither the title window nor a
-    // menu, and larger than a hint.
-    bool waitDialog(QString *id, int ms = 15000)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                for (const Window &w : windows()) {
-                    const QSize size = w.geometry.size();
-                    if (size != QSize(528, 499) && size != QSize(690, 499) && size.width() > 250
-                        && size.height() > 150) {
-                        *id = w.id;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            ms);
-    }
     QStringList openedLines() const
     {
         QFile f(m_openLog);
@@ -172,10 +154,6 @@ class TestTourSystem : public QObject, public Visitor {
         run("xdotool", {"key", "Return"});
         m_printed << title;
         return (!traced || waitTrace("print", title)) && waitGone(dialog);
-    }
-    bool waitGone(const QString &id)
-    {
-        return QTest::qWaitFor([&] { return !windowIds().contains(id); }, 15000);
     }
     // Save key, then a file name typed into the real save dialog.
     bool save(QRect key, const QString &name)
