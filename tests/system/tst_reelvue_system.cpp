@@ -293,8 +293,11 @@ void TestReelvueSystem::missingClipShowsTheErrorAndStopCloses()
     PlayerRun player;
     startOnDisc(player, QString(), {QStringLiteral("Missing.avi")});
     QVERIFY2(!dismissErrorBox(player.process.processId()).isEmpty(), "no error box for a missing clip");
-    const QStringList windows = playerWindows();
-    QCOMPARE(windows.size(), 1); // the window stays, with its empty panel
+    // The window stays, with its empty panel; the box can come up before the window is mapped,
+    // so on a busy machine the window may show a moment after the box has gone.
+    QStringList windows;
+    QVERIFY(QTest::qWaitFor([&] { return !(windows = playerWindows()).isEmpty(); }, 10000));
+    QCOMPARE(windows.size(), 1);
     QCOMPARE(player.process.state(), QProcess::Running);
 
     clickStop(windows.constFirst());
