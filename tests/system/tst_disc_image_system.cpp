@@ -197,10 +197,8 @@ class TestDiscImageSystem : public QObject, public Visitor {
         int other = -1;
         for (int i = 1; i < names.size() && other < 0; ++i) {
             const QString logo = files.recordAt(files.recordOffset(i)).logo;
-            const bool firstBegunBy = std::none_of(names.begin(), names.begin() + i, [&](const QString &name) {
-                return name.startsWith(names.at(i), Qt::CaseInsensitive);
-            });
-            if (!logo.isEmpty() && logo.compare(firstLogo, Qt::CaseInsensitive) != 0 && firstBegunBy)
+            if (!logo.isEmpty() && logo.compare(firstLogo, Qt::CaseInsensitive) != 0
+                && firstBegunBy(names, names.at(i)) == i)
                 other = i;
         }
         QVERIFY2(other > 0, "the demo disc has no second firm with a logo of its own");
@@ -210,10 +208,7 @@ class TestDiscImageSystem : public QObject, public Visitor {
         QVERIFY(step("first firm", waitTrace("firm", "0")));
         QTest::qWait(500);
         const QImage first = logoPlace();
-        const QRect firmsBox(184, 116, 500, 24);
-        clickKey(QRect(firmsBox.left(), firmsBox.top(), firmsBox.width() - 30, firmsBox.height()));
-        run("xdotool", {"key", "ctrl+a", "BackSpace"});
-        run("xdotool", {"type", "--delay", "20", names.at(other)});
+        typeInto(QRect(184, 116, 500, 24), names.at(other));
         QVERIFY(step("firm with a logo", waitTrace("firm", QString::number(other))));
         QTest::qWait(500);
         const QImage logo = logoPlace();

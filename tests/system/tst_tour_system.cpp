@@ -194,25 +194,6 @@ class TestTourSystem : public QObject, public Visitor {
         }
         return ok;
     }
-    // Types a name into a catalogue box, as a visitor choosing by its first letters does; the
-    // box chooses the first entry that begins with it.
-    void typeInto(QRect box, const QString &text)
-    {
-        clickKey(QRect(box.left(), box.top(), box.width() - 30, box.height()));
-        run("xdotool", {"key", "ctrl+a", "BackSpace"});
-        // A letter outside the keyboard map is typed through a key xdotool maps to it for the
-        // moment; with too short a pause the program may still read the key's previous letter.
-        const bool mapped = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-        run("xdotool", {"type", "--delay", mapped ? "20" : "80", text});
-    }
-    static int firstBegunBy(const QStringList &names, const QString &text)
-    {
-        for (int i = 0; i < names.size(); ++i)
-            if (names.at(i).startsWith(text, Qt::CaseInsensitive))
-                return i;
-        return -1;
-    }
-
     void tourLanguage(bool rus);
     void venue(bool rus, bool withVideo);
     void catalogue(bool rus);

@@ -7,6 +7,11 @@
 
 namespace platform {
 
+namespace {
+// Windows parts names at backslashes as well, and its discs are drives.
+bool windowsNames() { return QDir::separator() == QLatin1Char('\\'); }
+} // namespace
+
 QString appDirFrom(const QString &currentDir)
 {
     QString dir = QDir::fromNativeSeparators(currentDir);
@@ -42,7 +47,7 @@ QString resolveContentPath(const QString &appDir, const QString &relPath)
     // its folder becomes one name that no folder holds, so it opens nothing. The name joins
     // the parts with a character no name can hold where the system parts names at it.
     if (parts.contains(QLatin1String("..")) || parts.contains(QLatin1String("."))) {
-        const QChar joiner = QDir::separator() == QLatin1Char('\\') ? QLatin1Char('|') : QLatin1Char('\\');
+        const QChar joiner = windowsNames() ? QLatin1Char('|') : QLatin1Char('\\');
         return appDir + QLatin1Char('/')
                + QString(relPath).replace(QLatin1Char('/'), joiner).replace(QLatin1Char('\\'), joiner);
     }
@@ -63,10 +68,11 @@ QString volumeRoot(const QString &dir)
 {
     // On Windows a disc is a drive, whose root is its letter's ("D:"); the system's own answer
     // can name another drive where a drive letter stands for a folder (as under Wine).
-    static const QRegularExpression driveLetter(QStringLiteral("^([A-Za-z]:)([/\\\\]|$)"));
-    if (const QRegularExpressionMatch drive = driveLetter.match(dir);
-        QDir::separator() == QLatin1Char('\\') && drive.hasMatch())
-        return drive.captured(1);
+    if (windowsNames()) {
+        static const QRegularExpression driveLetter(QStringLiteral("^([A-Za-z]:)([/\\\\]|$)"));
+        if (const QRegularExpressionMatch drive = driveLetter.match(dir); drive.hasMatch())
+            return drive.captured(1);
+    }
     // QStorageInfo reads the mount table and picks the longest mount point that holds the
     // folder, so a folder bind-mounted onto itself counts as a volume of its own.
     const QStorageInfo info(QFileInfo(dir).canonicalFilePath().isEmpty() ? dir : QFileInfo(dir).canonicalFilePath());
