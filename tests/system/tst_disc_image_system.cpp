@@ -136,15 +136,20 @@ class TestDiscImageSystem : public QObject, public Visitor {
         if (!waitDialog(&dialog, 30000) || !focus(dialog))
             return false;
         run("xdotool", {"key", "Return"});
-        if (!waitTrace("print", title) || !waitGone(dialog)
-            || !QTest::qWaitFor([&] { return pdfs().size() > before; }, 60000))
+        if (!waitTrace("print", title) || !waitGone(dialog))
             return false;
-        // The job's title travels through Wine's printing and CUPS into the PDF.
-        QStringList titles;
-        for (const QString &pdf : pdfs())
-            titles
-                << run("pdfinfo", {QDir(pdfFolder()).filePath(pdf)}).section("Title:", 1).section('\n', 0, 0).trimmed();
-        return titles.contains(title);
+        // The job's title travels through Wine's printing and CUPS into the PDF, which the PDF
+        // queue may still be writing when it first shows.
+        const auto titles = [this] {
+            QStringList found;
+            for (const QString &pdf : pdfs())
+                found << run("pdfinfo", {QDir(pdfFolder()).filePath(pdf)})
+                             .section("Title:", 1)
+                             .section('\n', 0, 0)
+                             .trimmed();
+            return found;
+        };
+        return QTest::qWaitFor([&] { return pdfs().size() > before && titles().contains(title); }, 60000);
     }
     // Save key, then a file name on the tests' drive typed into the system's save dialog: an
     // RTF file arrives there.
